@@ -1,0 +1,32 @@
+#pragma once
+// The program's flags. Parse() never exits: it says what the caller should do.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool windowed = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::optional<double> quitAfter;  // seconds of unscaled game clock
+    std::filesystem::path dataDir;    // empty: the user's data directory
+    std::filesystem::path reportFile;
+    std::filesystem::path screenshotFile;
+    std::optional<int> level;  // 1-based level to start directly
+    std::optional<int> car;    // 0-based car index
+    bool autopilot = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::optional<int> exitCode;  // set: print `output` and exit with this code
+    std::string output;           // help or version text (stdout) or a one-line error (stderr)
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace app

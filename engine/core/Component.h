@@ -1,0 +1,99 @@
+#pragma once
+// Base of every behaviour. The World calls the moments below, in this order for one component:
+//   Awake (once, when its object is first active in the hierarchy), OnEnable (each time it becomes
+//   active), Start (once, at the start of the next frame, before its first Update), Update, LateUpdate,
+//   FixedUpdate (each 0.02 s of game time), OnTriggerEnter / OnCollisionEnter, OnDisable (each time it
+//   becomes inactive), OnDestroy; OnApplicationPause when the app goes to the background and back.
+// Components of the world run in the order they were created.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// What a trigger or collision contact tells each side about the other.
+struct Contact {
+    GameObject* other = nullptr;  // valid for the duration of the call
+    Vec3 point{0};
+    Vec3 normal{0};
+    Vec3 relativeVelocity{0};
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    std::shared_ptr<LifeToken> lifeToken() const { return life_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Deferred calls of methods registered by name. The delay counts game (scaled) seconds; a pending
+    // call keeps running while the object is inactive and dies with the component. Several pending
+    // calls of one name coexist.
+    void Invoke(std::string_view method, float delaySeconds);
+    void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+    // Calls a registered method at once; false (and a log line) when no method has that name.
+    bool CallMethod(std::string_view method);
+    bool HasMethod(std::string_view method) const;
+
+    // Timed sequences. The sequence runs at once up to its first wait. It stops when its object is
+    // deactivated or destroyed; starting one on an inactive object is refused (logged).
+    void StartSequence(std::string name, Sequence sequence);
+    void StopSequence(std::string_view name);  // every running sequence of that name
+    void StopAllSequences();
+    bool IsSequenceRunning(std::string_view name) const;
+
+protected:
+    // Makes `method` callable by name (Invoke, CallMethod). Usually done in the constructor.
+    void RegisterMethod(std::string name, std::function<void()> method);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(const Contact&) {}
+    virtual void OnCollisionEnter(const Contact&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* object_ = nullptr;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::unique_ptr<std::vector<std::pair<std::string, std::function<void()>>>> methods_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool enabledRaised_ = false;  // OnEnable raised and not yet matched by OnDisable
+    bool buildWake_ = false;      // created inside a build: wakes when the build ends
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/core/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::QueueTouch(int id, Vec2 p, TouchPhase phase) {
+    Event e{Event::Type::Touch, Key::Unknown, false, p, id};
+    e.phase = phase;
+    queue_.push_back(e);
+}
+
+void Input::BeginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+    pointerDown_ = pointerUp_ = false;
+    // Touches that ended last frame are gone; the rest hold still until they move.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+
+    for (const Event& e : queue_) {
+        switch (e.type) {
+            case Event::Type::Key: {
+                const size_t i = Index(e.key);
+                if (e.down && !held_[i]) down_[i] = true;
+                if (!e.down && held_[i]) up_[i] = true;
+                held_[i] = e.down;
+                break;
+            }
+            case Event::Type::PointerMove:
+                pointer_ = e.position;
+                break;
+            case Event::Type::PointerButton:
+                if (e.down && !pointerHeld_) pointerDown_ = true;
+                if (!e.down && pointerHeld_) pointerUp_ = true;
+                pointerHeld_ = e.down;
+                break;
+            case Event::Type::Touch: {
+                auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
+                if (it == touches_.end()) {
+                    touches_.push_back({e.touchId, e.position, TouchPhase::Began});
+                } else {
+                    it->position = e.position;
+                    // A touch that began this frame keeps Began even if it also moved.
+                    if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended) it->phase = e.phase;
+                }
+                break;
+            }
+        }
+    }
+    queue_.clear();
+}
+
+void Input::Reset() {
+    held_.fill(false);
+    down_.fill(false);
+    up_.fill(false);
+    pointerHeld_ = pointerDown_ = pointerUp_ = false;
+    touches_.clear();
+    queue_.clear();
+}
+
+}  // namespace engine

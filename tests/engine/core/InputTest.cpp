@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+
+using testing_support::WorldFixture;
+using engine::Key;
+
+namespace {
+
+class Inputs : public WorldFixture {};
+
+TEST_F(Inputs, DownHeldAndUpAreFrameExact) {
+    world.input.QueueKey(Key::F5, true);
+    world.Step(0.016);
+    EXPECT_TRUE(world.input.GetKeyDown(Key::F5));
+    EXPECT_TRUE(world.input.GetKey(Key::F5));
+    world.Step(0.016);
+    EXPECT_FALSE(world.input.GetKeyDown(Key::F5));
+    EXPECT_TRUE(world.input.GetKey(Key::F5));
+    world.input.QueueKey(Key::F5, false);
+    world.Step(0.016);
+    EXPECT_TRUE(world.input.GetKeyUp(Key::F5));
+    EXPECT_FALSE(world.input.GetKey(Key::F5));
+}
+
+TEST_F(Inputs, TapWithinOneFrameStillCountsAndEscapeIsBack) {
+    world.input.QueueKeyTap(Key::Escape);
+    world.Step(0.016);
+    EXPECT_TRUE(world.input.BackPressed());
+    EXPECT_FALSE(world.input.GetKey(Key::Escape));
+    world.Step(0.016);
+    EXPECT_FALSE(world.input.BackPressed());
+}
+
+TEST_F(Inputs, PointerPressAndRelease) {
+    world.input.QueuePointerMove({100, 50});
+    world.input.QueuePointerButton(true);
+    world.Step(0.016);
+    EXPECT_TRUE(world.input.PointerDown());
+    EXPECT_TRUE(world.input.PointerHeld());
+    EXPECT_EQ(world.input.PointerPosition(), engine::Vec2(100, 50));
+    world.input.QueuePointerButton(false);
+    world.Step(0.016);
+    EXPECT_TRUE(world.input.PointerUp());
+    EXPECT_FALSE(world.input.PointerHeld());
+}
+
+}  // namespace
