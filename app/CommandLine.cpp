@@ -28,14 +28,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed);
     cli.add_option("--size", size, "Window size, WxH (default 1280x720)");
-    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after SECONDS of game clock")
-                     ->check(CLI::NonNegativeNumber);
+    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after SECONDS of game clock");
     cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log");
     cli.add_option("--report", report, "Write a JSON report to FILE at exit");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at exit");
-    auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)")->check(CLI::PositiveNumber);
-    auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level")
-                       ->check(CLI::NonNegativeNumber);
+    auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)");
+    auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level");
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
 
     try {
@@ -63,6 +61,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         o.width = wh->first;
         o.height = wh->second;
     }
+    auto fail = [&](const std::string& message) {
+        result.exitCode = 2;
+        result.output = "skyway-stunts: " + message + "\n";
+        return result;
+    };
+    if (*quit && !(quitAfter >= 0 && quitAfter < 1e9)) return fail("--quit-after: expected seconds >= 0");
+    if (*levelOpt && level < 1) return fail("--level: expected a level number from 1");
+    if (*carOpt && car < 0) return fail("--car: expected a car index from 0");
     if (*quit) o.quitAfter = quitAfter;
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -120,15 +121,21 @@ void World::RunStarts() {
 
 void World::RunInvokes() {
     const double now = time.now_;
+    if (invokes_.empty() || now + kTimeEpsilon < nextInvokeDue_) return;
+    // One pass: due entries move out, the rest close up in order, and the next due time is found.
     std::vector<InvokeEntry> due;
-    for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (it->due <= now + kTimeEpsilon) {
-            due.push_back(std::move(*it));
-            it = invokes_.erase(it);
+    nextInvokeDue_ = std::numeric_limits<double>::infinity();
+    size_t kept = 0;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].due <= now + kTimeEpsilon) {
+            due.push_back(std::move(invokes_[i]));
         } else {
-            ++it;
+            nextInvokeDue_ = std::min(nextInvokeDue_, invokes_[i].due);
+            if (kept != i) invokes_[kept] = std::move(invokes_[i]);
+            ++kept;
         }
     }
+    invokes_.resize(kept);
     if (due.empty()) return;
     std::sort(due.begin(), due.end(),
               [](const InvokeEntry& a, const InvokeEntry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
@@ -142,6 +149,7 @@ void World::RunInvokes() {
         if (e.repeat >= 0 && !e.cancelled && e.life->alive) {
             e.due = e.repeat > 0 ? e.due + e.repeat : now;  // a zero period runs once a frame
             e.order = invokeOrder_++;
+            nextInvokeDue_ = std::min(nextInvokeDue_, e.due);
             invokes_.push_back(e);
         }
     }
@@ -408,7 +416,9 @@ void World::ScheduleInvoke(Component* c, std::string_view method, double delay, 
         log::Get("Scene").error("Invoke: object '{}' has no method named '{}'", c->object_->Name(), method);
         return;
     }
-    invokes_.push_back({c, c->life_, std::string(method), time.now_ + std::max(0.0, delay), repeat, invokeOrder_++});
+    const double due = time.now_ + std::max(0.0, delay);
+    nextInvokeDue_ = std::min(nextInvokeDue_, due);
+    invokes_.push_back({c, c->life_, std::string(method), due, repeat, invokeOrder_++});
 }
 
 void World::CancelInvokes(const Component* c, std::string_view method, bool all) {

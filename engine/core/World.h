@@ -197,6 +197,7 @@ private:
     std::optional<const SceneEntry*> pendingScene_;
     std::string activeScene_;
     uint64_t invokeOrder_ = 0;
+    double nextInvokeDue_ = 0;  // no deferred call is due before this
     int buildDepth_ = 0;
     bool componentsDirty_ = false;
     bool appPaused_ = false;
