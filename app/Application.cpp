@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 
@@ -22,7 +23,10 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 Application::Application(Options options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
 
-Application::~Application() { engine::log::Shutdown(); }
+Application::~Application() {
+    engine::store::PreferenceStore::SetCurrent(nullptr);
+    engine::log::Shutdown();
+}
 
 bool Application::PrepareDataDir() {
     std::filesystem::path dir = options_.dataDir;
@@ -44,6 +48,7 @@ bool Application::PrepareDataDir() {
     }
     options_.dataDir = dir;
     engine::log::OpenFile(dir / "skyway-stunts.log");
+    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::Open(dir / "preferences.db"));
     return true;
 }
 

@@ -14,6 +14,7 @@ assert abs(r["gameSeconds"] - 2.0) < 0.05, r
 assert 0 <= r["wallSeconds"] < 60, r
 PY
 test -s "$dir/data/skyway-stunts.log"
+test -s "$dir/data/preferences.db"
 if grep -Ei "error|critical" "$dir/stderr"; then echo "alarming output in a plain headless run" >&2; exit 1; fi
 
 for args in "--bogus" "--quit-after nope" "--size 1x"; do

@@ -1,0 +1,77 @@
+// Cost of the preference store's operations on a real file (WAL, synchronous=NORMAL): one committed write,
+// one read, and opening an existing store as the game does at start-up.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::store::PreferenceStore;
+
+// A fresh folder for one benchmark, removed afterwards.
+struct BenchDir {
+    fs::path path;
+    BenchDir() {
+        std::string pattern = (fs::temp_directory_path() / "skyway-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+void BM_SetIntCommitted(benchmark::State& state) {
+    BenchDir dir;
+    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    int i = 0;
+    for (auto _ : state) store->SetInt("totalCoins", ++i);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetIntCommitted);
+
+void BM_SetStringCommitted(benchmark::State& state) {
+    BenchDir dir;
+    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    std::string unlocked = "1000000000";
+    int i = 0;
+    for (auto _ : state) {
+        unlocked[static_cast<size_t>(++i % 10)] ^= 1;
+        store->SetString("vehicleUnlocked", unlocked);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetStringCommitted);
+
+void BM_GetInt(benchmark::State& state) {
+    BenchDir dir;
+    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    for (int k = 0; k < 20; ++k) store->SetInt("key" + std::to_string(k), k);
+    for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("key7"));
+}
+BENCHMARK(BM_GetInt);
+
+void BM_OpenExisting(benchmark::State& state) {
+    BenchDir dir;
+    const auto file = dir.path / "prefs.db";
+    {
+        auto store = PreferenceStore::Open(file);
+        for (int k = 0; k < 20; ++k) store->SetInt("key" + std::to_string(k), k);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(PreferenceStore::Open(file));
+}
+BENCHMARK(BM_OpenExisting)->Unit(benchmark::kMicrosecond);
+
+void BM_SetIntInMemory(benchmark::State& state) {
+    auto store = PreferenceStore::OpenInMemory();
+    int i = 0;
+    for (auto _ : state) store->SetInt("totalCoins", ++i);
+}
+BENCHMARK(BM_SetIntInMemory);
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The preference store: a persistent map from key strings to typed values, 32-bit integers or strings.
+// Kept in one SQLite table; every write is committed before it returns, so it outlives a killed process.
+// There is no delete and no explicit save. Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::store {
+
+class PreferenceStore {
+public:
+    // Opens (or creates) the store in `file`. Never fails: a damaged file is moved aside to
+    // "<name>.corrupt-<YYYYmmdd-HHMMSS>" and a fresh store starts in its place; when no file can be
+    // used at all the store lives in memory for this run. Each of these logs one line on "Store".
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+    // A store that lasts for this run only.
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A value stored under the other type reads as absent for this type.
+    int GetInt(std::string_view key, int def = 0) const;
+    void SetInt(std::string_view key, int value);
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    void SetString(std::string_view key, std::string_view value);
+    // True when the key holds a value of either type.
+    bool HasKey(std::string_view key) const;
+
+    // False for an in-memory store, including the fallback after a file could not be used.
+    bool IsPersistent() const { return db_ != nullptr; }
+    // The file the store was asked to open; empty for OpenInMemory().
+    const std::filesystem::path& File() const { return file_; }
+
+    // The process-wide store the game reads and writes. Until SetCurrent gives it one (and after it
+    // is given null) it is an in-memory store.
+    static PreferenceStore& Current();
+    static void SetCurrent(std::unique_ptr<PreferenceStore> store);
+
+private:
+    using Value = std::variant<int, std::string>;
+    enum class OpenResult { Ok, Damaged, Failed };
+
+    PreferenceStore() = default;
+    static OpenResult Inspect(const std::filesystem::path& file, std::string& why);
+    OpenResult Attach(const std::filesystem::path& file, std::string& why);
+    void Close();
+    // The value under `key` (overlay first, then the table); false when absent or unreadable.
+    bool Read(std::string_view key, Value& out) const;
+    void Write(std::string_view key, const Value& value);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* selectStmt_ = nullptr;
+    sqlite3_stmt* upsertStmt_ = nullptr;
+    // Values this run could not write to the file (or every value of an in-memory store): reads see
+    // them first, so a run stays consistent after a failed write.
+    std::map<std::string, Value, std::less<>> overlay_;
+};
+
+}  // namespace engine::store

@@ -1,0 +1,17 @@
+#pragma once
+// Names of the core progress keys in the preference store. Every reader and writer of these keys goes
+// through these fields. Values: "vehicleUnlocked" is the car unlock string (one '1'/'0' per car, in car
+// index order, seeded "1000000000"); "totalCoins" the coin balance; "levelUnlocked" the highest level
+// number that may be started (seeded 1).
+#include <string_view>
+
+namespace game {
+
+class SaveData {
+public:
+    static constexpr std::string_view vehicleUnlocked = "vehicleUnlocked";
+    static constexpr std::string_view totalCoins = "totalCoins";
+    static constexpr std::string_view levelUnlocked = "levelUnlocked";
+};
+
+}  // namespace game

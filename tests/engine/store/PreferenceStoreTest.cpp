@@ -1,0 +1,495 @@
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/WorldFixture.h"
+
+namespace fs = std::filesystem;
+using engine::store::PreferenceStore;
+using engine::store::Prefs;
+using testing_support::LogCapture;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "skyway-store-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto file = entry.path().filename().string();
+        if (file.rfind(name + ".corrupt-", 0) == 0 && file.find("-wal") == std::string::npos &&
+            file.find("-shm") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on a connection of our own, to shape files the way another program (or damage) would.
+void RawExec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::string RawTypeOf(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::string type = "absent";
+    if (sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return type;
+}
+
+size_t StoreErrors(const LogCapture& log) {
+    size_t n = 0;
+    for (const auto& line : log.Lines())
+        if (line.level >= spdlog::level::err && line.text.find("[Store]") != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The same behaviour holds for a store in a file and one in memory.
+struct StoreKind {
+    const char* name;
+    bool onDisk;
+};
+
+class StoreBehaviour : public ::testing::TestWithParam<StoreKind> {
+protected:
+    TempDir dir;
+    std::unique_ptr<PreferenceStore> Make() {
+        return GetParam().onDisk ? PreferenceStore::Open(dir.Path() / "prefs.db") : PreferenceStore::OpenInMemory();
+    }
+};
+
+TEST_P(StoreBehaviour, AbsentKeysReadAsTheDefault) {
+    auto store = Make();
+    EXPECT_EQ(store->IsPersistent(), GetParam().onDisk);
+    EXPECT_FALSE(store->HasKey("music"));
+    EXPECT_EQ(store->GetInt("music"), 0);
+    EXPECT_EQ(store->GetInt("music", 1), 1);
+    EXPECT_EQ(store->GetString("isFbLike"), "");
+    EXPECT_EQ(store->GetString("LastSavedDate1", "1"), "1");
+}
+
+TEST_P(StoreBehaviour, IntegersAndStringsStayApartUnderOneKey) {
+    auto store = Make();
+    store->SetInt("k", 7);
+    EXPECT_TRUE(store->HasKey("k"));
+    EXPECT_EQ(store->GetInt("k", -1), 7);
+    EXPECT_EQ(store->GetString("k", "def"), "def");
+
+    // "7" as text is not the integer 7.
+    store->SetString("k", "7");
+    EXPECT_TRUE(store->HasKey("k"));
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->GetString("k", "def"), "7");
+
+    store->SetInt("k", 0);
+    EXPECT_EQ(store->GetInt("k", -1), 0);
+    EXPECT_EQ(store->GetString("k", "def"), "def");
+}
+
+TEST_P(StoreBehaviour, KeepsEdgeValuesExactly) {
+    auto store = Make();
+    const std::string withNul("a\0b", 3);
+    const std::string hostileKey = "x'); DROP TABLE prefs; --";
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    store->SetString("empty", "");
+    store->SetString("nul", withNul);
+    store->SetString("utf8", "Grüße 🚗");
+    store->SetInt(hostileKey, 5);
+    store->SetInt("", 9);
+    store->SetString("Case", "upper");
+    store->SetString("case", "lower");
+
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "def"), "");
+    EXPECT_EQ(store->GetString("nul"), withNul);
+    EXPECT_EQ(store->GetString("utf8"), "Grüße 🚗");
+    EXPECT_EQ(store->GetInt(hostileKey), 5);
+    EXPECT_EQ(store->GetInt(""), 9);
+    EXPECT_EQ(store->GetString("Case"), "upper");
+    EXPECT_EQ(store->GetString("case"), "lower");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehaviour,
+                         ::testing::Values(StoreKind{"File", true}, StoreKind{"Memory", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStore, ValuesSurviveAReopenWithTheirTypes) {
+    TempDir dir;
+    const auto file = dir.Path() / "data" / "prefs.db";  // the folder is created on open
+    {
+        auto store = PreferenceStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetString("vehicleUnlocked", "1000000000");
+        store->SetInt("totalCoins", 250);
+        store->SetInt("levelUnlocked", 1);
+        store->SetInt("levelUnlocked", 2);
+        store->SetString("number", "42");
+    }
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetString("vehicleUnlocked"), "1000000000");
+    EXPECT_EQ(store->GetInt("totalCoins"), 250);
+    EXPECT_EQ(store->GetInt("levelUnlocked"), 2);
+    EXPECT_EQ(store->GetInt("number", -1), -1);
+    EXPECT_EQ(store->GetString("number"), "42");
+    EXPECT_FALSE(store->HasKey("music"));
+}
+
+TEST(PreferenceStore, AWriteIsInTheFileWhenItReturns) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    store->SetInt("coins", 3);
+    store->SetString("name", "3");
+    // Read by another connection while ours is still open: committed, and typed in the file itself.
+    EXPECT_EQ(RawTypeOf(file, "coins"), "integer");
+    EXPECT_EQ(RawTypeOf(file, "name"), "text");
+    EXPECT_EQ(RawTypeOf(file, "other"), "absent");
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    bool keepsBytes;  // the moved-aside file holds exactly what was there
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    GetParam().damage(file);
+    const std::string before = ReadBytes(file);
+
+    LogCapture log;
+    {
+        auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(StoreErrors(log), 1u) << "one line on Store for the damage";
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->HasKey("totalCoins"));
+        store->SetInt("totalCoins", 11);
+    }
+    const auto moved = CorruptCopies(dir.Path(), "prefs.db");
+    ASSERT_EQ(moved.size(), 1u);
+    // <name>.corrupt-YYYYmmdd-HHMMSS
+    EXPECT_EQ(moved[0].filename().string().size(), std::string("prefs.db.corrupt-20260101-000000").size());
+    if (GetParam().keepsBytes) {
+        EXPECT_TRUE(ReadBytes(moved[0]) == before) << "the moved-aside file is untouched";
+    }
+
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("totalCoins"), 11);
+    EXPECT_EQ(StoreErrors(log), 1u) << "the fresh file opens cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamageCase{"RandomBytes",
+                   [](const fs::path& f) {
+                       std::mt19937 rng(7);
+                       std::string bytes(8192, '\0');
+                       for (auto& c : bytes) c = static_cast<char>(rng());
+                       WriteBytes(f, bytes);
+                   },
+                   true},
+        DamageCase{"ShortText", [](const fs::path& f) { WriteBytes(f, "not a database at all\n"); }, true},
+        DamageCase{"TableWithRowid",
+                   [](const fs::path& f) {
+                       RawExec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value ANY) STRICT;"
+                                  "INSERT INTO prefs VALUES ('totalCoins', 5);");
+                   },
+                   true},
+        DamageCase{"LooseTable",
+                   [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs (key, value, PRIMARY KEY (key)) WITHOUT ROWID;"); },
+                   true},
+        DamageCase{"ViewInItsPlace",
+                   [](const fs::path& f) { RawExec(f, "CREATE VIEW prefs AS SELECT 'a' AS key, 1 AS value;"); }, true},
+        DamageCase{"DamagedPages",
+                   [](const fs::path& f) {
+                       // A real store, then garbage over everything after its header page.
+                       {
+                           auto store = PreferenceStore::Open(f);
+                           for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+                       }
+                       RawExec(f, "PRAGMA wal_checkpoint(TRUNCATE);");
+                       std::string bytes = ReadBytes(f);
+                       ASSERT_GT(bytes.size(), 8192u);
+                       for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+                       WriteBytes(f, bytes);
+                       std::error_code ec;
+                       fs::remove(f.string() + "-wal", ec);
+                       fs::remove(f.string() + "-shm", ec);
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStore, MovesTheWalCompanionsAsideWithTheFile) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    WriteBytes(file, "garbage garbage garbage");
+    WriteBytes(file.string() + "-wal", "wal leftovers");
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    const auto moved = CorruptCopies(dir.Path(), "prefs.db");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "wal leftovers");
+    EXPECT_TRUE(store->IsPersistent());
+}
+
+TEST(PreferenceStore, TwoDamagesInOneSecondKeepBothCopies) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    LogCapture log;
+    WriteBytes(file, "first garbage");
+    PreferenceStore::Open(file).reset();
+    WriteBytes(file, "second garbage");
+    PreferenceStore::Open(file).reset();
+    const auto moved = CorruptCopies(dir.Path(), "prefs.db");
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents{ReadBytes(moved[0]), ReadBytes(moved[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST(PreferenceStore, FallsBackToMemoryWhenNoFileCanBeUsed) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    fs::create_directory(file);  // a folder where the file should be
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(StoreErrors(log), 1u);
+    store->SetInt("totalCoins", 4);
+    EXPECT_EQ(store->GetInt("totalCoins"), 4);
+    EXPECT_TRUE(fs::is_directory(file)) << "nothing that is not ours is moved";
+}
+
+TEST(PreferenceStore, AFailedWriteIsKeptForThisRun) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    store->SetInt("totalCoins", 10);
+
+    // Another connection holds the write lock past the store's patience: the write cannot commit.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->SetInt("totalCoins", 20);
+    store->SetString("isShare", "true");
+    EXPECT_EQ(StoreErrors(log), 2u);
+    EXPECT_EQ(store->GetInt("totalCoins"), 20);
+    EXPECT_EQ(store->GetString("totalCoins", "def"), "def");
+    EXPECT_TRUE(store->HasKey("isShare"));
+    EXPECT_EQ(store->GetString("isShare"), "true");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Once writes go through again the file catches up key by key.
+    store->SetInt("totalCoins", 30);
+    EXPECT_EQ(store->GetInt("totalCoins"), 30);
+    store.reset();
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("totalCoins"), 30);
+    EXPECT_FALSE(reopened->HasKey("isShare")) << "that write never reached the file";
+}
+
+TEST(PreferenceStore, ReadsCommitsLeftInTheWalAfterACrash) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = PreferenceStore::Open(file);
+        store->SetInt("totalCoins", 90);
+        store->SetString("isFbLike", "true");
+        _exit(0);  // no close: the commits are only in the WAL file
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    fs::remove(file.string() + "-shm");  // the shared index is rebuilt from the WAL
+
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(StoreErrors(log), 0u);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("totalCoins"), 90);
+    EXPECT_EQ(store->GetString("isFbLike"), "true");
+}
+
+TEST(PreferenceStore, AFullDiskKeepsTheRunConsistent) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    // The file size limit stands in for a full disk; it is set in a child so this process keeps its own.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        {
+            LogCapture log;
+            auto store = PreferenceStore::Open(file);
+            store->SetInt("levelUnlocked", 2);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fs::file_size(file.string() + "-wal")),
+                               static_cast<rlim_t>(fs::file_size(file.string() + "-wal"))};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            store->SetString("vehicleUnlocked", std::string(200'000, '1'));
+            store->SetInt("levelUnlocked", 3);
+            if (StoreErrors(log) != 2) failures |= 1;
+            if (store->GetString("vehicleUnlocked") != std::string(200'000, '1')) failures |= 2;
+            if (store->GetInt("levelUnlocked") != 3) failures |= 4;
+        }
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not logged, 2/4: the run did not read back what it wrote";
+
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(StoreErrors(log), 0u) << "a failed write leaves no damage behind";
+    EXPECT_EQ(store->GetInt("levelUnlocked"), 2);
+    EXPECT_FALSE(store->HasKey("vehicleUnlocked"));
+}
+
+TEST(PreferenceStore, EveryAcknowledgedWriteSurvivesAKilledProcess) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    constexpr int kRounds = 5;
+    constexpr int kMaxWrites = 1'000'000;  // more than a child gets through before it is killed
+
+    auto key = [](int round, int i) { return "r" + std::to_string(round) + "k" + std::to_string(i); };
+    for (int round = 0; round < kRounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            auto store = PreferenceStore::Open(file);
+            for (int i = 1; i <= kMaxWrites; ++i) {
+                if (i % 2) store->SetInt(key(round, i), i);
+                else store->SetString(key(round, i), "v" + std::to_string(i));
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(1, 3000)(rng);
+        int acked = 0, value = 0;
+        while (acked < killAfter && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+        kill(child, SIGKILL);
+        // Acknowledgements already in the pipe count too.
+        while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was killed mid-run";
+        ASSERT_GE(acked, killAfter);
+
+        LogCapture log;
+        auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(StoreErrors(log), 0u);
+        int missing = 0;
+        for (int i = 1; i <= acked; ++i) {
+            const bool ok = (i % 2) ? store->GetInt(key(round, i), -1) == i
+                                    : store->GetString(key(round, i)) == "v" + std::to_string(i);
+            if (!ok) ++missing;
+        }
+        EXPECT_EQ(missing, 0) << "round " << round << ", " << acked << " acknowledged writes";
+        // At most the one write in flight when the kill came may have landed beyond them.
+        EXPECT_FALSE(store->HasKey(key(round, acked + 2)));
+        // Earlier rounds are still whole.
+        if (round > 0) {
+            EXPECT_EQ(store->GetInt(key(round - 1, 1)), 1);
+        }
+    }
+}
+
+TEST(Prefs, GoesThroughTheCurrentStore) {
+    PreferenceStore::SetCurrent(nullptr);
+    EXPECT_FALSE(PreferenceStore::Current().IsPersistent()) << "in memory until one is set";
+    Prefs::SetInt("totalCoins", 5);
+    EXPECT_EQ(Prefs::GetInt("totalCoins"), 5);
+
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    PreferenceStore::SetCurrent(PreferenceStore::Open(file));
+    EXPECT_FALSE(Prefs::HasKey("totalCoins")) << "the new store replaces the old one";
+    Prefs::SetString("vehicleUnlocked", "1000000000");
+    Prefs::SetInt("levelUnlocked", 1);
+    EXPECT_TRUE(Prefs::HasKey("vehicleUnlocked"));
+    EXPECT_EQ(Prefs::GetString("vehicleUnlocked"), "1000000000");
+    EXPECT_EQ(Prefs::GetString("levelUnlocked", "none"), "none");
+    EXPECT_EQ(Prefs::GetInt("music", 1), 1);
+    EXPECT_EQ(&PreferenceStore::Current(), &PreferenceStore::Current());
+    PreferenceStore::SetCurrent(nullptr);
+
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("levelUnlocked"), 1);
+}
