@@ -29,7 +29,7 @@ struct Contact {
     Vec3 relativeVelocity{0};
 };
 
-class Component {
+class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     virtual ~Component() = default;

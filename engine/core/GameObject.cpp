@@ -14,7 +14,7 @@ void GameObject::SetActive(bool active) {
     world_.RefreshActive(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::shared_ptr<Component> component) {
     SKY_ASSERT(!destroyPending_ || world_.tearingDown_, "adding a component to an object being destroyed");
     Component* raw = component.get();
     raw->object_ = this;

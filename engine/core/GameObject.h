@@ -42,7 +42,7 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -75,12 +75,12 @@ public:
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
 private:
     friend class World;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::shared_ptr<Component> component);
     void OnParentChanged();
 
     World& world_;
@@ -91,7 +91,7 @@ private:
     bool destroyPending_ = false;
     bool survivesSceneLoad_ = false;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::shared_ptr<Component>> components_;  // shared only with Retained<T>
 };
 
 }  // namespace engine

@@ -186,7 +186,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> builtComponents_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<std::unique_ptr<Component>> detachedComponents_;  // destroyed at once, freed at the flush
+    std::vector<std::shared_ptr<Component>> detachedComponents_;  // destroyed at once, freed at the flush
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;  // stable addresses: sequences start sequences
     std::vector<InvokeEntry>* runningInvokes_ = nullptr;  // the batch being called, so cancels reach it

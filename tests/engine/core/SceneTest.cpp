@@ -98,4 +98,27 @@ TEST_F(Scenes, ReferencesToDestroyedObjectsAndComponentsCompareAsEmpty) {
     EXPECT_EQ(rp.Get(), nullptr);
 }
 
+class Chooser : public engine::Component {
+public:
+    static inline engine::Retained<Chooser> instance;
+    int vehicleIndex = 0;
+
+protected:
+    void Awake() override { instance = this; }
+};
+
+TEST_F(Scenes, RetainedStaticKeepsPlainFieldsReadableAfterItsSceneWentAway) {
+    world.RegisterScene("Garage", 2, [](engine::World& w) {
+        w.CreateObject("CarSelection")->AddComponent<Chooser>()->vehicleIndex = 0;
+    });
+    world.LoadSceneNow("Garage");
+    Chooser::instance->vehicleIndex = 7;
+    world.LoadScene("Start");
+    world.Step(kFrame);
+    EXPECT_FALSE(Chooser::instance.IsValid());
+    ASSERT_TRUE(Chooser::instance.HasValue());
+    EXPECT_EQ(Chooser::instance->vehicleIndex, 7);
+    Chooser::instance = nullptr;  // the last holder frees it
+}
+
 }  // namespace
