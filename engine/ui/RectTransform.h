@@ -1,0 +1,52 @@
+#pragma once
+// Where a UI element sits inside its parent's rect. Canvas units, y up (as the world): anchors
+// (0, 0) are the parent's bottom-left corner and (1, 1) its top-right. The object's Transform adds to
+// this: its local position is an offset in canvas units (so move tweens slide elements) and its local
+// scale scales the rect and its children about the pivot (so popups can scale in). Rotation is not
+// drawn. An object under a canvas without a RectTransform fills its parent.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine::ui {
+
+enum class Anchor {
+    TopLeft, Top, TopRight,
+    Left, Center, Right,
+    BottomLeft, Bottom, BottomRight,
+    Stretch,        // fills the parent
+    StretchTop,     // full width along the top edge
+    StretchBottom,  // full width along the bottom edge
+    StretchLeft,    // full height along the left edge
+    StretchRight,   // full height along the right edge
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 anchoredPosition{0};  // pivot relative to the anchor reference point
+    Vec2 sizeDelta{100, 100};  // size minus the anchored span of the parent
+
+    // Anchors and pivot from a preset, then position and size. For the stretch presets `size` is the
+    // thickness across the stretched edge (and ignored for Stretch).
+    RectTransform& Place(Anchor anchor, Vec2 position, Vec2 size);
+    // Fills the parent, inset by margins (left, top, right, bottom).
+    RectTransform& Fill(Vec4 margins = Vec4(0));
+    // Width and height in canvas units, keeping the anchors (uses the parent size of the last layout).
+    void SetSize(Vec2 size);
+
+    // Results of the last layout.
+    Vec2 Size() const { return size_; }  // canvas units
+    const render::UiRect& WindowRect() const { return windowRect_; }  // window pixels, origin top-left
+    bool Contains(Vec2 windowPoint) const;
+
+private:
+    friend class UiSystem;
+    Vec2 size_{0};
+    Vec2 parentSize_{0};
+    render::UiRect windowRect_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,63 @@
+#pragma once
+// A label in DejaVu Sans. Sizes are in canvas units; the string is rasterised at the canvas's pixel
+// size so it stays sharp on every screen, and scaled with the element's Transform (popups).
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+struct TextStyle {
+    float fontSize = 32;
+    bool bold = false;
+    Vec4 color{1, 1, 1, 1};
+    TextAlign align = TextAlign::MiddleCenter;
+    bool wrap = false;        // break lines at spaces to fit the rect's width
+    bool bestFit = false;     // shrink (never grow) so the text fits its rect
+    float outlineWidth = 0;   // canvas units; 0 none
+    Vec4 outlineColor{0, 0, 0, 1};
+    Vec2 shadowOffset{0};     // canvas units, y up (a shadow below is negative y); zero none
+    Vec4 shadowColor{0, 0, 0, 0.5f};
+    float lineSpacing = 1;
+};
+
+// Labels let pointer hits through by default (raycastTarget false), so a caption never steals a press
+// from its button or a drag area; set it to true for a text that is itself a hit target.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    // The colour goes through Graphic::Color()/SetColor(); the style's colour is applied by SetStyle.
+    void SetStyle(const TextStyle& style);
+    TextStyle style;
+
+    void Populate(DrawContext& ctx) override;
+
+private:
+    // Line breaking and best fit measure the string; their result is kept until an input changes.
+    struct Layout {
+        std::string text;
+        int basePx = 0;
+        float boxW = -1, boxH = -1;
+        bool wrap = false, bestFit = false, bold = false;
+        float lineSpacing = 1;
+        std::vector<std::string> lines;
+        int px = 0;
+    };
+    const Layout& LayoutFor(int basePx, float boxW, float boxH);
+
+    std::string text_;
+    Layout layout_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,112 @@
+#pragma once
+// The UI's part in the frame. BeginFrame lays out every canvas for the current screen size and turns
+// the pointer and touches into element events (press, release, click, drag, hover); LateFrame lays out
+// again with the frame's final poses and builds the draw list the renderer reads after the frame.
+//
+// Draw order is painter's order: canvases by sort order, then each tree depth-first in child order.
+// Hits go to the top-most element that catches them, and from it to the nearest object with handlers.
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Toast.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Button;
+class RectTransform;
+
+class UiSystem : public WorldSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    // Window size in pixels (the renderer reports resizes); default 1280 × 720.
+    void SetScreenSize(int width, int height);
+    Vec2 ScreenSize() const { return screen_; }
+
+    void BeginFrame() override;
+    void LateFrame() override;
+    void BeforeSceneUnload() override;
+
+    // The quads of the last LateFrame (or Rebuild).
+    const render::UiDrawList& DrawList() const { return drawList_; }
+    // Lays out and builds the draw list now (screenshots, tests after changing the scene).
+    void Rebuild();
+
+    // The element pressed last (a button at pointer down, or the one the keyboard pressed); null when none.
+    GameObject* CurrentSelected() const { return selected_.Get(); }
+    void SetSelected(GameObject* object) { selected_ = object; }
+
+    // The top-most element under a window point that catches hits (from the last layout); null when none.
+    GameObject* Raycast(Vec2 windowPoint) const;
+    // Whether the pointer (-1) or a touch is over an element that catches hits (the game's own drag
+    // and camera controls skip such input).
+    bool IsPointerOverUi(int pointerId = -1) const;
+
+    // Arrow keys move a focus between buttons and Return presses it. Off by default, since arrows
+    // also steer the car.
+    void SetKeyboardNavigation(bool on) { keyboardNavigation_ = on; }
+    GameObject* Focused() const { return focused_.Get(); }
+
+    void ShowToast(std::string message, float seconds = Toast::kDefaultSeconds) { toast_.Show(std::move(message), seconds); }
+    const Toast& GetToast() const { return toast_; }
+
+private:
+    struct Node {
+        GameObject* object;
+        Ref<GameObject> alive;  // the node list can outlive a destroy flush
+        render::UiRect rect;
+        render::UiRect clip;
+        Vec2 pixelsPerUnit;
+        float canvasScale;
+        float alpha;
+        bool blocks;
+    };
+    struct Pointer {
+        int id = -1;
+        Vec2 position{0};
+        Vec2 pressPosition{0};
+        Ref<GameObject> pressed;  // handler object that took the press
+        Ref<GameObject> hovered;  // handler object under the pointer
+        bool down = false;
+        bool seen = false;
+    };
+    struct Map;
+
+    void Layout();
+    void LayoutNode(GameObject& object, const Map& parentMap, Vec2 parentSize, float canvasScale, float alpha,
+                    bool blocks, render::UiRect clip);
+    void BuildDrawList();
+    void ProcessPointers();
+    void HandlePointer(Pointer& p, Vec2 position, bool pressedNow, bool releasedNow, bool present);
+    GameObject* HandlerObject(GameObject* hit) const;
+    void Dispatch(GameObject* target, int kind, const struct PointerEvent& e);
+    void Navigate();
+    std::vector<Button*> NavigableButtons() const;
+
+    World& world_;
+    Vec2 screen_{1280, 720};
+    std::vector<Node> nodes_;
+    std::vector<Canvas*> canvases_;
+    render::UiDrawList drawList_;
+    std::unordered_set<const render::Texture*> kept_;
+    std::vector<Pointer> pointers_;
+    Ref<GameObject> selected_;
+    Ref<GameObject> focused_;
+    bool keyboardNavigation_ = false;
+    Toast toast_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,133 @@
+// Sprites from textures, files and bytes (downloaded pictures), and refusal of bad pictures.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Sprite.h"
+#include "support/WorldFixture.h"
+
+namespace engine::ui::testing {
+namespace {
+
+// A real PNG made in memory: a w × h picture with a red top-left pixel, green elsewhere.
+std::vector<uint8_t> MakePng(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            const bool corner = x == 0 && y == 0;
+            p[0] = corner ? 255 : 0, p[1] = corner ? 0 : 200, p[2] = 0, p[3] = 255;
+        }
+    std::vector<uint8_t> buffer(1 << 20);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
+    buffer.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buffer;
+}
+
+void WriteBe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+}
+
+TEST(SpriteBytes, ValidPngDecodesWithItsPixelsAndCornerPivot) {
+    const auto png = MakePng(7, 5);
+    SpritePtr s = Sprite::FromBytes(png.data(), png.size(), "Net");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Texture()->Width(), 7);
+    EXPECT_EQ(s->Texture()->Height(), 5);
+    EXPECT_EQ(s->Rect().width, 7);
+    EXPECT_EQ(s->Rect().height, 5);
+    EXPECT_EQ(s->Pivot(), Vec2(0));
+    const auto& px = s->Texture()->Pixels();
+    EXPECT_EQ(px[0], 255);  // top-left red: rows stay top to bottom
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[4 * 8 + 1], 200);  // (1, 1) green
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+
+std::vector<uint8_t> Garbage() {
+    std::vector<uint8_t> g(500);
+    for (size_t i = 0; i < g.size(); ++i) g[i] = uint8_t(i * 37 + 11);
+    return g;
+}
+std::vector<uint8_t> Empty() { return {}; }
+std::vector<uint8_t> Oversize() {  // a valid small PNG whose header claims 5000 × 10
+    auto png = MakePng(4, 4);
+    WriteBe32(&png[16], 5000);
+    WriteBe32(&png[20], 10);
+    return png;
+}
+std::vector<uint8_t> ZeroWidth() {
+    auto png = MakePng(4, 4);
+    WriteBe32(&png[16], 0);
+    return png;
+}
+std::vector<uint8_t> Truncated() {
+    auto png = MakePng(64, 64);
+    png.resize(png.size() / 2);
+    return png;
+}
+std::vector<uint8_t> HtmlErrorPage() {
+    const char* page = "<html><body>404 Not Found</body></html>";
+    return std::vector<uint8_t>(page, page + std::strlen(page));
+}
+
+class BadPicture : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadPicture, IsRefusedWithOneLogLine) {
+    testing_support::LogCapture log;
+    const auto bytes = GetParam().make();
+    EXPECT_EQ(Sprite::FromBytes(bytes.data(), bytes.size(), "Net"), nullptr);
+    EXPECT_EQ(log.CountAtLeast(spdlog::level::warn), 1u);
+    EXPECT_TRUE(log.Contains("picture"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BadPicture,
+                         ::testing::Values(BadCase{"Garbage", Garbage}, BadCase{"Empty", Empty},
+                                           BadCase{"Oversize", Oversize}, BadCase{"ZeroWidth", ZeroWidth},
+                                           BadCase{"Truncated", Truncated}, BadCase{"Html", HtmlErrorPage}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpriteBytes, NullDataIsRefused) { EXPECT_EQ(Sprite::FromBytes(nullptr, 10), nullptr); }
+
+TEST(SpriteFile, LoadsAFileAndRefusesAMissingOne) {
+    const auto png = MakePng(3, 2);
+    const std::string path = ::testing::TempDir() + "sprite_test.png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+    SpritePtr s = Sprite::Load(path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Size(), Vec2(3, 2));
+    std::remove(path.c_str());
+    testing_support::LogCapture log;
+    EXPECT_EQ(Sprite::Load(path), nullptr);
+    EXPECT_EQ(log.CountAtLeast(spdlog::level::warn), 1u);
+}
+
+TEST(SpriteTexture, RegionPivotBorderAndUv) {
+    auto tex = std::make_shared<render::Texture>(200, 100);
+    SpritePtr s = Sprite::FromTexture(tex, {50, 20, 100, 50}, {0, 0}, Vec4(8), 2);
+    EXPECT_EQ(s->Pivot(), Vec2(0));
+    EXPECT_TRUE(s->HasBorder());
+    EXPECT_EQ(s->Size(), Vec2(50, 25));
+    const auto uv = s->Uv();
+    EXPECT_FLOAT_EQ(uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(uv.y, 0.2f);
+    EXPECT_FLOAT_EQ(uv.width, 0.5f);
+    EXPECT_FLOAT_EQ(uv.height, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
