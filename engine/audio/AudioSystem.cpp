@@ -1,0 +1,156 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine::audio {
+
+namespace {
+
+// SDL_mixer's device is process-wide: one system holds it, any other runs without a device.
+AudioSystem* deviceHolder = nullptr;
+uint64_t deviceGenerations = 0;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, AudioSettings settings) : world_(world) {
+    if (!settings.openDevice) {
+        log::Get("Audio").info("no audio device requested; sounds play silently on the clock");
+        return;
+    }
+    if (deviceHolder) {
+        log::Get("Audio").warn("the audio device is held by another world; running without sound");
+        return;
+    }
+    device_ = OpenDevice(settings);
+    if (device_) deviceHolder = this;
+}
+
+bool AudioSystem::OpenDevice(const AudioSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::Get("Audio").warn("no audio ({}); running without sound", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.bufferFrames) != 0) {
+        log::Get("Audio").warn("cannot open the audio device ({}); running without sound", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    ownsSubsystem_ = true;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &outputChannels_);
+    format_ = format;
+    generation_ = ++deviceGenerations;
+    const int channels = Mix_AllocateChannels(std::max(settings.mixChannels, 1));
+    channelOwners_.assign(static_cast<size_t>(channels), nullptr);
+    Mix_MasterVolume(MixerVolume(masterVolume_));
+    Mix_VolumeMusic(MixerVolume(masterVolume_));
+    log::Get("Audio").info("audio on '{}': {} Hz, {} output channels, {} mixer channels",
+                           SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_,
+                           outputChannels_, channels);
+    return true;
+}
+
+AudioSystem::~AudioSystem() {
+    // Sources that outlive the system (the world may drop systems before objects) just go quiet.
+    for (AudioSource* s : playing_) {
+        s->system_ = nullptr;
+        s->Release();
+    }
+    playing_.clear();
+    if (device_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        deviceHolder = nullptr;
+    }
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!device_) return;
+    // The master volume scales effect channels only; the music stream has its own volume.
+    Mix_MasterVolume(MixerVolume(masterVolume_));
+    Mix_VolumeMusic(MixerVolume(masterVolume_));
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!device_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+double AudioSystem::Now() const { return world_.time.UnscaledNow(); }
+
+void AudioSystem::StopAll() {
+    for (AudioSource* s : std::vector<AudioSource*>(playing_)) s->Stop();
+}
+
+void AudioSystem::Frame() {
+    for (AudioSource* s : std::vector<AudioSource*>(playing_))
+        if (!s->isPlaying() || !s->IsActiveAndEnabled()) s->Stop();
+}
+
+int AudioSystem::StartChannel(AudioSource& source, const AudioClip& clip, bool loop, float volume) {
+    if (!device_) return -1;
+    Mix_Chunk* chunk = clip.ChunkFor(frequency_, format_, outputChannels_, generation_);
+    if (!chunk) return -1;
+    auto freeChannel = [&]() -> int {
+        for (size_t i = 0; i < channelOwners_.size(); ++i)
+            if (!channelOwners_[i] && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+        return -1;
+    };
+    int channel = freeChannel();
+    if (channel < 0) {
+        const int grown = Mix_AllocateChannels(static_cast<int>(channelOwners_.size()) * 2);
+        channelOwners_.resize(static_cast<size_t>(grown), nullptr);
+        channel = freeChannel();
+        if (channel < 0) return -1;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        log::Get("Audio").warn("cannot play clip '{}': {}", clip.Name(), Mix_GetError());
+        return -1;
+    }
+    if (paused_) Mix_Pause(channel);  // started in the background: heard once the app is back
+    channelOwners_[static_cast<size_t>(channel)] = &source;
+    return channel;
+}
+
+void AudioSystem::StopChannel(int channel) {
+    if (!device_ || channel < 0 || channel >= static_cast<int>(channelOwners_.size())) return;
+    Mix_HaltChannel(channel);
+    channelOwners_[static_cast<size_t>(channel)] = nullptr;
+}
+
+void AudioSystem::SetChannelVolume(int channel, float volume) {
+    if (device_ && channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool AudioSystem::ChannelPlaying(int channel) const { return device_ && channel >= 0 && Mix_Playing(channel); }
+
+void AudioSystem::AddPlaying(AudioSource* source) {
+    if (std::find(playing_.begin(), playing_.end(), source) == playing_.end()) playing_.push_back(source);
+}
+
+void AudioSystem::RemovePlaying(AudioSource* source) {
+    playing_.erase(std::remove(playing_.begin(), playing_.end(), source), playing_.end());
+}
+
+}  // namespace engine::audio
