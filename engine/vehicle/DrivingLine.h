@@ -1,0 +1,26 @@
+#pragma once
+// The line a level author draws for the autopilot: points along the track, each with the speed to
+// hold there. In a level file: [{"x": 0, "y": 10, "z": 5, "speed": 60}, ...] (metres, km/h).
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::vehicle {
+
+struct DrivingPoint {
+    Vec3 position{0};
+    float speedKmh = 60.0f;
+};
+
+struct DrivingLine {
+    std::vector<DrivingPoint> points;
+
+    bool Empty() const { return points.size() < 2; }
+    float Length() const;
+};
+
+// Bad data logs one line ("Vehicle" category) and gives an empty line. A missing "speed" means 60.
+DrivingLine ParseDrivingLine(const nlohmann::json& json);
+
+}  // namespace engine::vehicle

@@ -1,0 +1,27 @@
+#include "engine/vehicle/RunOutcome.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine::vehicle {
+
+const char* RunOutcome::ResultName() const {
+    switch (state_) {
+        case State::Complete: return "complete";
+        case State::Fail: return "fail";
+        default: return "running";
+    }
+}
+
+void RunOutcome::OnTriggerEnter(const Contact& contact) {
+    if (state_ != State::Running || !contact.other) return;
+    if (contact.other->CompareTag("Finish"))
+        state_ = State::Complete;
+    else if (contact.other->CompareTag("Fail"))
+        state_ = State::Fail;
+    else
+        return;
+    endTime_ = world().time.Now();
+}
+
+}  // namespace engine::vehicle

@@ -1,0 +1,26 @@
+#pragma once
+// Records how a run ended, on the car: "complete" when it entered a volume tagged "Finish", "fail" when
+// it entered one tagged "Fail" first. The first of the two decides.
+#include "engine/core/Component.h"
+
+namespace engine::vehicle {
+
+class RunOutcome : public Component {
+public:
+    enum class State { Running, Complete, Fail };
+
+    State Result() const { return state_; }
+    bool IsComplete() const { return state_ == State::Complete; }
+    bool IsFail() const { return state_ == State::Fail; }
+    double EndTime() const { return endTime_; }  // game seconds at the deciding contact
+    const char* ResultName() const;
+
+protected:
+    void OnTriggerEnter(const Contact& contact) override;
+
+private:
+    State state_ = State::Running;
+    double endTime_ = 0;
+};
+
+}  // namespace engine::vehicle

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/CarTuning.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/DrivingLine.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/PlayerControls.h"
+
+namespace engine::vehicle {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ControlsTest : public ::testing::Test {
+protected:
+    ~ControlsTest() override { ControlSettings::Shared() = {}; }
+    void Press(Key k) {
+        world.input.QueueKey(k, true);
+        world.Step(kFrame);
+    }
+
+    World world;
+    PlayerControls controls;
+};
+
+struct KeyCase {
+    Key key;
+    CarInput expected;
+};
+
+class KeyboardTest : public ControlsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyboardTest, KeyMapsToInput) {
+    Press(GetParam().key);
+    const CarInput in = controls.Read(world);
+    EXPECT_EQ(in.throttle, GetParam().expected.throttle);
+    EXPECT_EQ(in.steer, GetParam().expected.steer);
+    EXPECT_EQ(in.handbrake, GetParam().expected.handbrake);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest,
+                         ::testing::Values(KeyCase{Key::Up, {1, 0, 0, 0}}, KeyCase{Key::W, {1, 0, 0, 0}},
+                                           KeyCase{Key::Down, {-1, 0, 0, 0}}, KeyCase{Key::S, {-1, 0, 0, 0}},
+                                           KeyCase{Key::Left, {0, -1, 0, 0}}, KeyCase{Key::A, {0, -1, 0, 0}},
+                                           KeyCase{Key::Right, {0, 1, 0, 0}}, KeyCase{Key::D, {0, 1, 0, 0}},
+                                           KeyCase{Key::Space, {0, 0, 0, 1}}, KeyCase{Key::Q, {0, 0, 0, 0}}));
+
+TEST_F(ControlsTest, TouchControlsCountOnlyInMobileMode) {
+    GameObject* ui = world.CreateObject("Controls");
+    auto* touch = ui->AddComponent<OnScreenControls>();
+    touch->SetGas(true);
+    touch->SetRight(true);
+    EXPECT_EQ(controls.Read(world).throttle, 0) << "keyboard mode ignores the touch buttons";
+    ControlSettings::Shared().controlType = ControlSettings::kMobile;
+    CarInput in = controls.Read(world);
+    EXPECT_EQ(in.throttle, 1);
+    EXPECT_EQ(in.steer, 1);
+    touch->SetBrake(true);
+    EXPECT_EQ(controls.Read(world).throttle, 0) << "gas and brake together cancel";
+    ui->SetActive(false);  // controls hidden: everything let go
+    EXPECT_FALSE(touch->gasPressed);
+    EXPECT_EQ(controls.Read(world).throttle, 0);
+    ui->SetActive(true);
+    EXPECT_EQ(controls.Read(world).throttle, 0) << "nothing held after showing them again";
+}
+
+TEST_F(ControlsTest, KeyboardStillWorksInMobileMode) {
+    ControlSettings::Shared().controlType = ControlSettings::kMobile;
+    Press(Key::Up);
+    EXPECT_EQ(controls.Read(world).throttle, 1);
+}
+
+TEST_F(ControlsTest, GamepadModeWithoutAPadIsKeyboardOnly) {
+    ControlSettings::Shared().controlType = ControlSettings::kGamepad;
+    EXPECT_EQ(controls.Read(world).throttle, 0);
+    Press(Key::Right);
+    EXPECT_EQ(controls.Read(world).steer, 1);
+}
+
+TEST_F(ControlsTest, PlayerDrivesTheCarWithTheKeyboard) {
+    world.AddSystem<physics::PhysicsWorld>();
+    GameObject* ground = world.CreateObject("Ground");
+    ground->transform.SetPosition({0, -0.5f, 0});
+    ground->AddComponent<physics::BoxCollider>()->size = {100, 1, 100};
+    CarTuning tuning;
+    CarController* car =
+        CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})->GetComponent<CarController>();
+    Press(Key::Up);
+    for (int i = 0; i < 120; ++i) world.Step(kFrame);
+    EXPECT_GT(car->ForwardSpeed(), 5.0f);
+    EXPECT_EQ(car->LastInput().throttle, 1);
+}
+
+struct LineCase {
+    const char* json;
+    size_t points;
+    float firstSpeed;
+};
+
+class DrivingLineParseTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(DrivingLineParseTest, Parses) {
+    const DrivingLine line = ParseDrivingLine(nlohmann::json::parse(GetParam().json));
+    ASSERT_EQ(line.points.size(), GetParam().points);
+    if (!line.points.empty()) {
+        EXPECT_FLOAT_EQ(line.points[0].speedKmh, GetParam().firstSpeed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrivingLineParseTest,
+    ::testing::Values(LineCase{R"([{"x":0,"y":10,"z":5,"speed":70},{"x":1,"y":10,"z":50,"speed":40}])", 2, 70},
+                      LineCase{R"([{"x":0,"y":10,"z":5},{"x":1,"y":10,"z":50}])", 2, 60},  // default speed
+                      LineCase{R"([])", 0, 0}, LineCase{R"({"x":1})", 0, 0},          // not an array
+                      LineCase{R"([{"x":0,"y":10}])", 0, 0},                         // no z
+                      LineCase{R"([{"x":"0","y":10,"z":1}])", 0, 0},                 // text, not a number
+                      LineCase{R"([{"x":0,"y":0,"z":0,"speed":-5}])", 0, 0},         // negative speed
+                      LineCase{R"([1, 2])", 0, 0}));
+
+TEST(DrivingLine, LengthAndEmptiness) {
+    DrivingLine line = ParseDrivingLine(nlohmann::json::parse(R"([{"x":0,"y":0,"z":0},{"x":3,"y":0,"z":4}])"));
+    EXPECT_FALSE(line.Empty());
+    EXPECT_FLOAT_EQ(line.Length(), 5.0f);
+    line.points.pop_back();
+    EXPECT_TRUE(line.Empty());
+}
+
+}  // namespace
+}  // namespace engine::vehicle
+
+namespace engine::vehicle {
+namespace {
+
+TEST(CarTuningParse, ReadsFieldsAndKeepsDefaultsForBadOnes) {
+    const CarTuning t = ParseCarTuning(nlohmann::json::parse(
+        R"({"mass": 900, "topSpeedKmh": 160, "centreOfMass": [0, -0.5, 0.1], "drive": "rear",
+            "frictionSlip": "grippy", "chassisSize": [1, 2], "spoiler": true})"));
+    const CarTuning d;
+    EXPECT_EQ(t.mass, 900);
+    EXPECT_EQ(t.topSpeedKmh, 160);
+    EXPECT_EQ(t.centreOfMass, Vec3(0, -0.5f, 0.1f));
+    EXPECT_EQ(t.drive, DriveType::Rear);
+    EXPECT_EQ(t.frictionSlip, d.frictionSlip) << "wrong type: default kept";
+    EXPECT_EQ(t.chassisSize, d.chassisSize) << "two numbers are not a vector";
+    EXPECT_EQ(t.engineForce, d.engineForce) << "absent: default";
+}
+
+TEST(CarTuningParse, ImpossibleValuesGiveTheBase) {
+    CarTuning base;
+    base.mass = 1234;
+    EXPECT_EQ(ParseCarTuning(nlohmann::json::parse(R"({"mass": -1})"), base).mass, 1234);
+    EXPECT_EQ(ParseCarTuning(nlohmann::json::parse(R"([1, 2])"), base).mass, 1234);
+}
+
+}  // namespace
+}  // namespace engine::vehicle
