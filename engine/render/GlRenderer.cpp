@@ -1,0 +1,629 @@
+#include "engine/render/GlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureGen.h"
+#include "engine/render/Window.h"
+
+namespace engine::render {
+namespace {
+
+spdlog::logger& Log() { return log::Get("Render"); }
+
+constexpr GLuint kInstanceAttrib = 4;
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+
+struct MeshUniforms {
+    GLint view, projection, shadowMatrix, uvTransform, texture, shadowMap, color, emission, lit, specular, shininess,
+        toLight, lightColor, ambientSky, ambientGround, cameraPos, shadowOn, shadowStrength, shadowNormalOffset, fogColor, fog;
+};
+
+Vec4 FogParams(const RenderSettings& s) {
+    if (!s.fog) return {0, 0, 0, 0};
+    const float mode = s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    return {mode, s.fogStartDistance, s.fogEndDistance, s.fogDensity};
+}
+
+}  // namespace
+
+struct GlRenderer::Programs {
+    GlProgram mesh, shadow, sky, sun, particle, ui;
+    MeshUniforms m{};
+    GLint shadowViewProjection = -1;
+    GLint skyMatrix = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySharpness = -1, skyFogColor = -1,
+          skyFogOn = -1;
+    GLint sunMatrix = -1, sunToSun = -1, sunHalfSize = -1, sunColor = -1, sunDiscShare = -1;
+    GLint particleView = -1, particleProjection = -1, particleFogColor = -1, particleFog = -1;
+    GLint uiScreen = -1, uiTexture = -1;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererDesc& desc) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window, desc));
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+GlRenderer::GlRenderer(Window& window, const GlRendererDesc& desc)
+    : window_(window), desc_(desc), programs_(std::make_unique<Programs>()), white_(TextureGen::White()) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    GLuint buffers[] = {instanceVbo_, streamVbo_, uiVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint arrays[] = {emptyVao_, streamVao_, uiVao_};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+}
+
+bool GlRenderer::Init() {
+    Programs& p = *programs_;
+    if (!p.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !p.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+        !p.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
+        !p.sun.Build("sun", shaders::kSunVertex, shaders::kSunFragment) ||
+        !p.particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
+        !p.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment))
+        return false;
+
+    GlProgram& m = p.mesh;
+    p.m = {m.Uniform("uView"),         m.Uniform("uProjection"),    m.Uniform("uShadowMatrix"), m.Uniform("uUvTransform"),
+           m.Uniform("uTexture"),      m.Uniform("uShadowMap"),     m.Uniform("uColor"),        m.Uniform("uEmission"),
+           m.Uniform("uLit"),          m.Uniform("uSpecular"),      m.Uniform("uShininess"),    m.Uniform("uToLight"),
+           m.Uniform("uLightColor"),   m.Uniform("uAmbientSky"),    m.Uniform("uAmbientGround"), m.Uniform("uCameraPos"),
+           m.Uniform("uShadowOn"),     m.Uniform("uShadowStrength"), m.Uniform("uShadowNormalOffset"), m.Uniform("uFogColor"),
+           m.Uniform("uFog")};
+    p.shadowViewProjection = p.shadow.Uniform("uLightViewProjection");
+    p.skyMatrix = p.sky.Uniform("uViewRotationProjection");
+    p.skyTop = p.sky.Uniform("uTop");
+    p.skyHorizon = p.sky.Uniform("uHorizon");
+    p.skyBottom = p.sky.Uniform("uBottom");
+    p.skySharpness = p.sky.Uniform("uSharpness");
+    p.skyFogColor = p.sky.Uniform("uFogColor");
+    p.skyFogOn = p.sky.Uniform("uFogOn");
+    p.sunMatrix = p.sun.Uniform("uViewRotationProjection");
+    p.sunToSun = p.sun.Uniform("uToSun");
+    p.sunHalfSize = p.sun.Uniform("uHalfSize");
+    p.sunColor = p.sun.Uniform("uSunColor");
+    p.sunDiscShare = p.sun.Uniform("uDiscShare");
+    p.particleView = p.particle.Uniform("uView");
+    p.particleProjection = p.particle.Uniform("uProjection");
+    p.particleFogColor = p.particle.Uniform("uFogColor");
+    p.particleFog = p.particle.Uniform("uFog");
+    p.uiScreen = p.ui.Uniform("uScreenSize");
+    p.uiTexture = p.ui.Uniform("uTexture");
+
+    m.Use();
+    glUniform1i(p.m.texture, 0);
+    glUniform1i(p.m.shadowMap, 1);
+    p.ui.Use();
+    glUniform1i(p.uiTexture, 0);
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    skyDome_ = Mesh::Sphere(1.0f, 32, 24);
+    list_.shadowMapSize = std::clamp(desc_.shadowMapSize, 256, 8192);
+
+    // Particles: position 3, colour 4.
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+
+    // UI: position 2, uv 2, colour 4.
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    // Sun shadow map: depth texture with hardware comparison (bilinear PCF on sampling).
+    const int size = std::clamp(desc_.shadowMapSize, 256, 8192);
+    desc_.shadowMapSize = size;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    const GLint shadowFilter = desc_.softShadows ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log().warn("shadow map framebuffer incomplete: shadows off");
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    hasAnisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                     epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    return true;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.Id()];
+    g.lastUsed = frame_;
+    if (g.version == mesh.Version() && g.vao) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    vertexScratch_.resize(mesh.positions.size() * kVertexFloats);
+    float* v = vertexScratch_.data();
+    for (size_t i = 0; i < mesh.positions.size(); ++i, v += kVertexFloats) {
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : math::kUp;
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+        const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1);
+        const float vals[kVertexFloats] = {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z,
+                                           uv.x, uv.y, c.r, c.g, c.b, c.a};
+        std::memcpy(v, vals, sizeof(vals));
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(float)), vertexScratch_.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const GLint sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceAttrib + i);
+        glVertexAttribDivisor(kInstanceAttrib + i, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(mesh.indices.size());
+    g.version = mesh.Version();
+    return g;
+}
+
+unsigned GlRenderer::TextureFor(const Texture* texture) {
+    if (!texture) texture = white_.get();
+    GpuTexture& g = textures_[texture->Id()];
+    g.lastUsed = frame_;
+    if (g.id && g.version == texture->Version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+    const bool linear = texture->filter == Texture::Filter::Linear;
+    const bool mips = texture->mipmaps && texture->Width() > 1 && texture->Height() > 1;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR) : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = texture->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (hasAnisotropy_ && mips && desc_.anisotropy > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, desc_.anisotropy);
+    g.version = texture->Version();
+    return g.id;
+}
+
+void GlRenderer::UploadInstances(const CameraPass&, const std::vector<uint32_t>& order) {
+    const auto& items = list_.Items();
+    instanceScratch_.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) instanceScratch_[i] = items[order[i]].model;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Orphan, then fill: the driver need not wait for the previous pass's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    if (!instanceScratch_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Mat4)),
+                        instanceScratch_.data());
+}
+
+// The current VAO's instance attributes start at instance `first` of the uploaded run (no base
+// instance in ES 3.0).
+void GlRenderer::PointInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = static_cast<size_t>(first) * sizeof(Mat4);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kInstanceAttrib + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+}
+
+void GlRenderer::RenderShadow(const CameraPass& pass) {
+    const ShadowPlan& s = pass.shadow;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, desc_.shadowMapSize, desc_.shadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (s.order.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_CULL_FACE);  // thin pieces (planes, flags) cast from both sides
+    programs_->shadow.Use();
+    glUniformMatrix4fv(programs_->shadowViewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+    UploadInstances(pass, s.order);
+    for (const DrawBatch& b : s.batches) {
+        GpuMesh& g = Upload(*b.mesh);
+        glBindVertexArray(g.vao);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeight) {
+    const RenderSettings& settings = list_.Settings();
+    const LightState& light = list_.Sun();
+    const bool shadows = pass.shadow.enabled && shadowFbo_ != 0;
+    if (shadows) RenderShadow(pass);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * scale.x));
+    const GLint vw = static_cast<GLint>(std::lround(pass.viewport.z * scale.x));
+    const GLint vh = static_cast<GLint>(std::lround(pass.viewport.w * scale.y));
+    const GLint vy = drawableHeight - static_cast<GLint>(std::lround(pass.viewport.y * scale.y)) - vh;
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::SolidColor:
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
+    glDisable(GL_BLEND);
+
+    Programs& p = *programs_;
+    const MeshUniforms& u = p.m;
+    p.mesh.Use();
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    // Shadow lookups in [0, 1] texture space are done in the shader from clip space.
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
+    const Vec3 toLight = light.present ? -light.direction : Vec3(0, 1, 0);
+    const Vec3 lightColor = light.present ? light.color * light.intensity : Vec3(0);
+    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+    const Vec3 groundAmbient = settings.ambientLight * settings.groundAmbientShare;
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
+    glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
+    glUniform1f(u.shadowStrength, light.shadowStrength);
+    // About two shadow-map texels, in metres.
+    const float texelMetres = 2.0f * pass.shadow.extent / static_cast<float>(desc_.shadowMapSize);
+    glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
+    glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
+    const Vec4 fog = FogParams(settings);
+    glUniform4fv(u.fog, 1, glm::value_ptr(fog));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    UploadInstances(pass, pass.order);
+    const Material* bound = nullptr;
+    auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& b : batches) {
+            if (b.material != bound) {
+                const Material& m = *b.material;
+                glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+                glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                            m.mainTextureOffset.y);
+                glUniform1f(u.lit, m.unlit ? 0.0f : 1.0f);
+                glUniform1f(u.specular, m.specular);
+                glUniform1f(u.shininess, std::max(m.shininess, 1.0f));
+                glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
+                glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+                bound = b.material;
+            }
+            GpuMesh& g = Upload(*b.mesh);
+            glBindVertexArray(g.vao);
+            PointInstances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        }
+    };
+    drawBatches(pass.opaque);
+
+    // Behind everything drawn so far: only pixels still at the far plane get sky.
+    if (pass.clear == CameraClear::Sky) RenderSky(pass);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    RenderParticles(pass);
+    if (!pass.transparent.empty()) {
+        p.mesh.Use();
+        bound = nullptr;
+        drawBatches(pass.transparent);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::RenderSky(const CameraPass& pass) {
+    const RenderSettings& settings = list_.Settings();
+    const SkyMaterial& sky = settings.Sky();
+    Programs& p = *programs_;
+    // The camera's turn only: the sky is infinitely far away.
+    const Mat4 rotationOnly = pass.projection * Mat4(glm::mat3(pass.view));
+    p.sky.Use();
+    glUniformMatrix4fv(p.skyMatrix, 1, GL_FALSE, glm::value_ptr(rotationOnly));
+    glUniform3fv(p.skyTop, 1, glm::value_ptr(Vec3(sky.topColor)));
+    glUniform3fv(p.skyHorizon, 1, glm::value_ptr(Vec3(sky.horizonColor)));
+    glUniform3fv(p.skyBottom, 1, glm::value_ptr(Vec3(sky.bottomColor)));
+    glUniform1f(p.skySharpness, std::max(sky.horizonSharpness, 0.1f));
+    glUniform4fv(p.skyFogColor, 1, glm::value_ptr(settings.fogColor));
+    glUniform1f(p.skyFogOn, settings.fog ? 1.0f : 0.0f);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    GpuMesh& dome = Upload(*skyDome_);
+    glBindVertexArray(dome.vao);
+    // A plain draw: the dome's instance attributes must not read the instance buffer.
+    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(kInstanceAttrib + i);
+    glDrawElements(GL_TRIANGLES, dome.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(kInstanceAttrib + i);
+
+    const LightState& light = list_.Sun();
+    if (light.present && sky.sunSize > 0 && -light.direction.y > -0.05f) {
+        const float glowShare = 6.0f;  // the card is this many sun radii wide, for the glow
+        p.sun.Use();
+        glUniformMatrix4fv(p.sunMatrix, 1, GL_FALSE, glm::value_ptr(rotationOnly));
+        const Vec3 toSun = -light.direction;
+        glUniform3fv(p.sunToSun, 1, glm::value_ptr(toSun));
+        glUniform1f(p.sunHalfSize, std::tan(sky.sunSize) * glowShare);
+        glUniform3fv(p.sunColor, 1, glm::value_ptr(Vec3(sky.sunColor)));
+        glUniform1f(p.sunDiscShare, 1.0f / glowShare);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisable(GL_BLEND);
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::RenderParticles(const CameraPass& pass) {
+    if (pass.emitters.empty()) return;
+    // Camera-facing cards built on the CPU: right and up axes of the view.
+    const Vec3 right{pass.view[0][0], pass.view[1][0], pass.view[2][0]};
+    const Vec3 up{pass.view[0][1], pass.view[1][1], pass.view[2][1]};
+    vertexScratch_.clear();
+    for (const ParticleEmitter* e : pass.emitters) {
+        const bool confetti = e->shape == ParticleShape::Confetti;
+        for (const Particle& p : e->Particles()) {
+            const float a = glm::radians(p.angle);
+            const float c = std::cos(a), s = std::sin(a);
+            // Confetti tumbles: its height and brightness swing as it turns.
+            const float tumble = confetti ? std::abs(std::cos(a * 0.7f + p.spin * 0.01f)) : 1.0f;
+            const float hw = p.size * 0.5f, hh = confetti ? p.size * (0.08f + 0.25f * tumble) : hw;
+            const Vec3 ax = (right * c + up * s) * hw, ay = (up * c - right * s) * hh;
+            const float life = p.age / p.lifetime;
+            const float alpha = p.color.a * std::clamp((1.0f - life) / 0.25f, 0.0f, 1.0f);
+            const float shade = confetti ? 0.7f + 0.3f * tumble : 1.0f;
+            const Vec4 col{Vec3(p.color) * shade, alpha};
+            const Vec3 corners[6] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                                     p.position - ax - ay, p.position + ax + ay, p.position - ax + ay};
+            for (const Vec3& v : corners) vertexScratch_.insert(vertexScratch_.end(), {v.x, v.y, v.z, col.r, col.g, col.b, col.a});
+        }
+    }
+    if (vertexScratch_.empty()) return;
+    Programs& p = *programs_;
+    p.particle.Use();
+    glUniformMatrix4fv(p.particleView, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(p.particleProjection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    glUniform4fv(p.particleFogColor, 1, glm::value_ptr(list_.Settings().fogColor));
+    const Vec4 fog = FogParams(list_.Settings());
+    glUniform4fv(p.particleFog, 1, glm::value_ptr(fog));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(float)), vertexScratch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexScratch_.size() / 7));
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight) {
+    if (ui.quads.empty()) return;
+    vertexScratch_.clear();
+    vertexScratch_.reserve(ui.quads.size() * 48);
+    for (const UiQuad& q : ui.quads) {
+        const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width, y1 = q.rect.y + q.rect.height;
+        const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.width, v1 = q.uv.y + q.uv.height;
+        const Vec4& c = q.color;
+        const float verts[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                   {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (const auto& v : verts) vertexScratch_.insert(vertexScratch_.end(), {v[0], v[1], v[2], v[3], c.r, c.g, c.b, c.a});
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 drawable = window_.DrawableSize();
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Programs& p = *programs_;
+    p.ui.Use();
+    glUniform2f(p.uiScreen, windowSize.x, windowSize.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(float)), vertexScratch_.data(),
+                 GL_STREAM_DRAW);
+    // Runs of quads with the same texture and clip rectangle go in one draw.
+    size_t start = 0;
+    while (start < ui.quads.size()) {
+        const UiQuad& first = ui.quads[start];
+        size_t end = start + 1;
+        auto sameClip = [&](const UiRect& a, const UiRect& b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        };
+        while (end < ui.quads.size() && ui.quads[end].texture == first.texture && sameClip(ui.quads[end].clip, first.clip))
+            ++end;
+        if (first.clip.width >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            const GLint sx = static_cast<GLint>(std::floor(first.clip.x * scale.x));
+            const GLint sw = static_cast<GLint>(std::ceil(first.clip.width * scale.x));
+            const GLint sh = static_cast<GLint>(std::ceil(first.clip.height * scale.y));
+            const GLint sy = drawableHeight - static_cast<GLint>(std::floor(first.clip.y * scale.y)) - sh;
+            glScissor(sx, sy, std::max(sw, 0), std::max(sh, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        start = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Render(World& world, const UiDrawList& ui) {
+    ++frame_;
+    const glm::ivec2 windowSize = window_.Size();
+    const glm::ivec2 drawable = window_.DrawableSize();
+    const Vec2 size{static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1))};
+    const Vec2 scale{static_cast<float>(drawable.x) / size.x, static_cast<float>(drawable.y) / size.y};
+    list_.Build(world, size);
+    list_.NoteUi(static_cast<int>(ui.quads.size()));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    if (list_.Passes().empty() || list_.Passes().front().clear != CameraClear::SolidColor) {
+        // Nothing behind the first camera (or no camera at all): start from black.
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const CameraPass& pass : list_.Passes()) RenderPass(pass, scale, drawable.y);
+    RenderUi(ui, size, scale, drawable.y);
+
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR && glErrorsLogged_ < 5) {
+        ++glErrorsLogged_;
+        Log().error("GL error 0x{:x} in frame {}", err, frame_);
+    }
+    if (frame_ % 120 == 0) Evict();
+}
+
+// Meshes and textures not drawn for a while (their owners are usually gone) give their GL memory back.
+void GlRenderer::Evict() {
+    constexpr uint64_t kKeepFrames = 240;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames && it->first != white_->Id()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    const glm::ivec2 d = window_.DrawableSize();
+    if (d.x <= 0 || d.y <= 0) return false;
+    width = d.x;
+    height = d.y;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom-up.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log().warn("screenshot: the frame could not be read");
+        return false;
+    }
+    // Opaque: the window has no alpha, whatever the UI blended into the channel.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log().warn("screenshot: {}", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) Log().warn("screenshot: cannot write {}: {}", path, IMG_GetError());
+    return ok;
+}
+
+}  // namespace engine::render

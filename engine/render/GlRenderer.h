@@ -1,0 +1,91 @@
+#pragma once
+// OpenGL 3.3 core renderer (ES 3.0-compatible shaders). Per camera: a sun shadow map, instanced
+// opaque batches lit by one directional light and a sky/ground ambient, the gradient sky behind
+// them, particles and transparent batches, per-fragment fog; then the UI quads blended on top.
+// Meshes and textures are uploaded once and again only when their version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+class Window;
+class GlProgram;
+
+struct GlRendererDesc {
+    // 1024 over the 50 m shadowed square is ~5 cm a texel; 2048 costs ~10 ms more a frame on llvmpipe.
+    int shadowMapSize = 1024;
+    // Bilinear shadow comparisons: smoother shadow edges for about half the pixel cost again on
+    // llvmpipe; a GPU build turns it on.
+    bool softShadows = false;
+    // Sharper road texture at grazing angles. Cheap on GPUs, very dear on a software rasteriser: off
+    // by default, a phone build turns it on.
+    float anisotropy = 1.0f;
+};
+
+class GlRenderer : public Renderer {
+public:
+    // nullptr (with a log line) when the shaders do not build on this GL.
+    static std::unique_ptr<GlRenderer> Create(Window& window, const GlRendererDesc& desc = {});
+    ~GlRenderer() override;
+
+    void Render(World& world, const UiDrawList& ui) override;
+    bool Screenshot(const std::string& path) override;
+    bool IsHeadless() const override { return false; }
+
+    // The back buffer as RGBA rows from the top; false when it cannot be read.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    size_t CachedMeshCount() const { return meshes_.size(); }
+    size_t CachedTextureCount() const { return textures_.size(); }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Programs;
+
+    GlRenderer(Window& window, const GlRendererDesc& desc);
+    bool Init();
+    GpuMesh& Upload(const Mesh& mesh);
+    unsigned TextureFor(const Texture* texture);
+    void UploadInstances(const CameraPass& pass, const std::vector<uint32_t>& order);
+    void PointInstances(uint32_t first);
+    void RenderShadow(const CameraPass& pass);
+    void RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeight);
+    void RenderSky(const CameraPass& pass);
+    void RenderParticles(const CameraPass& pass);
+    void RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight);
+    void Evict();
+
+    Window& window_;
+    GlRendererDesc desc_;
+    std::unique_ptr<Programs> programs_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    TexturePtr white_;
+    MeshPtr skyDome_;
+    unsigned instanceVbo_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned streamVao_ = 0, streamVbo_ = 0;  // particles
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    std::vector<Mat4> instanceScratch_;
+    std::vector<float> vertexScratch_;
+    uint64_t frame_ = 0;
+    int glErrorsLogged_ = 0;
+    bool hasAnisotropy_ = false;
+};
+
+}  // namespace engine::render

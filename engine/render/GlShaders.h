@@ -1,0 +1,263 @@
+#pragma once
+// GLSL sources of the GL renderer. Written as #version 330 core but kept to what OpenGL ES 3.0 has
+// (explicit attribute locations, no uniform locations or bindings, precision statements), so the
+// phone build only swaps the version line.
+
+namespace engine::render::shaders {
+
+// Meshes, instanced: the model matrix comes per instance in attributes 4..7. Lighting is worked out
+// per vertex (exact for the flat faces most pieces are made of) and only the shadow lookup, the texture
+// and the fog run per pixel: a software rasteriser at 1280x720 on two cores has little to spare.
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uShadowMatrix;
+uniform vec4 uUvTransform;          // scale xy, offset zw
+uniform float uShadowNormalOffset;  // metres: lookups start off the surface, so it does not shadow itself
+uniform float uLit;
+uniform float uSpecular;
+uniform float uShininess;
+uniform vec3 uToLight;              // world direction towards the sun
+uniform vec3 uLightColor;           // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+out vec3 vViewPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+out vec3 vAmbient;   // light that shadows do not take away
+out vec3 vDirect;    // sunlight on the surface
+out vec3 vSpecular;  // sun highlight
+out float vBias;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vShadowPos = uShadowMatrix * (world + vec4(n * uShadowNormalOffset, 0.0));
+    if (uLit > 0.5) {
+        vec3 l = normalize(uToLight);
+        float ndl = dot(n, l);
+        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vDirect = uLightColor * max(ndl, 0.0);
+        vec3 h = normalize(l + normalize(uCameraPos - world.xyz));
+        vSpecular = (ndl > 0.0 && uSpecular > 0.0) ? uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) : vec3(0.0);
+        vBias = 0.0002 + 0.0006 * (1.0 - clamp(ndl, 0.0, 1.0));
+    } else {
+        vAmbient = vec3(1.0);
+        vDirect = vec3(0.0);
+        vSpecular = vec3(0.0);
+        vBias = 0.0;
+    }
+    vec4 view = uView * world;
+    vViewPos = view.xyz;
+    gl_Position = uProjection * view;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vViewPos;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+in float vBias;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec4 uFogColor;
+uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
+out vec4 fragColor;
+
+float FogFactor(float d) {
+    if (uFog.x < 0.5) return 1.0;
+    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    if (uFog.x < 2.5) return exp(-uFog.w * d);
+    float e = uFog.w * d;
+    return exp(-e * e);
+}
+
+float Shadow() {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    // One compare tap (bilinear, blending the 2x2 nearest comparisons, when soft shadows are on).
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - vBias));
+    // Fade out towards the rim of the shadowed square instead of cutting off.
+    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    return mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(edge.x, edge.y), p.z)));
+}
+
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
+    float shadow = uShadowOn > 0.5 ? Shadow() : 1.0;
+    vec3 color = albedo.rgb * (vAmbient + vDirect * mix(1.0, shadow, uShadowStrength)) + vSpecular * shadow + uEmission;
+    fragColor = vec4(mix(uFogColor.rgb, color, FogFactor(length(vViewPos))), albedo.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Sky: a dome around the camera at the far plane (z = w), coloured per vertex, so the gradient costs
+// almost nothing per pixel on a software rasteriser. The sun is a small additive card on top.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewRotationProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
+uniform vec4 uFogColor;
+uniform float uFogOn;
+out vec3 vColor;
+void main() {
+    vec3 d = normalize(aPosition);
+    float y = d.y;
+    vec3 c;
+    if (y >= 0.0) {
+        c = mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 1.0 / uSharpness));
+    } else {
+        c = mix(uHorizon, uBottom, clamp(-y * uSharpness * 2.0, 0.0, 1.0));
+    }
+    // Fogged geometry fades into this band, so the far track melts into the horizon.
+    if (uFogOn > 0.5) c = mix(c, uFogColor.rgb, 1.0 - smoothstep(0.0, 0.25, y));
+    vColor = c;
+    vec4 p = uViewRotationProjection * vec4(aPosition, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+inline constexpr const char* kSunVertex = R"(#version 330 core
+precision highp float;
+uniform mat4 uViewRotationProjection;
+uniform vec3 uToSun;
+uniform float uHalfSize;
+out vec2 vLocal;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 2 - 1), float((gl_VertexID >> 1) * 2 - 1));
+    vec3 d = normalize(uToSun);
+    vec3 right = normalize(cross(abs(d.y) > 0.99 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, 1.0, 0.0), d));
+    vec3 up = cross(d, right);
+    vLocal = corner;
+    vec4 p = uViewRotationProjection * vec4(d + (right * corner.x + up * corner.y) * uHalfSize, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vLocal;
+uniform vec3 uSunColor;
+uniform float uDiscShare;  // disc radius as a share of the card's half size
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float disc = 1.0 - smoothstep(uDiscShare * 0.85, uDiscShare, r);
+    float glow = max(1.0 - r, 0.0);
+    glow = glow * glow * glow * 0.45;
+    fragColor = vec4(uSunColor * (disc + glow), 1.0);
+}
+)";
+
+// Particles and UI quads: position, uv, colour; unlit.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec4 vColor;
+out vec3 vViewPos;
+void main() {
+    vec4 view = uView * vec4(aPosition, 1.0);
+    vViewPos = view.xyz;
+    vColor = aColor;
+    gl_Position = uProjection * view;
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+precision highp float;
+in vec4 vColor;
+in vec3 vViewPos;
+uniform vec4 uFogColor;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+    float f = 1.0;
+    float d = length(vViewPos);
+    if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    else if (uFog.x > 1.5 && uFog.x < 2.5) f = exp(-uFog.w * d);
+    else if (uFog.x > 2.5) f = exp(-(uFog.w * d) * (uFog.w * d));
+    fragColor = vec4(mix(uFogColor.rgb, vColor.rgb, f), vColor.a);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,217 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine::render {
+namespace {
+
+struct Frustum {
+    std::array<Vec4, 6> planes;
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+        const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+        const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    }
+    bool Sees(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+}  // namespace
+
+const Material& RenderList::DefaultMaterial() {
+    static const Material m{};
+    return m;
+}
+
+void RenderList::Build(World& world, Vec2 targetSize) {
+    items_.clear();
+    emitters_.clear();
+    stats_ = {};
+    settings_ = &RenderSettings::Of(world);
+
+    light_ = {};
+    if (const Light* l = Light::Main(world)) {
+        light_.present = true;
+        light_.direction = l->Direction();
+        light_.color = l->color;
+        light_.intensity = l->intensity;
+        light_.castShadows = l->castShadows && l->shadowStrength > 0;
+        light_.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+    }
+
+    const RenderRegistry& registry = RenderRegistry::Of(world);
+    for (const Ref<MeshRenderer>& ref : registry.Renderers()) {
+        const MeshRenderer* r = ref.Get();
+        if (!r || !r->mesh || r->mesh->indices.empty()) continue;
+        DrawItem item;
+        item.mesh = r->mesh.get();
+        item.material = r->material ? r->material.get() : &DefaultMaterial();
+        item.model = r->ModelMatrix();
+        const Bounds& b = item.mesh->GetBounds();
+        item.center = Vec3(item.model * Vec4(b.Center(), 1));
+        item.radius = glm::length(b.Extents()) * MaxScale(item.model);
+        item.castShadows = r->castShadows;
+        items_.push_back(item);
+    }
+    stats_.items = static_cast<int>(items_.size());
+    for (const ParticleEmitter* e : registry.All<ParticleEmitter>())
+        if (!e->Particles().empty()) emitters_.push_back(e);
+
+    // A camera that clears the whole target hides every camera drawn before it: start there.
+    std::vector<Camera*> cameras = Camera::InDrawOrder(world);
+    size_t start = 0;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const Camera& c = *cameras[i];
+        const bool full = c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.z >= 1 && c.rect.y + c.rect.w >= 1;
+        if (full && (c.clearFlags == CameraClear::Sky || c.clearFlags == CameraClear::SolidColor)) start = i;
+    }
+    passes_.resize(cameras.size() - std::min(start, cameras.size()));
+    for (size_t i = start; i < cameras.size(); ++i) BuildPass(passes_[i - start], *cameras[i], targetSize);
+    stats_.cameras = static_cast<int>(passes_.size());
+}
+
+void RenderList::Batch(const std::vector<uint32_t>& order, uint32_t begin, uint32_t end,
+                       std::vector<DrawBatch>& out) const {
+    for (uint32_t i = begin; i < end; ++i) {
+        const DrawItem& it = items_[order[i]];
+        if (!out.empty() && out.back().mesh == it.mesh && out.back().material == it.material &&
+            out.back().first + out.back().count == i) {
+            ++out.back().count;
+        } else {
+            out.push_back({it.mesh, it.material, i, 1});
+        }
+    }
+}
+
+void RenderList::BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSize) {
+    pass.camera = &camera;
+    pass.clear = camera.clearFlags;
+    pass.background = camera.backgroundColor;
+    pass.viewport = {camera.rect.x * targetSize.x, camera.rect.y * targetSize.y, camera.rect.z * targetSize.x,
+                     camera.rect.w * targetSize.y};
+    const float aspect = pass.viewport.z / std::max(pass.viewport.w, 1.0f);
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix(aspect);
+    pass.viewProjection = pass.projection * pass.view;
+    pass.position = camera.transform().Position();
+    pass.forward = glm::normalize(camera.transform().Forward());
+    pass.farClip = camera.farClipPlane;
+
+    const Frustum frustum(pass.viewProjection);
+    pass.order.clear();
+    pass.opaque.clear();
+    pass.transparent.clear();
+    scratch_.clear();
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (!frustum.Sees(it.center, it.radius)) continue;
+        (it.material->transparent ? scratch_ : pass.order).push_back(i);
+    }
+    // Opaque: grouped by material, then mesh, so state changes are few and instancing finds runs.
+    // Huge items (the ground, backdrops) go last, so the depth test spares most of their pixels.
+    const float huge = std::min(300.0f, pass.farClip * 0.5f);
+    std::sort(pass.order.begin(), pass.order.end(), [this, huge](uint32_t a, uint32_t b) {
+        const DrawItem &x = items_[a], &y = items_[b];
+        const bool hx = x.radius > huge, hy = y.radius > huge;
+        if (hx != hy) return hy;
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return a < b;
+    });
+    // Transparent: far to near along the view axis.
+    std::sort(scratch_.begin(), scratch_.end(), [this, &pass](uint32_t a, uint32_t b) {
+        const float da = glm::dot(items_[a].center - pass.position, pass.forward);
+        const float db = glm::dot(items_[b].center - pass.position, pass.forward);
+        return da != db ? da > db : a < b;
+    });
+    const uint32_t opaqueCount = static_cast<uint32_t>(pass.order.size());
+    pass.order.insert(pass.order.end(), scratch_.begin(), scratch_.end());
+    Batch(pass.order, 0, opaqueCount, pass.opaque);
+    Batch(pass.order, opaqueCount, static_cast<uint32_t>(pass.order.size()), pass.transparent);
+
+    pass.emitters.clear();
+    for (const ParticleEmitter* e : emitters_) {
+        pass.emitters.push_back(e);
+        stats_.particles += static_cast<int>(e->Particles().size());
+    }
+
+    stats_.visibleItems += static_cast<int>(pass.order.size());
+    stats_.batches += static_cast<int>(pass.opaque.size() + pass.transparent.size());
+    for (uint32_t i : pass.order) stats_.triangles += static_cast<int>(items_[i].mesh->TriangleCount());
+
+    PlanShadow(pass);
+}
+
+// The sun's shadow covers a square around the part of the view nearest the camera. The square is
+// snapped to whole shadow-map texels in light space, so shadow edges do not crawl as the camera moves.
+void RenderList::PlanShadow(CameraPass& pass) {
+    ShadowPlan& s = pass.shadow;
+    s.order.clear();
+    s.batches.clear();
+    s.enabled = light_.present && light_.castShadows && pass.clear != CameraClear::DepthOnly;
+    if (!s.enabled) return;
+
+    const float distance = std::min(shadowDistance, pass.farClip);
+    const float radius = distance * 0.55f;
+    const Vec3 focus = pass.position + pass.forward * (distance * 0.45f);
+    const Vec3 dir = glm::normalize(light_.direction);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
+    const Mat4 lightRotation = glm::lookAtLH(Vec3(0), dir, up);
+
+    const float texel = 2.0f * radius / static_cast<float>(std::max(shadowMapSize, 1));
+    Vec3 c = Vec3(lightRotation * Vec4(focus, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters well above the view (pillars, a helicopter) still throw shadows into it.
+    const float depthBehind = radius + 80.0f, depthAhead = radius + 30.0f;
+    const Mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                            c.z - depthBehind, c.z + depthAhead);
+    s.viewProjection = projection * lightRotation;
+    s.extent = radius;
+
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (!it.castShadows || it.material->transparent) continue;
+        const Vec3 lc = Vec3(lightRotation * Vec4(it.center, 1));
+        if (std::abs(lc.x - c.x) > radius + it.radius || std::abs(lc.y - c.y) > radius + it.radius) continue;
+        if (lc.z + it.radius < c.z - depthBehind || lc.z - it.radius > c.z + depthAhead) continue;
+        s.order.push_back(i);
+    }
+    // Depth only: the material does not matter, the mesh does.
+    std::sort(s.order.begin(), s.order.end(), [this](uint32_t a, uint32_t b) {
+        return items_[a].mesh != items_[b].mesh ? items_[a].mesh < items_[b].mesh : a < b;
+    });
+    for (uint32_t i = 0; i < s.order.size(); ++i) {
+        const DrawItem& it = items_[s.order[i]];
+        if (!s.batches.empty() && s.batches.back().mesh == it.mesh)
+            ++s.batches.back().count;
+        else
+            s.batches.push_back({it.mesh, nullptr, i, 1});
+    }
+    stats_.shadowCasters += static_cast<int>(s.order.size());
+    stats_.shadowBatches += static_cast<int>(s.batches.size());
+}
+
+}  // namespace engine::render

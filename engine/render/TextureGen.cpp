@@ -1,0 +1,148 @@
+#include "engine/render/TextureGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+namespace {
+
+void Put(Texture& t, int x, int y, const Vec4& c) {
+    uint8_t* p = &t.MutablePixels()[(static_cast<size_t>(y) * t.Width() + x) * 4];
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+}
+
+float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+// Coverage of a band [a, b] by the pixel [x0, x1] (all in texture fractions): anti-aliased edges.
+float Band(float x0, float x1, float a, float b) {
+    const float overlap = std::min(x1, b) - std::max(x0, a);
+    return std::clamp(overlap / (x1 - x0), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+uint32_t TextureGen::Hash(uint32_t x, uint32_t y, uint32_t seed) {
+    uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+float TextureGen::ValueNoise(float x, float y, int period, uint32_t seed) {
+    period = std::max(period, 1);
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    auto at = [&](int i, int j) {
+        const uint32_t wx = static_cast<uint32_t>(((i % period) + period) % period);
+        const uint32_t wy = static_cast<uint32_t>(((j % period) + period) % period);
+        return static_cast<float>(Hash(wx, wy, seed) & 0xffffff) / static_cast<float>(0xffffff);
+    };
+    const float tx = Smooth(x - fx), ty = Smooth(y - fy);
+    const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+TexturePtr TextureGen::Asphalt(const AsphaltDesc& d) {
+    auto t = std::make_shared<Texture>(std::max(d.width, 4), std::max(d.height, 4));
+    const int w = t->Width(), h = t->Height();
+    const int lanes = std::max(d.lanes, 1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float u0 = static_cast<float>(x) / static_cast<float>(w), u1 = static_cast<float>(x + 1) / static_cast<float>(w);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+            // Fine grain plus a few darker patches, tileable in both directions.
+            const float fine = static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), d.seed) & 0xff) / 255.0f;
+            const float patch = ValueNoise(u0 * 6, v * 6, 6, d.seed + 7);
+            const float shade = 1.0f + d.grain * (fine - 0.5f) * 2.0f - 0.06f * patch;
+            Vec4 c = d.baseColor * shade;
+            c.a = d.baseColor.a;
+
+            // Solid edge lines.
+            const float e0 = d.edgeInset, e1 = d.edgeInset + d.edgeLineWidth;
+            const float edge = std::max(Band(u0, u1, e0, e1), Band(u0, u1, 1 - e1, 1 - e0));
+            c = glm::mix(c, d.edgeColor, edge);
+            // Dashed lines between lanes.
+            const float dashPhase = std::fmod(v * static_cast<float>(std::max(d.dashes, 1)), 1.0f);
+            if (dashPhase < 0.55f) {
+                for (int l = 1; l < lanes; ++l) {
+                    const float centre = e1 + (1 - 2 * e1) * static_cast<float>(l) / static_cast<float>(lanes);
+                    const float cover = Band(u0, u1, centre - d.laneLineWidth * 0.5f, centre + d.laneLineWidth * 0.5f);
+                    c = glm::mix(c, d.lineColor, cover);
+                }
+            }
+            Put(*t, x, y, c);
+        }
+    }
+    return t;
+}
+
+TexturePtr TextureGen::Checker(int size, int cells, const Vec4& a, const Vec4& b) {
+    size = std::max(size, 2);
+    cells = std::clamp(cells, 1, size);
+    auto t = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int cx = x * cells / size, cy = y * cells / size;
+            Put(*t, x, y, ((cx + cy) % 2 == 0) ? a : b);
+        }
+    t->filter = Texture::Filter::Nearest;
+    return t;
+}
+
+TexturePtr TextureGen::Stripes(int size, int count, const Vec4& a, const Vec4& b, bool vertical) {
+    size = std::max(size, 2);
+    count = std::clamp(count, 1, size / 2);
+    auto t = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int along = vertical ? x : y;
+            Put(*t, x, y, ((along * count * 2 / size) % 2 == 0) ? a : b);
+        }
+    return t;
+}
+
+TexturePtr TextureGen::Noise(int size, const Vec4& a, const Vec4& b, uint32_t seed, int cells, int octaves) {
+    size = std::max(size, 2);
+    cells = std::max(cells, 1);
+    octaves = std::clamp(octaves, 1, 8);
+    auto t = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float sum = 0, amp = 1, norm = 0;
+            int period = cells;
+            for (int o = 0; o < octaves; ++o) {
+                const float fx = static_cast<float>(x) / static_cast<float>(size) * static_cast<float>(period);
+                const float fy = static_cast<float>(y) / static_cast<float>(size) * static_cast<float>(period);
+                sum += amp * ValueNoise(fx, fy, period, seed + static_cast<uint32_t>(o) * 101u);
+                norm += amp;
+                amp *= 0.5f;
+                period *= 2;
+            }
+            Put(*t, x, y, glm::mix(a, b, sum / norm));
+        }
+    return t;
+}
+
+TexturePtr TextureGen::Gradient(int width, int height, const Vec4& top, const Vec4& bottom) {
+    width = std::max(width, 1);
+    height = std::max(height, 2);
+    auto t = std::make_shared<Texture>(width, height);
+    for (int y = 0; y < height; ++y) {
+        const Vec4 c = glm::mix(top, bottom, static_cast<float>(y) / static_cast<float>(height - 1));
+        for (int x = 0; x < width; ++x) Put(*t, x, y, c);
+    }
+    t->wrap = Texture::Wrap::Clamp;
+    t->mipmaps = false;
+    return t;
+}
+
+TexturePtr TextureGen::White() {
+    auto t = std::make_shared<Texture>(1, 1);
+    t->mipmaps = false;
+    return t;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,231 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace engine::render {
+namespace {
+
+spdlog::logger& Log() { return log::Get("Render"); }
+
+SDL_Window* TryCreate(const WindowDesc& desc, int samples, SDL_GLContext& context) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                     desc.height, flags);
+    if (!w) return nullptr;
+    context = SDL_GL_CreateContext(w);
+    if (!context) {
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log().warn("no video: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_GLContext context = nullptr;
+    SDL_Window* w = TryCreate(desc, desc.msaaSamples, context);
+    if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
+    if (!w) {
+        Log().warn("no OpenGL 3.3 window ({} driver): {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no",
+                   SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        Log().warn("OpenGL {} is too old, 3.3 is needed", epoxy_gl_version());
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->window_ = w;
+    window->context_ = context;
+    window->fullScreen_ = desc.fullScreen;
+    if (desc.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    window->glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    window->glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log().info("window {}x{} on {}: OpenGL {} ({})", desc.width, desc.height, SDL_GetCurrentVideoDriver(),
+               window->glVersion_, window->glRenderer_);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Key Window::KeyFromSdl(int k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_KP_0: return Key::Num0;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // the Android back key
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftCtrl;
+        case SDLK_RCTRL: return Key::RightCtrl;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::Unknown;
+    }
+}
+
+void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, WindowEvents& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.focusLost = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: out.focusLost = true; out.focusGained = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: out.focusGained = true; out.focusLost = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;  // held keys are held, not pressed again
+            const Key k = KeyFromSdl(e.key.keysym.sym);
+            if (k != Key::Unknown) input.QueueKey(k, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input.QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as left-button mouse events (SDL's default), which gives the pointer
+            // as "the first touch" on a phone.
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            input.QueuePointerMove({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            input.QueuePointerButton(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * static_cast<float>(size.x), e.tfinger.y * static_cast<float>(size.y)};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            input.QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+WindowEvents Window::PollEvents(Input& input) {
+    WindowEvents events;
+    SDL_Event e;
+    const glm::ivec2 size = Size();
+    while (SDL_PollEvent(&e)) TranslateEvent(e, input, size, events);
+    // Report only real transitions: a restore may come with or without a focus event.
+    if (events.focusLost && focused_) {
+        focused_ = false;
+        input.Reset();
+        if (onFocusChanged) onFocusChanged(false);
+    } else if (events.focusGained && !focused_) {
+        focused_ = true;
+        if (onFocusChanged) onFocusChanged(true);
+    }
+    events.focusLost = events.focusLost && !focused_;
+    events.focusGained = events.focusGained && focused_;
+    if (events.quit) quitRequested_ = true;
+    return events;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    if (fullScreen) {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log().warn("full screen refused: {}", SDL_GetError());
+            return;
+        }
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, 1280, 720);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fullScreen_ = fullScreen;
+}
+
+glm::ivec2 Window::Size() const {
+    glm::ivec2 s{0};
+    SDL_GetWindowSize(window_, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 s{0};
+    SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 Window::DesktopResolution() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {0, 0};
+    SDL_DisplayMode mode{};
+    glm::ivec2 r{0};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {mode.w, mode.h};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return r;
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+}  // namespace engine::render

@@ -1,0 +1,62 @@
+// The shaders are written as GLSL 330 core but must build unchanged, bar the version line, as GLSL ES
+// 3.00 for the phone build. This compiles each on a real OpenGL ES 3 context (SDL's offscreen EGL
+// driver); it reaches into the renderer's internal shader table for that.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
+
+namespace {
+
+std::string AsEs300(const char* source) {
+    std::string s(source);
+    const std::string core = "#version 330 core";
+    EXPECT_EQ(s.rfind(core, 0), 0u) << "every shader starts with the core version line";
+    return "#version 300 es" + s.substr(core.size());
+}
+
+TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* w = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
+    if (!ctx) {
+        if (w) SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no OpenGL ES 3 context here: " << SDL_GetError();
+    }
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    using namespace engine::render;
+    const std::pair<const char*, const char*> programs[] = {
+        {shaders::kMeshVertex, shaders::kMeshFragment},     {shaders::kShadowVertex, shaders::kShadowFragment},
+        {shaders::kSkyVertex, shaders::kSkyFragment},       {shaders::kSunVertex, shaders::kSunFragment},
+        {shaders::kParticleVertex, shaders::kParticleFragment}, {shaders::kUiVertex, shaders::kUiFragment}};
+    int index = 0;
+    for (const auto& [vs, fs] : programs) {
+        GlProgram p;
+        EXPECT_TRUE(p.Build("es" + std::to_string(index), AsEs300(vs).c_str(), AsEs300(fs).c_str()))
+            << "program " << index << " is not GLSL ES 3.00 (see the log line above)";
+        ++index;
+    }
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_ResetAttributes();
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "engine/render/NullRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/WorldFixture.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SampleScene.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using namespace engine::render;
+
+namespace {
+
+class NullRendererTest : public testing_support::WorldFixture {
+protected:
+    NullRenderer renderer;
+    UiDrawList ui;
+    MeshPtr box = Mesh::Box({1, 1, 1});
+    MaterialPtr red = Material::Make({1, 0, 0, 1});
+    MaterialPtr blue = Material::Make({0, 0, 1, 1});
+
+    Camera* MakeCamera(Vec3 at = {0, 0, -10}, float depth = 0) {
+        GameObject* o = world.CreateObject("Camera");
+        o->transform.SetPosition(at);
+        auto* c = o->AddComponent<Camera>();
+        c->depth = depth;
+        return c;
+    }
+    MeshRenderer* MakeBox(Vec3 at, MaterialPtr material) {
+        GameObject* o = world.CreateObject("Box");
+        o->transform.SetPosition(at);
+        return o->AddComponent<MeshRenderer>(box, std::move(material));
+    }
+    const CameraPass& Pass(size_t i = 0) { return renderer.LastFrame().Passes().at(i); }
+};
+
+// The test runs under SDL_VIDEODRIVER=dummy with no GL context: any GL call would crash.
+TEST_F(NullRendererTest, PlansAFrameWithoutAnyWindow) {
+    world.Build([&] { SampleScene::Build(world, {.trackPieces = 60, .confetti = true}); });
+    StepFrames(3);
+    ui.quads.resize(7);
+    renderer.Render(world, ui);
+    const RenderStats& s = renderer.Stats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_GT(s.items, 300);
+    EXPECT_GT(s.visibleItems, 0);
+    EXPECT_LT(s.visibleItems, s.items) << "the camera's frustum culls what is behind it";
+    EXPECT_LT(s.batches, 30) << "pieces sharing mesh and material batch together";
+    EXPECT_GT(s.shadowCasters, 0);
+    EXPECT_GT(s.particles, 0);
+    EXPECT_EQ(s.uiQuads, 7);
+    EXPECT_EQ(renderer.FrameCount(), 1u);
+    EXPECT_TRUE(renderer.IsHeadless());
+    EXPECT_FALSE(renderer.Screenshot(testing::TempDir() + "never.png"));
+}
+
+TEST_F(NullRendererTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    MakeCamera();
+    MeshRenderer* shown = MakeBox({0, 0, 0}, red);
+    MeshRenderer* off = MakeBox({1, 0, 0}, red);
+    MeshRenderer* hidden = MakeBox({2, 0, 0}, red);
+    off->SetEnabled(false);
+    hidden->gameObject().SetActive(false);
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.LastFrame().Items().size(), 1u);
+    EXPECT_EQ(renderer.LastFrame().Items()[0].mesh, shown->mesh.get());
+    off->SetEnabled(true);
+    renderer.Render(world, ui);
+    EXPECT_EQ(renderer.Stats().items, 2);
+}
+
+TEST_F(NullRendererTest, DestroyedAndReactivatedObjectsAreTrackedAcrossFrames) {
+    MakeCamera();
+    MeshRenderer* a = MakeBox({0, 0, 0}, red);
+    MakeBox({1, 0, 0}, blue);
+    world.Destroy(&a->gameObject());
+    StepFrames(1);
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.Stats().items, 1);
+    EXPECT_EQ(renderer.LastFrame().Items()[0].material, blue.get());
+    GameObject* later = world.CreateObject("Later");
+    later->SetActive(false);
+    later->AddComponent<MeshRenderer>(box, red);
+    renderer.Render(world, ui);
+    EXPECT_EQ(renderer.Stats().items, 1) << "not shown until its object is";
+    later->SetActive(true);
+    renderer.Render(world, ui);
+    EXPECT_EQ(renderer.Stats().items, 2);
+}
+
+TEST_F(NullRendererTest, CullsOutsideTheViewAndBeyondTheFarClip) {
+    Camera* cam = MakeCamera({0, 0, 0});
+    cam->farClipPlane = 65;
+    MakeBox({0, 0, 10}, red);    // ahead
+    MakeBox({0, 0, -10}, red);   // behind
+    MakeBox({0, 0, 80}, red);    // beyond the far clip
+    MakeBox({100, 0, 10}, red);  // far to the side
+    renderer.Render(world, ui);
+    EXPECT_EQ(Pass().order.size(), 1u);
+    cam->farClipPlane = 1000;
+    renderer.Render(world, ui);
+    EXPECT_EQ(Pass().order.size(), 2u);
+}
+
+TEST_F(NullRendererTest, BatchesShareMeshAndMaterialAndTransparentDrawsFarToNear) {
+    MakeCamera();
+    for (int i = 0; i < 5; ++i) MakeBox({float(i), 0, 0}, red);
+    for (int i = 0; i < 3; ++i) MakeBox({float(i), 1, 0}, blue);
+    auto glass = Material::Make({1, 1, 1, 0.5f});
+    glass->transparent = true;
+    MakeBox({0, 0, 5}, glass);
+    MakeBox({0, 0, 1}, glass);
+    MakeBox({0, 0, 9}, glass);
+    renderer.Render(world, ui);
+    const CameraPass& p = Pass();
+    ASSERT_EQ(p.opaque.size(), 2u);
+    EXPECT_EQ(p.opaque[0].count + p.opaque[1].count, 8u);
+    const auto& items = renderer.LastFrame().Items();
+    ASSERT_EQ(p.transparent.size(), 1u) << "same mesh and material, already in order";
+    ASSERT_EQ(p.transparent[0].count, 3u);
+    float last = 1e9f;
+    for (uint32_t i = p.transparent[0].first; i < p.transparent[0].first + 3; ++i) {
+        EXPECT_LT(items[p.order[i]].center.z, last);
+        last = items[p.order[i]].center.z;
+    }
+}
+
+TEST_F(NullRendererTest, CamerasDrawInDepthOrderAndAFullScreenClearHidesEarlierOnes) {
+    Camera* low = MakeCamera({0, 0, -10}, -1);
+    Camera* overlay = MakeCamera({0, 0, -10}, 5);
+    overlay->clearFlags = CameraClear::DepthOnly;
+    Camera* main = MakeCamera({0, 0, -10}, 0);
+    main->clearFlags = CameraClear::DepthOnly;
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.LastFrame().Passes().size(), 3u);
+    EXPECT_EQ(Pass(0).camera, low);
+    EXPECT_EQ(Pass(1).camera, main);
+    EXPECT_EQ(Pass(2).camera, overlay);
+
+    // An effect camera above the main one that clears the whole screen: nothing under it is drawn.
+    main->clearFlags = CameraClear::Sky;
+    overlay->clearFlags = CameraClear::Sky;
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.LastFrame().Passes().size(), 1u);
+    EXPECT_EQ(Pass(0).camera, overlay);
+    // ... unless it covers only part of the screen.
+    overlay->rect = {0.7f, 0.0f, 0.3f, 0.3f};
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.LastFrame().Passes().size(), 2u);
+    EXPECT_EQ(Pass(0).camera, main);
+    EXPECT_EQ(Pass(1).viewport, engine::Vec4(0.7f * 1280, 0, 0.3f * 1280, 0.3f * 720));
+}
+
+TEST_F(NullRendererTest, ShadowCastersHonourTheFlagAndNeedASun) {
+    MakeCamera();
+    MakeBox({0, 0, 0}, red);
+    MakeBox({2, 0, 0}, red)->castShadows = false;
+    renderer.Render(world, ui);
+    EXPECT_FALSE(Pass().shadow.enabled) << "no light, no shadow";
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform.SetEulerAngles({60, 20, 0});
+    Light* light = sun->AddComponent<Light>();
+    renderer.Render(world, ui);
+    EXPECT_TRUE(Pass().shadow.enabled);
+    EXPECT_EQ(Pass().shadow.order.size(), 1u);
+    light->castShadows = false;
+    renderer.Render(world, ui);
+    EXPECT_FALSE(Pass().shadow.enabled);
+}
+
+TEST_F(NullRendererTest, ARendererWithoutMaterialGetsTheDefault) {
+    MakeCamera();
+    MakeBox({0, 0, 0}, nullptr);
+    renderer.Render(world, ui);
+    ASSERT_EQ(renderer.LastFrame().Items().size(), 1u);
+    EXPECT_EQ(renderer.LastFrame().Items()[0].material, &RenderList::DefaultMaterial());
+}
+
+TEST_F(NullRendererTest, OwnMaterialLeavesTheSharedOneAlone) {
+    MeshRenderer* a = MakeBox({0, 0, 0}, red);
+    MeshRenderer* b = MakeBox({1, 0, 0}, red);
+    a->OwnMaterial().mainTextureOffset = {0, 0.5f};
+    EXPECT_EQ(a->material->mainTextureOffset, engine::Vec2(0, 0.5f));
+    EXPECT_EQ(b->material->mainTextureOffset, engine::Vec2(0, 0));
+    EXPECT_EQ(a->material->color, red->color);
+    EXPECT_EQ(&a->OwnMaterial(), a->material.get()) << "made once";
+}
+
+}  // namespace
