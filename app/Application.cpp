@@ -6,8 +6,18 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenes/GameSetup.h"
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 
@@ -21,10 +31,17 @@ void OnStopSignal(int) { gStopSignal = 1; }
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
-Application::Application(Options options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
+Application::Application(Options options)
+    : options_(std::move(options)), world_(std::make_unique<engine::World>()), started_(std::chrono::steady_clock::now()) {}
 
 Application::~Application() {
+    // The world goes first: its components still talk to the audio device, the renderer's caches and
+    // the store while they are destroyed.
+    world_.reset();
+    renderer_.reset();
+    window_.reset();
     engine::store::PreferenceStore::SetCurrent(nullptr);
+    SDL_Quit();
     engine::log::Shutdown();
 }
 
@@ -52,39 +69,131 @@ bool Application::PrepareDataDir() {
     return true;
 }
 
+bool Application::OpenWindow() {
+    engine::render::WindowDesc desc;
+    desc.width = options_.width;
+    desc.height = options_.height;
+    desc.fullScreen = options_.fullscreen;
+    window_ = engine::render::Window::Create(desc);
+    if (!window_) return false;
+    renderer_ = engine::render::GlRenderer::Create(*window_);
+    if (!renderer_) {
+        window_.reset();
+        return false;
+    }
+    // On a desktop, losing focus stands for going to the background.
+    window_->onFocusChanged = [this](bool focused) {
+        world_->SetApplicationPaused(!focused);
+        if (auto* audio = world_->GetSystem<engine::audio::AudioSystem>()) audio->SetPaused(!focused);
+    };
+    return true;
+}
+
+void Application::AddSystems() {
+    // Order is the order of their hooks within a phase: physics steps before anything reads poses,
+    // the UI lays out last in the frame, after tweens moved its panels.
+    world_->AddSystem<engine::physics::PhysicsWorld>();
+    world_->AddSystem<engine::tween::TweenSystem>();
+    engine::audio::AudioSettings audio;
+    audio.openDevice = !options_.headless;
+    world_->AddSystem<engine::audio::AudioSystem>(*world_, audio);
+    engine::render::RenderSettings::Of(*world_);
+    engine::render::RenderRegistry::Of(*world_);
+    ui_ = &world_->AddSystem<engine::ui::UiSystem>(*world_);
+    if (window_) {
+        const auto size = window_->Size();
+        ui_->SetScreenSize(size.x, size.y);
+    } else {
+        ui_->SetScreenSize(options_.width, options_.height);
+    }
+}
+
 bool Application::ShouldStop() const {
-    if (gStopSignal || world_.QuitRequested()) return true;
+    if (gStopSignal || world_->QuitRequested()) return true;
     // A small allowance: the clock is a sum of frame times.
-    return options_.quitAfter && world_.time.UnscaledNow() + 1e-9 >= *options_.quitAfter;
+    return options_.quitAfter && world_->time.UnscaledNow() + 1e-9 >= *options_.quitAfter;
 }
 
 int Application::Run() {
     if (!PrepareDataDir()) return 1;
+    if (options_.headless) {
+        // No window and no sound card, and no noise from SDL looking for them.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | (options_.headless ? 0 : SDL_INIT_VIDEO)) != 0) {
+        std::cerr << "skyway-stunts: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!options_.headless && !OpenWindow()) {
+        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in "
+                  << options_.dataDir.string() << "); run with --headless where there is no display\n";
+        return 1;
+    }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
 
-    game::RegisterScenes(world_);
-    world_.LoadSceneNow(game::kStartScene);
-    RunHeadless();
+    AddSystems();
+    game::GameSetup setup;
+    setup.level = options_.level;
+    setup.car = options_.car;
+    setup.autopilot = options_.autopilot;
+    game::RegisterScenes(*world_, setup);
+    world_->LoadSceneNow(game::kStartScene);
 
+    if (window_) RunWindowed();
+    else RunHeadless();
+
+    TakeScreenshot();
     WriteReport();
-    engine::log::Get("App").info("quit after {:.2f} s of game time", world_.time.Now());
+    engine::log::Get("App").info("quit after {:.2f} s of game time", world_->time.Now());
     return 0;
 }
 
 void Application::RunHeadless() {
-    while (!ShouldStop()) world_.Step(kHeadlessFrame);
+    while (!ShouldStop()) world_->Step(kHeadlessFrame);
+}
+
+void Application::RunWindowed() {
+    auto last = std::chrono::steady_clock::now();
+    while (!ShouldStop()) {
+        const engine::render::WindowEvents events = window_->PollEvents(world_->input);
+        if (events.quit) break;
+        if (events.resized) {
+            const auto size = window_->Size();
+            ui_->SetScreenSize(size.x, size.y);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world_->Step(dt);
+        DrawFrame();
+        window_->Present();
+    }
+}
+
+void Application::DrawFrame() { renderer_->Render(*world_, ui_->DrawList()); }
+
+void Application::TakeScreenshot() {
+    if (options_.screenshotFile.empty()) return;
+    if (!window_) {
+        engine::log::Get("App").warn("--screenshot needs a window: no picture in a headless run");
+        return;
+    }
+    // The last frame again, read back before it would be shown.
+    DrawFrame();
+    if (renderer_->Screenshot(options_.screenshotFile.string()))
+        engine::log::Get("App").info("screenshot written to {}", options_.screenshotFile.string());
 }
 
 void Application::WriteReport() const {
     if (options_.reportFile.empty()) return;
     nlohmann::ordered_json report = nlohmann::ordered_json::object();
-    report["scene"] = world_.ActiveSceneName();
+    report["scene"] = world_->ActiveSceneName();
     for (auto& [key, value] : game::RunReport::Fields().items()) report[key] = value;
-    report["gameSeconds"] = world_.time.Now();
-    report["wallSeconds"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    report["gameSeconds"] = world_->time.Now();
+    report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     std::ofstream out(options_.reportFile);
     out << report.dump(2) << "\n";
     if (!out) engine::log::Get("App").error("cannot write the report to {}", options_.reportFile.string());

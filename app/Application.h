@@ -1,9 +1,19 @@
 #pragma once
-// The program around the game: data directory, log, store, the world and its frame loop, the report.
+// The program around the game: data directory, log, store, the world with its systems, the frame loop
+// (a window with real time, or headless on a fixed step) and the report at exit.
 #include <chrono>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "engine/core/World.h"
+
+namespace engine::render {
+class Window;
+class Renderer;
+}  // namespace engine::render
+namespace engine::ui {
+class UiSystem;
+}
 
 namespace app {
 
@@ -15,12 +25,20 @@ public:
 
 private:
     bool PrepareDataDir();
+    bool OpenWindow();
+    void AddSystems();
     bool ShouldStop() const;
     void RunHeadless();
+    void RunWindowed();
+    void DrawFrame();
+    void TakeScreenshot();
     void WriteReport() const;
 
     Options options_;
-    engine::World world_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::render::Window> window_;
+    std::unique_ptr<engine::render::Renderer> renderer_;
+    engine::ui::UiSystem* ui_ = nullptr;
     std::chrono::steady_clock::time_point started_;
 };
 

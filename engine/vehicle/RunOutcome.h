@@ -14,6 +14,11 @@ public:
     bool IsFail() const { return state_ == State::Fail; }
     double EndTime() const { return endTime_; }  // game seconds at the deciding contact
     const char* ResultName() const;
+    // Back to running, for another attempt from the start.
+    void Reset() {
+        state_ = State::Running;
+        endTime_ = 0;
+    }
 
 protected:
     void OnTriggerEnter(const Contact& contact) override;

@@ -1,0 +1,132 @@
+#include "game/scenes/DemoScene.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureGen.h"
+#include "engine/ui/Widgets.h"
+#include "engine/vehicle/Autopilot.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/DemoHud.h"
+#include "game/scenes/DemoTrack.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+namespace render = engine::render;
+namespace ui = engine::ui;
+
+namespace {
+
+// Deterministic scatter, so every run shows the same valley.
+float Hash(int i, int salt) {
+    uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+void BuildValley(engine::World& world) {
+    GameObject* valley = world.CreateObject("Valley");
+    auto grass = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(256, {0.42f, 0.72f, 0.26f, 1},
+                                                                               {0.55f, 0.82f, 0.32f, 1}, 7, 6, 4));
+    grass->mainTextureScale = {40, 40};
+    grass->specular = 0;
+    GameObject* ground = world.CreateObject("Ground", valley);
+    ground->transform.SetPosition({0, -0.5f, 140});
+    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(1400, 1400, 8), grass);
+
+    auto trunk = render::Material::Make({0.45f, 0.30f, 0.18f, 1});
+    auto leaves = render::Material::Make({0.20f, 0.62f, 0.28f, 1});
+    leaves->specular = 0.1f;
+    auto trunkMesh = render::Mesh::Cylinder(0.35f, 3.0f, 10);
+    auto crownMesh = render::Mesh::Sphere(2.2f, 14, 10);
+    for (int i = 0; i < 90; ++i) {
+        // Trees on both sides of the track, none under it.
+        const float side = Hash(i, 1) < 0.5f ? -1.0f : 1.0f;
+        const float x = side * (22 + Hash(i, 2) * 140);
+        const float z = -60 + Hash(i, 3) * 420;
+        const float scale = 0.8f + Hash(i, 4) * 0.9f;
+        GameObject* tree = world.CreateObject("Tree", valley);
+        tree->transform.SetPosition({x, -0.5f, z});
+        tree->transform.SetLocalScale(Vec3(scale));
+        GameObject* t = world.CreateObject("Trunk", tree);
+        t->transform.SetLocalPosition({0, 1.5f, 0});
+        t->AddComponent<render::MeshRenderer>(trunkMesh, trunk);
+        GameObject* c = world.CreateObject("Crown", tree);
+        c->transform.SetLocalPosition({0, 4.2f, 0});
+        c->AddComponent<render::MeshRenderer>(crownMesh, leaves);
+    }
+}
+
+}  // namespace
+
+void BuildDemoScene(engine::World& world, const GameSetup& setup) {
+    auto& look = render::RenderSettings::Of(world);
+    look.fog = true;
+    look.fogColor = {0.74f, 0.86f, 0.98f, 1};
+    look.fogMode = render::FogMode::Linear;
+    look.fogStartDistance = 60;
+    look.fogEndDistance = 420;
+
+    BuildValley(world);
+    engine::vehicle::DemoTrackOptions options;
+    options.autopilot = setup.autopilot;
+    engine::vehicle::DemoTrack track = game::BuildDemoTrack(world, options);
+
+    // Confetti over the finish deck, fired when the celebration object is shown.
+    GameObject* celebration = world.CreateObject("Celebration", track.finish);
+    celebration->AddComponent<render::ParticleEmitter>()->burstCount = 160;
+    celebration->SetActive(false);
+
+    const auto clips = engine::audio::Synth::MakeAll();
+    GameObject* music = world.CreateObject("Music");
+    auto* tune = music->AddComponent<engine::audio::AudioSource>();
+    tune->SetClip(clips.Get("gameTune"));
+    tune->SetLoop(true);
+    tune->SetVolume(0.7f);
+    tune->Play();
+    auto* effects = world.CreateObject("Effects")->AddComponent<engine::audio::AudioSource>();
+
+    GameObject* canvas = ui::Widgets::MakeCanvas(world, "HudCanvas");
+    ui::Image* panel = ui::Widgets::MakePanel(canvas, "SpeedPanel", ui::Anchor::TopLeft, {24, -24}, {300, 112},
+                                              ui::Theme::DarkPanel());
+    ui::Widgets::MakeLabel(&panel->gameObject(), "Title", ui::Anchor::Top, {0, -12}, {280, 34}, "TEST TRACK",
+                           ui::Theme::Body(22, {0.75f, 0.85f, 1, 1}));
+    ui::Text* speed = ui::Widgets::MakeLabel(&panel->gameObject(), "Speed", ui::Anchor::Bottom, {0, 14}, {280, 56},
+                                             "0 km/h", ui::Theme::Title(40));
+    ui::Text* status = ui::Widgets::MakeLabel(canvas, "Status", ui::Anchor::Top, {0, -150}, {900, 90}, "",
+                                              ui::Theme::Title(64));
+    ui::Button* restart = ui::Widgets::MakeButton(canvas, "Restart", ui::Anchor::TopRight, {-24, -24}, {220, 80},
+                                                  "RESTART", ui::ButtonColor::Orange, ui::Icon::Retry);
+    ui::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36},
+                           setup.autopilot ? "The autopilot is driving" : "Arrows or WASD to drive, Space to brake, R to restart",
+                           ui::Theme::Body(22, {1, 1, 1, 0.9f}));
+
+    auto* hud = world.CreateObject("DemoHud")->AddComponent<DemoHud>();
+    hud->car = track.car->GetComponent<engine::vehicle::CarController>();
+    hud->outcome = track.car->GetComponent<engine::vehicle::RunOutcome>();
+    hud->autopilot = track.car->GetComponent<engine::vehicle::Autopilot>();
+    hud->speedLabel = speed;
+    hud->statusLabel = status;
+    hud->celebration = celebration;
+    hud->effects = effects;
+    hud->finishClip = clips.Get("finish");
+    hud->failClip = clips.Get("fail");
+    hud->startPosition = track.startPosition;
+    hud->startRotation = track.startRotation;
+    restart->onClick.AddListener(hud, &DemoHud::Restart);
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "game/scenes/DemoTrack.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureGen.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+using engine::vehicle::TrackPiece;
+namespace render = engine::render;
+
+namespace {
+
+// One set of shared materials per build, so pieces that look alike batch together.
+struct Look {
+    render::MaterialPtr deck, bridge, ramp, pillar, finish, body, cabin, tyre;
+
+    Look() {
+        deck = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Asphalt());
+        deck->mainTextureScale = {1, 8};
+        bridge = render::Material::Make({1, 0.85f, 0.7f, 1}, render::TextureGen::Asphalt());
+        bridge->mainTextureScale = {1, 6};
+        // Chevron-like stripes mark the kicker, so it reads without colour alone.
+        ramp = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Stripes(64, 6, {0.98f, 0.78f, 0.1f, 1},
+                                                                                 {0.12f, 0.12f, 0.14f, 1}, false));
+        pillar = render::Material::Make({0.62f, 0.64f, 0.68f, 1});
+        finish = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Checker(64, 8, {1, 1, 1, 1}, {0.05f, 0.05f, 0.05f, 1}));
+        body = render::Material::Make({0.86f, 0.16f, 0.12f, 1});
+        body->specular = 0.6f;
+        cabin = render::Material::Make({0.12f, 0.16f, 0.22f, 1});
+        tyre = render::Material::Make({0.08f, 0.08f, 0.09f, 1});
+        tyre->specular = 0.05f;
+    }
+};
+
+void AddMesh(GameObject& o, render::MeshPtr mesh, const render::MaterialPtr& material) {
+    o.AddComponent<render::MeshRenderer>(std::move(mesh), material);
+}
+
+// A child object carrying only a visual (no collider), posed in its parent's space.
+GameObject& Visual(engine::World& world, GameObject& parent, const char* name, const Vec3& at,
+                   const Vec3& euler = Vec3(0)) {
+    GameObject* o = world.CreateObject(name, &parent);
+    o->transform.SetLocalPosition(at);
+    o->transform.SetLocalEulerAngles(euler);
+    return *o;
+}
+
+}  // namespace
+
+engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle::DemoTrackOptions options) {
+    auto look = std::make_shared<Look>();
+    auto next = std::move(options.decorate);
+    options.decorate = [&world, look, next](GameObject& o, TrackPiece kind, const Vec3& size) {
+        switch (kind) {
+            case TrackPiece::Deck: AddMesh(o, render::Mesh::Box(size), look->deck); break;
+            case TrackPiece::Bridge: AddMesh(o, render::Mesh::Box(size), look->bridge); break;
+            case TrackPiece::Ramp: AddMesh(o, render::Mesh::Wedge(size), look->ramp); break;
+            case TrackPiece::Pillar: AddMesh(o, render::Mesh::Box(size), look->pillar); break;
+            case TrackPiece::FinishVolume:
+                // The volume stays invisible; a checker band lies on the deck beneath it.
+                AddMesh(Visual(world, o, "Finish Line", {0, -size.y / 2 + 0.015f, 0}), render::Mesh::Box({size.x, 0.02f, size.z}),
+                        look->finish);
+                break;
+            case TrackPiece::FailVolume: break;
+            case TrackPiece::Car:
+                // A little narrower than the chassis box, so the tyres show beside it.
+                AddMesh(o, render::Mesh::Box({size.x * 0.84f, size.y, size.z}), look->body);
+                AddMesh(Visual(world, o, "Cabin", {0, size.y * 0.5f + 0.22f, -0.25f}),
+                        render::Mesh::Box({size.x * 0.8f, 0.45f, size.z * 0.45f}), look->cabin);
+                break;
+            case TrackPiece::Wheel:
+                // The wheel object spins about its own x axis: the tyre's cylinder axis lies along x.
+                AddMesh(Visual(world, o, "Tyre", Vec3(0), {0, 0, 90}), render::Mesh::Cylinder(size.y / 2, size.x, 18),
+                        look->tyre);
+                break;
+            case TrackPiece::Camera: {
+                o.SetTag("MainCamera");
+                auto* cam = o.AddComponent<render::Camera>();
+                cam->fieldOfView = 60;
+                cam->farClipPlane = 600;
+                break;
+            }
+        }
+        if (next) next(o, kind, size);
+    };
+    engine::vehicle::DemoTrack track = engine::vehicle::BuildDemoTrack(world, options);
+    GameObject* sun = world.CreateObject("Sun", track.root);
+    sun->transform.SetEulerAngles({50, -35, 0});
+    sun->AddComponent<render::Light>();
+    return track;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The car's proving ground with its look: the engine's demo track (decks, ramp, gap, narrow bridge,
+// finish and fail volumes, the car, the follow camera, a driving line) dressed with meshes, a camera
+// and a sun. A sandbox for tuning cars and for headless runs of the autopilot.
+#include "engine/vehicle/DemoTrack.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// Needs the physics system in `world`. A decorate hook in `options` still runs after ours.
+engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle::DemoTrackOptions options = {});
+
+}  // namespace game
