@@ -362,25 +362,24 @@ void World::FlushDestroyed() {
             CollectSubtree(o, dead);
         }
         if (!dead.empty() || !comps.empty()) {
-            // Drop every pointer to a dying component before the memory goes.
-            auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
-            std::erase_if(components_, gone);
-            std::erase_if(pendingStart_, gone);
-            std::erase_if(builtComponents_, gone);
-            std::erase_if(sequences_, [](const auto& e) { return e->stopped && !e->running; });
-            componentsDirty_ = false;
+            DropDeadPointers();
             std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
         }
     }
     if (!detachedComponents_.empty()) {
-        auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
-        std::erase_if(components_, gone);
-        std::erase_if(pendingStart_, gone);
-        std::erase_if(builtComponents_, gone);
-        std::erase_if(sequences_, [](const auto& e) { return e->stopped && !e->running; });
-        componentsDirty_ = false;
+        DropDeadPointers();
         detachedComponents_.clear();
     }
+}
+
+// Drops every pointer to a dying component before its memory goes.
+void World::DropDeadPointers() {
+    auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(builtComponents_, gone);
+    std::erase_if(sequences_, [](const auto& e) { return e->stopped && !e->running; });
+    componentsDirty_ = false;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -535,20 +534,20 @@ void World::SwitchScene(const SceneEntry& scene) {
 
 // --- contacts and application --------------------------------------------------------------------
 
-void World::SendTriggerEnter(GameObject& to, const Contact& contact) {
+void World::SendContact(GameObject& to, const Contact& contact, void (Component::*moment)(const Contact&)) {
     if (!to.activeInHierarchy_ || !to.life_->alive) return;
     for (size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i) {
         Component* c = to.components_[i].get();
-        if (c->awoken_ && !c->destroyed_) c->OnTriggerEnter(contact);
+        if (c->awoken_ && !c->destroyed_) (c->*moment)(contact);
     }
 }
 
+void World::SendTriggerEnter(GameObject& to, const Contact& contact) {
+    SendContact(to, contact, &Component::OnTriggerEnter);
+}
+
 void World::SendCollisionEnter(GameObject& to, const Contact& contact) {
-    if (!to.activeInHierarchy_ || !to.life_->alive) return;
-    for (size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i) {
-        Component* c = to.components_[i].get();
-        if (c->awoken_ && !c->destroyed_) c->OnCollisionEnter(contact);
-    }
+    SendContact(to, contact, &Component::OnCollisionEnter);
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -176,6 +176,8 @@ private:
     void RunInvokes();
     void RunSequences();
     void FlushDestroyed();
+    void DropDeadPointers();
+    void SendContact(GameObject& to, const Contact& contact, void (Component::*moment)(const Contact&));
     void ApplySceneLoad();
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int index) const;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The program end to end: a headless run quits on time with a report; bad flags exit 2.
+# The program end to end: a headless run quits on time with a report; the autopilot finishes the test
+# track, the same way twice; bad flags exit 2.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -16,6 +17,18 @@ PY
 test -s "$dir/data/skyway-stunts.log"
 test -s "$dir/data/preferences.db"
 if grep -Ei "error|critical" "$dir/stderr"; then echo "alarming output in a plain headless run" >&2; exit 1; fi
+
+for run in 1 2; do
+  "$bin" --headless --autopilot --quit-after 40 --data-dir "$dir/data" --report "$dir/auto$run.json" 2> /dev/null
+done
+python3 - "$dir/auto1.json" "$dir/auto2.json" <<'PY'
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["outcome"] == "complete", a
+assert a["outcomeSeconds"] < 40, a
+a.pop("wallSeconds"); b.pop("wallSeconds")
+assert a == b, (a, b)  # same flags, same run, to the bit
+PY
 
 for args in "--bogus" "--quit-after nope" "--size 1x"; do
   set +e
