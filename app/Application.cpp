@@ -8,16 +8,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 
@@ -90,22 +86,11 @@ bool Application::OpenWindow() {
 }
 
 void Application::AddSystems() {
-    // Order is the order of their hooks within a phase: physics steps before anything reads poses,
-    // the UI lays out last in the frame, after tweens moved its panels.
-    world_->AddSystem<engine::physics::PhysicsWorld>();
-    world_->AddSystem<engine::tween::TweenSystem>();
-    engine::audio::AudioSettings audio;
-    audio.openDevice = !options_.headless;
-    world_->AddSystem<engine::audio::AudioSystem>(*world_, audio);
-    engine::render::RenderSettings::Of(*world_);
-    engine::render::RenderRegistry::Of(*world_);
-    ui_ = &world_->AddSystem<engine::ui::UiSystem>(*world_);
-    if (window_) {
-        const auto size = window_->Size();
-        ui_->SetScreenSize(size.x, size.y);
-    } else {
-        ui_->SetScreenSize(options_.width, options_.height);
-    }
+    game::GameSystemsOptions systems;
+    systems.audioDevice = !options_.headless;
+    systems.screenWidth = window_ ? window_->Size().x : options_.width;
+    systems.screenHeight = window_ ? window_->Size().y : options_.height;
+    ui_ = &game::AddGameSystems(*world_, systems);
 }
 
 bool Application::ShouldStop() const {

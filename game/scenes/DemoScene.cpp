@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +74,8 @@ void BuildValley(engine::World& world) {
 }  // namespace
 
 void BuildDemoScene(engine::World& world, const GameSetup& setup) {
+    if (setup.level || setup.car)
+        engine::log::Get("Scene").warn("the test track has one car and no levels: --level and --car are ignored");
     auto& look = render::RenderSettings::Of(world);
     look.fog = true;
     look.fogColor = {0.74f, 0.86f, 0.98f, 1};

@@ -1,0 +1,28 @@
+#include "game/scenes/GameSystems.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOptions& options) {
+    // The order is the order of their hooks within a phase: physics steps before anything reads poses,
+    // the UI lays out last in the frame, after tweens moved its panels.
+    world.AddSystem<engine::physics::PhysicsWorld>();
+    world.AddSystem<engine::tween::TweenSystem>();
+    engine::audio::AudioSettings audio;
+    audio.openDevice = options.audioDevice;
+    world.AddSystem<engine::audio::AudioSystem>(world, audio);
+    // Added now rather than on first use, which could happen while the world walks its systems.
+    engine::render::RenderSettings::Of(world);
+    engine::render::RenderRegistry::Of(world);
+    auto& ui = world.AddSystem<engine::ui::UiSystem>(world);
+    ui.SetScreenSize(options.screenWidth, options.screenHeight);
+    return ui;
+}
+
+}  // namespace game

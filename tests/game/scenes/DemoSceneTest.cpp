@@ -1,0 +1,139 @@
+// The test track as the player gets it: the autopilot finishes it and the HUD reacts; drawn for real,
+// the picture shows sky, the lit car and the HUD's text.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/DemoHud.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/Scenes.h"
+#include "game/state/RunReport.h"
+#include "support/WorldFixture.h"
+
+using testing_support::kFrame;
+
+namespace {
+
+class DemoScene : public testing_support::WorldFixture {
+protected:
+    engine::ui::UiSystem* ui = nullptr;
+    void Load(bool autopilot, int width = 1280, int height = 720) {
+        game::RunReport::Clear();
+        ui = &game::AddGameSystems(world, {.audioDevice = false, .screenWidth = width, .screenHeight = height});
+        game::GameSetup setup;
+        setup.autopilot = autopilot;
+        game::RegisterScenes(world, setup);
+        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+    }
+    engine::GameObject* Car() {
+        auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
+        return outcome ? &outcome->gameObject() : nullptr;
+    }
+};
+
+TEST_F(DemoScene, AutopilotFinishesAndTheHudCelebratesThenRestarts) {
+    Load(true);
+    auto* hud = world.FindObjectOfType<game::DemoHud>();
+    ASSERT_NE(hud, nullptr);
+    const engine::Vec3 start = Car()->transform.Position();
+    StepFrames(1);
+    EXPECT_EQ(game::RunReport::Fields()["outcome"], "running");
+    auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
+    while (outcome->Result() == engine::vehicle::RunOutcome::State::Running && world.time.Now() < 40) StepFrames(1);
+    StepFrames(1);
+    ASSERT_EQ(game::RunReport::Fields()["outcome"], "complete");
+    EXPECT_LT(game::RunReport::Fields()["outcomeSeconds"].get<double>(), 30.0);
+    EXPECT_EQ(hud->statusLabel->GetText(), "FINISH!");
+    EXPECT_TRUE(world.FindIncludingInactive("Celebration")->ActiveInHierarchy());
+    // Four seconds later the autopilot starts over; the report keeps the first ending.
+    StepSeconds(4.1);
+    EXPECT_EQ(hud->statusLabel->GetText(), "");
+    EXPECT_LT(glm::distance(Car()->transform.Position(), start), 1.0f);
+    EXPECT_EQ(outcome->Result(), engine::vehicle::RunOutcome::State::Running);
+    EXPECT_EQ(game::RunReport::Fields()["outcome"], "complete");
+}
+
+TEST_F(DemoScene, RestartKeyPutsTheCarBackAtTheStart) {
+    Load(false);
+    const engine::Vec3 start = Car()->transform.Position();
+    world.input.QueueKey(engine::Key::Up, true);
+    StepSeconds(3);
+    world.input.QueueKey(engine::Key::Up, false);
+    StepFrames(1);
+    EXPECT_GT(glm::distance(Car()->transform.Position(), start), 5.0f);
+    world.input.QueueKeyTap(engine::Key::R);
+    StepFrames(2);
+    EXPECT_LT(glm::distance(Car()->transform.Position(), start), 0.5f);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+TEST_F(DemoScene, DrawnForRealShowsSkyTheLitCarAndHudText) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    constexpr int kW = 640, kH = 360;
+    auto window = engine::render::Window::Create({.width = kW, .height = kH, .vsync = false, .hidden = true});
+    if (!window) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver (libegl1, libegl-mesa0 missing?)";
+    }
+    auto renderer = engine::render::GlRenderer::Create(*window);
+    ASSERT_NE(renderer, nullptr);
+    Load(false, kW, kH);
+    StepFrames(30);
+    renderer->Render(world, ui->DrawList());
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+
+    const Rgb sky = at(kW / 2, 4);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r + 30);
+
+    auto* cam = engine::render::Camera::Main(world);
+    ASSERT_NE(cam, nullptr);
+    const engine::Vec3 s = cam->WorldToScreenPoint(Car()->transform.Position(), {kW, kH});
+    ASSERT_TRUE(s.x > 0 && s.x < kW && s.y > 0 && s.y < kH);
+    // Around where the car stands: its red body, lit by the sun (the dark cabin sits on top of it).
+    int red = 0;
+    for (int y = static_cast<int>(s.y) - 20; y < static_cast<int>(s.y) + 40; ++y)
+        for (int x = static_cast<int>(s.x) - 30; x < static_cast<int>(s.x) + 30; ++x) {
+            const Rgb c = at(std::clamp(x, 0, kW - 1), std::clamp(y, 0, kH - 1));
+            red += c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80;
+        }
+    EXPECT_GT(red, 400) << "lit red car body pixels";
+
+    // The speed panel (top left, 300 x 112 reference units = half that here): dark card, white text.
+    int bright = 0, dark = 0;
+    for (int y = 14; y < 66; ++y)
+        for (int x = 14; x < 160; ++x) {
+            const Rgb c = at(x, y);
+            const int luma = (c.r * 3 + c.g * 6 + c.b) / 10;
+            bright += luma > 200;
+            dark += luma < 70;
+        }
+    EXPECT_GT(bright, 150) << "text pixels of the speed label";
+    EXPECT_GT(dark, 2000) << "the dark panel behind it";
+
+    renderer.reset();
+    window.reset();
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
