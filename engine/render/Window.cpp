@@ -163,6 +163,28 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
             input.QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened so its buttons arrive as events; SDL closes it when it is unplugged.
+            SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            // The pad works the menus like the keyboard: the d-pad moves the focus, A presses,
+            // Start or Back goes back. The car reads the sticks and triggers itself.
+            Key k = Key::Unknown;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
+                case SDL_CONTROLLER_BUTTON_A: k = Key::Return; break;
+                case SDL_CONTROLLER_BUTTON_START:
+                case SDL_CONTROLLER_BUTTON_BACK: k = Key::Escape; break;
+                default: break;
+            }
+            if (k != Key::Unknown) input.QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
         default:
             break;
     }

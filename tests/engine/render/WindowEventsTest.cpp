@@ -52,6 +52,34 @@ TEST_F(Translate, KeysPressAndReleaseButRepeatsDoNotPressAgain) {
     EXPECT_TRUE(input.GetKeyUp(Key::Escape));
 }
 
+TEST_F(Translate, PadButtonsWorkTheMenusLikeKeys) {
+    struct Case {
+        Uint8 button;
+        engine::Key key;
+    };
+    for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, engine::Key::Up},
+                          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::Key::Right},
+                          Case{SDL_CONTROLLER_BUTTON_A, engine::Key::Return},
+                          Case{SDL_CONTROLLER_BUTTON_START, engine::Key::Escape}}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = c.button;
+        Feed(e);
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << int(c.button);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        Feed(e);
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyUp(c.key)) << int(c.button);
+    }
+    SDL_Event other{};
+    other.type = SDL_CONTROLLERBUTTONDOWN;
+    other.cbutton.button = SDL_CONTROLLER_BUTTON_B;  // reverses the car; no menu meaning
+    Feed(other);
+    input.BeginFrame();
+    EXPECT_FALSE(input.BackPressed());
+}
+
 TEST_F(Translate, MouseGivesThePointerInWindowPixels) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
