@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiSystem.h"
@@ -137,7 +138,14 @@ int Application::Run() {
 }
 
 void Application::RunHeadless() {
-    while (!ShouldStop()) world_->Step(kHeadlessFrame);
+    // The null renderer walks the same scene graph as the real one and plans the same draws, so a
+    // headless run exercises everything but GL.
+    renderer_ = std::make_unique<engine::render::NullRenderer>(
+        engine::Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+    while (!ShouldStop()) {
+        world_->Step(kHeadlessFrame);
+        DrawFrame();
+    }
 }
 
 void Application::RunWindowed() {
@@ -166,6 +174,7 @@ void Application::TakeScreenshot() {
         engine::log::Get("App").warn("--screenshot needs a window: no picture in a headless run");
         return;
     }
+    if (!renderer_) return;
     // The last frame again, read back before it would be shown.
     DrawFrame();
     if (renderer_->Screenshot(options_.screenshotFile.string()))
