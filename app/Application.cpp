@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/DebugOverlay.h"
+
 #include <SDL.h>
 
 #include <csignal>
@@ -127,6 +129,7 @@ int Application::Run() {
     setup.autopilot = options_.autopilot;
     game::RegisterScenes(*world_, setup);
     world_->LoadSceneNow(game::kStartScene);
+    DebugOverlay::Create(*world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; });
 
     if (window_) RunWindowed();
     else RunHeadless();

@@ -1,0 +1,56 @@
+#include "app/DebugOverlay.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Widgets.h"
+
+namespace app {
+
+namespace ui = engine::ui;
+
+DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::render::RenderStats()> renderStats) {
+    engine::GameObject* canvas = ui::Widgets::MakeCanvas(world, "DebugOverlay", 1000);
+    world.DontDestroyOnLoad(canvas);
+    ui::Image* panel = ui::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {480, 176}, nullptr,
+                                              {0, 0, 0, 0.6f});
+    ui::TextStyle style;
+    style.fontSize = 18;
+    style.align = ui::TextAlign::UpperLeft;
+    ui::Text* text = ui::Widgets::MakeLabel(&panel->gameObject(), "Figures", ui::Anchor::Stretch, {0, 0}, {0, 0}, "", style);
+    text->gameObject().GetComponent<ui::RectTransform>()->Fill({12, 10, 12, 10});
+    panel->gameObject().SetActive(false);
+    auto* overlay = canvas->AddComponent<DebugOverlay>();
+    overlay->renderStats_ = std::move(renderStats);
+    overlay->panel_ = &panel->gameObject();
+    overlay->text_ = text;
+    return overlay;
+}
+
+void DebugOverlay::Update() {
+    const auto& time = world().time;
+    smoothedFrame_ += (time.UnscaledDeltaTime() - smoothedFrame_) * 0.05;
+    if (world().input.GetKeyDown(engine::Key::F3) && panel_) panel_->SetActive(!panel_->ActiveSelf());
+    if (!panel_ || !panel_->ActiveSelf() || !text_) return;
+    // A few refreshes a second keep the figures readable.
+    refresh_ -= time.UnscaledDeltaTime();
+    if (refresh_ > 0) return;
+    refresh_ = 0.25f;
+    const engine::render::RenderStats r = renderStats_ ? renderStats_() : engine::render::RenderStats{};
+    auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
+    text_->SetText(fmt::format(
+        "frame {:.2f} ms ({:.0f} fps)   scale {:.2f}\n"
+        "scene '{}'   objects {}\n"
+        "deferred calls {}   sequences {}\n"
+        "bodies {}   physics steps {}\n"
+        "batches {}   visible {}/{}   triangles {}\n"
+        "shadow casters {}   particles {}   ui quads {}",
+        smoothedFrame_ * 1000, 1 / std::max(smoothedFrame_, 1e-6), time.TimeScale(), world().ActiveSceneName(),
+        world().ObjectCount(), world().PendingInvokeCount(), world().RunningSequenceCount(),
+        physics ? physics->BodyCount() : 0, physics ? physics->StepCount() : 0, r.batches, r.visibleItems,
+        r.items, r.triangles, r.shadowCasters, r.particles, r.uiQuads));
+}
+
+}  // namespace app
