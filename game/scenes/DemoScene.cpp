@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -93,7 +94,8 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     celebration->AddComponent<render::ParticleEmitter>()->burstCount = 160;
     celebration->SetActive(false);
 
-    const auto clips = engine::audio::Synth::MakeAll();
+    // Made once per run: a reload of the scene should not synthesise the tunes again.
+    static const engine::audio::ClipLibrary clips = engine::audio::Synth::MakeAll();
     GameObject* music = world.CreateObject("Music");
     auto* tune = music->AddComponent<engine::audio::AudioSource>();
     tune->SetClip(clips.Get("gameTune"));
