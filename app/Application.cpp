@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/vehicle/ControlSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
@@ -123,6 +124,7 @@ int Application::Run() {
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
 
     AddSystems();
+    if (options_.controls) engine::vehicle::ControlSettings::Shared().controlType = *options_.controls;
     game::GameSetup setup;
     setup.level = options_.level;
     setup.car = options_.car;

@@ -35,6 +35,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)");
     auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level");
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+    std::string controls;
+    cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad");
 
     try {
         cli.parse(argc, argv);
@@ -69,6 +71,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (*quit && !(quitAfter >= 0 && quitAfter < 1e9)) return fail("--quit-after: expected seconds >= 0");
     if (*levelOpt && level < 1) return fail("--level: expected a level number from 1");
     if (*carOpt && car < 0) return fail("--car: expected a car index from 0");
+    if (!controls.empty()) {
+        const char* names[] = {"keyboard", "touch", "gamepad"};
+        for (int i = 0; i < 3; ++i)
+            if (controls == names[i]) o.controls = i;
+        if (!o.controls) return fail("--controls: expected keyboard, touch or gamepad, got '" + controls + "'");
+    }
     if (*quit) o.quitAfter = quitAfter;
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<int> level;  // 1-based level to start directly
     std::optional<int> car;    // 0-based car index
     bool autopilot = false;
+    std::optional<int> controls;  // driving scheme: 0 keyboard, 1 touch, 2 gamepad
 };
 
 struct ParseResult {

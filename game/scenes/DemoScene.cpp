@@ -16,9 +16,12 @@
 #include "engine/ui/Widgets.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/DemoTrack.h"
+#include "game/scenes/TouchPedals.h"
 
 namespace game {
 
@@ -115,9 +118,27 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
                                               ui::Theme::Title(64));
     ui::Button* restart = ui::Widgets::MakeButton(canvas, "Restart", ui::Anchor::TopRight, {-24, -24}, {220, 80},
                                                   "RESTART", ui::ButtonColor::Orange, ui::Icon::Retry);
-    ui::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36},
-                           setup.autopilot ? "The autopilot is driving" : "Arrows or WASD to drive, Space to brake, R to restart",
+    const bool touch =
+        engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
+    const char* help = setup.autopilot ? "The autopilot is driving"
+                       : touch         ? "Hold GAS to drive, the arrows to steer"
+                                       : "Arrows or WASD to drive, Space to brake, R to restart";
+    ui::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36}, help,
                            ui::Theme::Body(22, {1, 1, 1, 0.9f}));
+
+    // Pedals and steering buttons for the touch scheme; shown only when the player chose it.
+    GameObject* driving = &ui::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    auto* pedals = driving->AddComponent<TouchPedals>();
+    pedals->controls = driving->AddComponent<engine::vehicle::OnScreenControls>();
+    pedals->left = ui::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
+                                           ui::ButtonColor::Blue, ui::Icon::ArrowLeft, true);
+    pedals->right = ui::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
+                                            ui::ButtonColor::Blue, ui::Icon::ArrowRight, true);
+    pedals->brake = ui::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110}, "BRAKE",
+                                            ui::ButtonColor::Red);
+    pedals->gas = ui::Widgets::MakeButton(driving, "Gas", ui::Anchor::BottomRight, {-40, 70}, {150, 150}, "GAS",
+                                          ui::ButtonColor::Green);
+    driving->SetActive(touch && !setup.autopilot);
 
     auto* hud = world.CreateObject("DemoHud")->AddComponent<DemoHud>();
     hud->car = track.car->GetComponent<engine::vehicle::CarController>();

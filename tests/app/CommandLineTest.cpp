@@ -16,7 +16,7 @@ app::ParseResult Parse(std::vector<std::string> args) {
 
 TEST(CommandLine, GoodFlagsFillTheOptions) {
     auto r = Parse({"--headless", "--quit-after", "2.5", "--data-dir", "/tmp/x", "--report", "r.json", "--size",
-                    "1920x1080", "--level", "3", "--car", "0", "--autopilot", "--screenshot", "s.png"});
+                    "1920x1080", "--level", "3", "--car", "0", "--autopilot", "--screenshot", "s.png", "--controls", "touch"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.quitAfter, 2.5);
@@ -28,6 +28,7 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
     EXPECT_EQ(*r.options.car, 0);
     EXPECT_TRUE(r.options.autopilot);
     EXPECT_EQ(r.options.screenshotFile, "s.png");
+    EXPECT_EQ(*r.options.controls, 1);
 }
 
 TEST(CommandLine, DefaultsWithoutFlags) {
@@ -53,6 +54,7 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         {"--bogus"},          {"--quit-after", "abc"}, {"--quit-after", "-1"}, {"--size", "12"},
         {"--size", "800x"},   {"--size", "10x10"},     {"--level", "0"},       {"--car", "-2"},
         {"--car", "x"},       {"--quit-after"},        {"--windowed", "--fullscreen"},
+        {"--controls", "joystick"},
     };
     for (const auto& args : bad) {
         auto r = Parse(args);

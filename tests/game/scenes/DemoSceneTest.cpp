@@ -9,8 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/GameSystems.h"
@@ -72,6 +75,45 @@ TEST_F(DemoScene, RestartKeyPutsTheCarBackAtTheStart) {
     world.input.QueueKeyTap(engine::Key::R);
     StepFrames(2);
     EXPECT_LT(glm::distance(Car()->transform.Position(), start), 0.5f);
+}
+
+TEST_F(DemoScene, TouchSchemeShowsPedalsThatTwoFingersHoldAtOnce) {
+    // The settings are shared by the whole run: put them back however the test ends.
+    struct Scheme {
+        int before = engine::vehicle::ControlSettings::Shared().controlType;
+        Scheme() { engine::vehicle::ControlSettings::Shared().controlType = engine::vehicle::ControlSettings::kMobile; }
+        ~Scheme() { engine::vehicle::ControlSettings::Shared().controlType = before; }
+    } mobile;
+    Load(false);
+    engine::GameObject* controls = world.Find("DrivingControls");
+    ASSERT_NE(controls, nullptr) << "the pedals show for the touch scheme";
+    StepFrames(2);  // laid out
+    auto centre = [&](const char* name) {
+        const auto& r = world.Find(name)->GetComponent<engine::ui::RectTransform>()->WindowRect();
+        return engine::Vec2(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    const engine::Vec3 start = Car()->transform.Position();
+    world.input.QueueTouch(1, centre("Gas"), engine::TouchPhase::Began);
+    world.input.QueueTouch(2, centre("Right"), engine::TouchPhase::Began);
+    StepSeconds(2);
+    const auto* pedals = controls->GetComponent<engine::vehicle::OnScreenControls>();
+    EXPECT_TRUE(pedals->gasPressed);
+    EXPECT_TRUE(pedals->rightPressed);
+    EXPECT_FALSE(pedals->leftPressed);
+    const engine::Vec3 moved = Car()->transform.Position() - start;
+    EXPECT_GT(moved.z, 3.0f) << "gas drives the car forward";
+    EXPECT_GT(moved.x, 0.05f) << "and it turns right";
+    world.input.QueueTouch(1, centre("Gas"), engine::TouchPhase::Ended);
+    world.input.QueueTouch(2, centre("Right"), engine::TouchPhase::Ended);
+    StepFrames(2);
+    EXPECT_FALSE(pedals->gasPressed);
+    EXPECT_FALSE(pedals->rightPressed);
+}
+
+TEST_F(DemoScene, KeyboardSchemeHidesThePedals) {
+    Load(false);
+    EXPECT_EQ(world.Find("DrivingControls"), nullptr);
+    EXPECT_NE(world.FindIncludingInactive("DrivingControls"), nullptr);
 }
 
 struct Rgb {
