@@ -75,6 +75,22 @@ void BuildValley(engine::World& world) {
     }
 }
 
+// Pedals and steering buttons for the touch scheme, each held by its own finger.
+GameObject* BuildPedals(GameObject* canvas) {
+    GameObject* driving = &ui::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    auto* pedals = driving->AddComponent<TouchPedals>();
+    pedals->controls = driving->AddComponent<engine::vehicle::OnScreenControls>();
+    pedals->left = ui::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
+                                           ui::ButtonColor::Blue, ui::Icon::ArrowLeft, true);
+    pedals->right = ui::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
+                                            ui::ButtonColor::Blue, ui::Icon::ArrowRight, true);
+    pedals->brake = ui::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110}, "BRAKE",
+                                            ui::ButtonColor::Red);
+    pedals->gas = ui::Widgets::MakeButton(driving, "Gas", ui::Anchor::BottomRight, {-40, 70}, {150, 150}, "GAS",
+                                          ui::ButtonColor::Green);
+    return driving;
+}
+
 }  // namespace
 
 void BuildDemoScene(engine::World& world, const GameSetup& setup) {
@@ -126,19 +142,7 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     ui::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36}, help,
                            ui::Theme::Body(22, {1, 1, 1, 0.9f}));
 
-    // Pedals and steering buttons for the touch scheme; shown only when the player chose it.
-    GameObject* driving = &ui::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    auto* pedals = driving->AddComponent<TouchPedals>();
-    pedals->controls = driving->AddComponent<engine::vehicle::OnScreenControls>();
-    pedals->left = ui::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
-                                           ui::ButtonColor::Blue, ui::Icon::ArrowLeft, true);
-    pedals->right = ui::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
-                                            ui::ButtonColor::Blue, ui::Icon::ArrowRight, true);
-    pedals->brake = ui::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110}, "BRAKE",
-                                            ui::ButtonColor::Red);
-    pedals->gas = ui::Widgets::MakeButton(driving, "Gas", ui::Anchor::BottomRight, {-40, 70}, {150, 150}, "GAS",
-                                          ui::ButtonColor::Green);
-    driving->SetActive(touch && !setup.autopilot);
+    BuildPedals(canvas)->SetActive(touch && !setup.autopilot);
 
     auto* hud = world.CreateObject("DemoHud")->AddComponent<DemoHud>();
     hud->car = track.car->GetComponent<engine::vehicle::CarController>();
