@@ -154,8 +154,16 @@ void Application::RunHeadless() {
 }
 
 void Application::RunWindowed() {
+    // Vsync paces the loop; where it is not honoured (virtual displays, some drivers) this keeps the
+    // game from spinning faster than the display can show. With working vsync it never waits.
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetWindowDisplayMode(window_->Handle(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const auto minFrame = std::chrono::duration<double>(0.95 / refresh);
     auto last = std::chrono::steady_clock::now();
     while (!ShouldStop()) {
+        const auto early = minFrame - (std::chrono::steady_clock::now() - last);
+        if (early > std::chrono::milliseconds(1))
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(early).count()));
         const engine::render::WindowEvents events = window_->PollEvents(world_->input);
         if (events.quit) break;
         if (events.resized) {
