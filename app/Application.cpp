@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <iostream>
 
@@ -69,17 +71,32 @@ bool Application::PrepareDataDir() {
     return true;
 }
 
+// Says why on stderr when it fails.
 bool Application::OpenWindow() {
     engine::render::WindowDesc desc;
     desc.width = options_.width;
     desc.height = options_.height;
     desc.fullScreen = options_.fullscreen;
     window_ = engine::render::Window::Create(desc);
-    if (!window_) return false;
-    renderer_ = engine::render::GlRenderer::Create(*window_);
+    if (window_) renderer_ = engine::render::GlRenderer::Create(*window_);
     if (!renderer_) {
         window_.reset();
+        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in "
+                  << options_.dataDir.string() << "); run with --headless where there is no display\n";
         return false;
+    }
+    // With no display at all SDL falls back to drawing off screen: right for screenshots and timed
+    // runs, but a plain start would run unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
+        if (!options_.quitAfter && options_.screenshotFile.empty()) {
+            renderer_.reset();
+            window_.reset();
+            std::cerr << "skyway-stunts: no display to show a window on; set DISPLAY, or run with --headless "
+                         "(or with --quit-after or --screenshot to draw off screen)\n";
+            return false;
+        }
+        engine::log::Get("App").info("no display: drawing off screen");
     }
     // On a desktop, losing focus stands for going to the background.
     window_->onFocusChanged = [this](bool focused) {
@@ -114,11 +131,7 @@ int Application::Run() {
         std::cerr << "skyway-stunts: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!options_.headless && !OpenWindow()) {
-        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in "
-                  << options_.dataDir.string() << "); run with --headless where there is no display\n";
-        return 1;
-    }
+    if (!options_.headless && !OpenWindow()) return 1;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
