@@ -30,6 +30,14 @@ a.pop("wallSeconds"); b.pop("wallSeconds")
 assert a == b, (a, b)  # same flags, same run, to the bit
 PY
 
+# No display and no flag that ends the run: the program says so instead of running unseen.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$bin" --data-dir "$dir/data" > /dev/null 2> "$dir/err"
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || { echo "a plain start without a display exited $rc, expected 1" >&2; cat "$dir/err" >&2; exit 1; }
+grep -q "skyway-stunts: .*display" "$dir/err" || { echo "no word about the display" >&2; cat "$dir/err" >&2; exit 1; }
+
 for args in "--bogus" "--quit-after nope" "--size 1x"; do
   set +e
   # shellcheck disable=SC2086
