@@ -81,6 +81,9 @@ GameObject* CarController::CreateCar(World& world, const CarTuning& tuning, cons
         chassis->size = tuning.chassisSize;
         chassis->center = tuning.chassisCenter;
         car->AddComponent<CarController>()->tuning = tuning;
+        // The wheels exist from the start, so a builder can dress them before the car wakes (which,
+        // inside a scene build, happens only when the whole scene is built); Awake places them.
+        for (const char* wheel : kWheelNames) world.CreateObject(wheel, car);
     });
     return car;
 }

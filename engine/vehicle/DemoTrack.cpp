@@ -98,17 +98,15 @@ DemoTrack BuildDemoTrack(World& world, const DemoTrackOptions& options) {
         if (options.autopilot) car->AddComponent<Autopilot>()->line = track.line;
         track.car = car;
         decorate(*car, TrackPiece::Car, tuning.chassisSize);
+        for (const char* name : CarController::kWheelNames)
+            if (Transform* wheel = car->transform.Find(name))
+                decorate(wheel->gameObject(), TrackPiece::Wheel,
+                         Vec3(tuning.wheelWidth, tuning.wheelRadius * 2, tuning.wheelRadius * 2));
 
         track.camera = world.CreateObject("Main Camera");
         track.camera->AddComponent<FollowCamera>();
         decorate(*track.camera, TrackPiece::Camera, Vec3(0));
     });
-    // After the build: the wheels exist once the controller woke.
-    if (options.decorate)
-        for (int i = 0; i < CarController::kWheelCount; ++i)
-            if (GameObject* w = track.car->GetComponent<CarController>()->Wheel(i))
-                options.decorate(*w, TrackPiece::Wheel,
-                                 Vec3(options.tuning.wheelWidth, options.tuning.wheelRadius * 2, options.tuning.wheelRadius * 2));
     track.camera->GetComponent<FollowCamera>()->SetTarget(track.car);
     return track;
 }

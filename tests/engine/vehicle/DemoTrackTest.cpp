@@ -237,5 +237,22 @@ TEST_F(DemoTrackTest, DecorateHookSeesEveryPiece) {
     EXPECT_EQ(track.car->Tag(), "Player");
 }
 
+// Scene builders call the track from inside their own build, where nothing wakes until the scene is
+// complete: the wheels must still be there to dress, and be the ones the car then drives.
+TEST_F(DemoTrackTest, WheelsAreDressedInsideASceneBuildToo) {
+    DemoTrackOptions options;
+    std::vector<GameObject*> dressed;
+    options.decorate = [&](GameObject& o, TrackPiece kind, const Vec3&) {
+        if (kind == TrackPiece::Wheel) dressed.push_back(&o);
+    };
+    world.Build([&] { track = BuildDemoTrack(world, options); });
+    ASSERT_EQ(dressed.size(), 4u);
+    auto* controller = track.car->GetComponent<CarController>();
+    for (int i = 0; i < CarController::kWheelCount; ++i) {
+        EXPECT_EQ(controller->Wheel(i), dressed[static_cast<size_t>(i)]) << CarController::kWheelNames[i];
+        EXPECT_EQ(dressed[static_cast<size_t>(i)]->transform.Parent(), &track.car->transform);
+    }
+}
+
 }  // namespace
 }  // namespace engine::vehicle
