@@ -71,7 +71,8 @@ public:
     std::vector<GameObject*> RootObjects() const;
 
     // While a build runs, new components wake only when it ends, so a builder can set their fields and
-    // references first (as a scene file would). Builds nest.
+    // references first (as a scene file would). Builds nest: inside a scene build nothing wakes until
+    // the whole scene is built, so a builder must not rely on Awake having run when its own Build returns.
     void BeginBuild();
     void EndBuild();
     void Build(const std::function<void()>& builder) {

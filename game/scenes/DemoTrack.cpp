@@ -23,7 +23,7 @@ namespace {
 
 // One set of shared materials per build, so pieces that look alike batch together.
 struct Look {
-    render::MaterialPtr deck, bridge, ramp, pillar, finish, body, cabin, tyre;
+    render::MaterialPtr deck, bridge, ramp, pillar, finish, body, cabin, tyre, rim, headlight, taillight, trim;
 
     Look() {
         deck = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Asphalt());
@@ -37,9 +37,18 @@ struct Look {
         finish = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Checker(64, 8, {1, 1, 1, 1}, {0.05f, 0.05f, 0.05f, 1}));
         body = render::Material::Make({0.86f, 0.16f, 0.12f, 1});
         body->specular = 0.6f;
-        cabin = render::Material::Make({0.12f, 0.16f, 0.22f, 1});
+        cabin = render::Material::Make({0.16f, 0.24f, 0.36f, 1});
+        cabin->specular = 0.9f;
+        cabin->shininess = 48;
         tyre = render::Material::Make({0.08f, 0.08f, 0.09f, 1});
         tyre->specular = 0.05f;
+        rim = render::Material::Make({0.78f, 0.80f, 0.84f, 1});
+        rim->specular = 0.8f;
+        headlight = render::Material::Make({1, 0.97f, 0.85f, 1});
+        headlight->emission = {0.9f, 0.85f, 0.7f};
+        taillight = render::Material::Make({0.9f, 0.08f, 0.06f, 1});
+        taillight->emission = {0.6f, 0.02f, 0.02f};
+        trim = render::Material::Make({0.10f, 0.10f, 0.12f, 1});
     }
 };
 
@@ -78,11 +87,27 @@ engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle:
                 AddMesh(o, render::Mesh::Box({size.x * 0.84f, size.y, size.z}), look->body);
                 AddMesh(Visual(world, o, "Cabin", {0, size.y * 0.5f + 0.22f, -0.25f}),
                         render::Mesh::Box({size.x * 0.8f, 0.45f, size.z * 0.45f}), look->cabin);
+                // Lamps front and back, a bumper and a small wing: enough to tell the nose from the tail.
+                for (float side : {-1.0f, 1.0f}) {
+                    AddMesh(Visual(world, o, "Headlight", {side * size.x * 0.3f, size.y * 0.15f, size.z * 0.5f + 0.01f}),
+                            render::Mesh::Box({size.x * 0.18f, 0.12f, 0.04f}), look->headlight);
+                    AddMesh(Visual(world, o, "Taillight", {side * size.x * 0.3f, size.y * 0.2f, -size.z * 0.5f - 0.01f}),
+                            render::Mesh::Box({size.x * 0.2f, 0.1f, 0.04f}), look->taillight);
+                    AddMesh(Visual(world, o, "Wing Post", {side * size.x * 0.25f, size.y * 0.5f + 0.1f, -size.z * 0.44f}),
+                            render::Mesh::Box({0.06f, 0.2f, 0.08f}), look->trim);
+                }
+                AddMesh(Visual(world, o, "Bumper", {0, -size.y * 0.35f, size.z * 0.5f + 0.03f}),
+                        render::Mesh::Box({size.x * 0.86f, 0.14f, 0.08f}), look->trim);
+                AddMesh(Visual(world, o, "Wing", {0, size.y * 0.5f + 0.22f, -size.z * 0.46f}),
+                        render::Mesh::Box({size.x * 0.8f, 0.05f, 0.3f}), look->trim);
                 break;
             case TrackPiece::Wheel:
                 // The wheel object spins about its own x axis: the tyre's cylinder axis lies along x.
                 AddMesh(Visual(world, o, "Tyre", Vec3(0), {0, 0, 90}), render::Mesh::Cylinder(size.y / 2, size.x, 18),
                         look->tyre);
+                // The rim stands a little proud of the tyre on both faces, so the wheel reads as a wheel.
+                AddMesh(Visual(world, o, "Rim", Vec3(0), {0, 0, 90}), render::Mesh::Cylinder(size.y * 0.3f, size.x * 1.06f, 14),
+                        look->rim);
                 break;
             case TrackPiece::Camera: {
                 o.SetTag("MainCamera");
