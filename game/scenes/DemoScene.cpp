@@ -108,9 +108,17 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     options.autopilot = setup.autopilot;
     engine::vehicle::DemoTrack track = game::BuildDemoTrack(world, options);
 
-    // Confetti over the finish deck, fired when the celebration object is shown.
+    // Confetti from both sides of the finish deck, a little ahead of the line, fired when the
+    // celebration object is shown; the chase camera behind the car sees it rise.
     GameObject* celebration = world.CreateObject("Celebration", track.finish);
-    celebration->AddComponent<render::ParticleEmitter>()->burstCount = 160;
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* cannon = world.CreateObject("Confetti", celebration);
+        cannon->transform.SetLocalPosition({side * 5.0f, -1.0f, 8.0f});
+        cannon->transform.SetLocalEulerAngles({0, 0, -side * 20.0f});  // leaning over the deck
+        auto* emitter = cannon->AddComponent<render::ParticleEmitter>();
+        emitter->burstCount = 90;
+        emitter->seed = side < 0 ? 11u : 23u;
+    }
     celebration->SetActive(false);
 
     // Made once per run: a reload of the scene should not synthesise the tunes again.
