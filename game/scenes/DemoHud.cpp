@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
@@ -23,7 +24,10 @@ void DemoHud::Start() {
 void DemoHud::Restart() {
     CancelInvoke("Restart");
     ended_ = false;
-    if (car) car->ResetTo(startPosition, startRotation);
+    if (car) {
+        if (auto* body = car->gameObject().GetComponent<engine::physics::Rigidbody>()) body->SetKinematic(false);
+        car->ResetTo(startPosition, startRotation);
+    }
     if (outcome) outcome->Reset();
     if (autopilot) autopilot->SetLine(autopilot->line);
     if (celebration) celebration->SetActive(false);
@@ -43,6 +47,9 @@ void DemoHud::Update() {
         effects->Play();
     }
     if (complete && celebration) celebration->SetActive(true);
+    // A fallen car is caught in the fail volume rather than dropping out of the world under the valley.
+    if (!complete && car)
+        if (auto* body = car->gameObject().GetComponent<engine::physics::Rigidbody>()) body->SetKinematic(true);
     if (!reported_) {
         reported_ = true;
         RunReport::Set("outcome", outcome->ResultName());

@@ -64,6 +64,29 @@ TEST_F(DemoScene, AutopilotFinishesAndTheHudCelebratesThenRestarts) {
     EXPECT_EQ(game::RunReport::Fields()["outcome"], "complete");
 }
 
+TEST_F(DemoScene, AFallenCarIsCaughtAndRestartsOnR) {
+    Load(false);
+    auto* hud = world.FindObjectOfType<game::DemoHud>();
+    const engine::Vec3 start = Car()->transform.Position();
+    // Off the side of the start deck: steer hard right at speed.
+    world.input.QueueKey(engine::Key::Up, true);
+    world.input.QueueKey(engine::Key::Right, true);
+    auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
+    while (outcome->Result() == engine::vehicle::RunOutcome::State::Running && world.time.Now() < 20) StepFrames(1);
+    world.input.QueueKey(engine::Key::Up, false);
+    world.input.QueueKey(engine::Key::Right, false);
+    StepFrames(1);
+    ASSERT_EQ(game::RunReport::Fields()["outcome"], "fail");
+    EXPECT_EQ(hud->statusLabel->GetText(), "FELL OFF! Press R");
+    const float caughtAt = Car()->transform.Position().y;
+    StepSeconds(2);
+    EXPECT_NEAR(Car()->transform.Position().y, caughtAt, 0.01f) << "held in the fail volume";
+    world.input.QueueKeyTap(engine::Key::R);
+    StepSeconds(1);
+    EXPECT_LT(glm::distance(Car()->transform.Position(), start), 0.5f);
+    EXPECT_EQ(outcome->Result(), engine::vehicle::RunOutcome::State::Running);
+}
+
 TEST_F(DemoScene, RestartKeyPutsTheCarBackAtTheStart) {
     Load(false);
     const engine::Vec3 start = Car()->transform.Position();
