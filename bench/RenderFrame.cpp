@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "SampleCourse.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/ParticleEmitter.h"
-#include "engine/render/SampleScene.h"
 #include "engine/render/TextureGen.h"
 #include "engine/render/Window.h"
 
@@ -45,25 +44,16 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError("shaders failed to build");
         return;
     }
-    World world;
-    GameObject* camera = nullptr;
-    world.Build([&] { camera = SampleScene::Build(world, {.trackPieces = 500, .confetti = true}); });
+    SampleCourse course;
+    World& world = course.world;
     std::vector<TexturePtr> textures;
     const UiDrawList ui = MakeHud(textures);
-    const Vec3 start = camera->transform.Position();
-    const std::vector<ParticleEmitter*> effects = world.FindObjectsOfType<ParticleEmitter>();
-    int frame = 0;
     for (auto _ : state) {
-        // A fresh confetti burst every two seconds, as at a finish.
-        if (frame % 120 == 0)
-            for (ParticleEmitter* e : effects) e->Play();
-        // Fly slowly along the course so culling and the shadow square move as in play.
-        camera->transform.SetPosition(start + Vec3(0, 0, static_cast<float>(frame % 600) * 0.1f));
+        course.Advance();
         world.Step(1.0 / 60.0);
         renderer->Render(world, ui);
         window->Present();
         glFinish();  // count the rasteriser's work, not just the queueing
-        ++frame;
     }
     const RenderStats& s = renderer->Stats();
     state.counters["items"] = s.items;

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/ui/SurfaceTexture.h"
 
 namespace engine::ui {
 
@@ -93,18 +93,10 @@ render::TexturePtr FontCache::Render(const std::string& text, int pixelSize, boo
         log::Get("UI").warn("fonts: cannot render a string of {} bytes ({})", text.size(), TTF_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    render::TexturePtr tex = TextureFromSurface(surface);
     SDL_FreeSurface(surface);
-    if (!rgba) return nullptr;
-    auto tex = std::make_shared<render::Texture>(rgba->w, rgba->h);
-    auto& px = tex->MutablePixels();
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(px.data() + size_t(y) * rgba->w * 4, src + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
+    if (!tex) return nullptr;
     tex->mipmaps = false;
-    tex->wrap = render::Texture::Wrap::Clamp;
-    tex->MarkChanged();
     strings_[key] = {tex, frame_};
     return tex;
 }

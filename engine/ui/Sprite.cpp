@@ -7,6 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/ui/SurfaceTexture.h"
 
 namespace engine::ui {
 
@@ -96,20 +97,9 @@ render::TexturePtr Sprite::DecodeTexture(const void* data, size_t size, std::str
         SDL_FreeSurface(decoded);
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    render::TexturePtr tex = TextureFromSurface(decoded);
     SDL_FreeSurface(decoded);
-    if (!rgba) {
-        log.warn("picture: cannot convert ({})", SDL_GetError());
-        return nullptr;
-    }
-    auto tex = std::make_shared<render::Texture>(rgba->w, rgba->h);
-    auto& px = tex->MutablePixels();
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(px.data() + size_t(y) * rgba->w * 4, src + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    tex->wrap = render::Texture::Wrap::Clamp;
-    tex->MarkChanged();
+    if (!tex) log.warn("picture: cannot convert ({})", SDL_GetError());
     return tex;
 }
 
