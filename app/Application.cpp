@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -156,14 +155,9 @@ int Application::Run() {
 }
 
 void Application::RunHeadless() {
-    // The null renderer walks the same scene graph as the real one and plans the same draws, so a
-    // headless run exercises everything but GL.
-    renderer_ = std::make_unique<engine::render::NullRenderer>(
-        engine::Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height)));
-    while (!ShouldStop()) {
-        world_->Step(kHeadlessFrame);
-        DrawFrame();
-    }
+    // Nobody sees a headless frame, so none is planned or drawn: the run is the game alone, as fast
+    // as it steps. (The null renderer's tests plan headless frames, so the draw plan stays covered.)
+    while (!ShouldStop()) world_->Step(kHeadlessFrame);
 }
 
 void Application::RunWindowed() {

@@ -15,7 +15,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -56,7 +58,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->gameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -64,7 +66,7 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && !c->destroyed_ && (includeInactive || c->gameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
     size_t ObjectCount() const;
@@ -94,8 +96,12 @@ public:
     bool HasScene(std::string_view name) const;
 
     // --- systems ---------------------------------------------------------------------------------
+    // Systems are set up before the first frame: Step walks their list, so one added from inside a
+    // frame would change it under the walk.
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
+        SKY_ASSERT(!inFrame_, "World::AddSystem called from inside a frame; add systems before stepping");
+        SKY_ASSERT(!GetSystem<S>(), "World::AddSystem: the world already has this system");
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
         systems_.push_back(std::move(s));

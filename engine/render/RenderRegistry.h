@@ -21,8 +21,9 @@ class ParticleEmitter;
 
 class RenderRegistry : public WorldSystem {
 public:
+    // The world's registry; asserts that it was added (systems are set up before the first frame).
     static RenderRegistry& Of(World& world);
-    // Null when nothing of the world was ever shown (disable hooks must not create one).
+    // Null when the world has none.
     static RenderRegistry* Find(World& world);
 
     template <class T>

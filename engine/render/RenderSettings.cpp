@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace engine::render {
@@ -45,8 +46,9 @@ float RenderSettings::FogFactor(float distance) const {
 }
 
 RenderSettings& RenderSettings::Of(World& world) {
-    if (auto* s = world.GetSystem<RenderSettings>()) return *s;
-    return world.AddSystem<RenderSettings>();
+    RenderSettings* s = world.GetSystem<RenderSettings>();
+    SKY_ASSERT(s, "drawing needs world.AddSystem<render::RenderSettings>() first");
+    return *s;
 }
 
 }  // namespace engine::render

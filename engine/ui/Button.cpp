@@ -11,7 +11,7 @@ bool Button::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = &transform(); t; t = t->Parent())
         for (const auto& c : t->gameObject().Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->interactable) return false;
+            if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->Enabled() && !g->interactable) return false;
     return true;
 }
 

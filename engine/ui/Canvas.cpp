@@ -3,7 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine::ui {
+
+void Canvas::OnEnable() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->CanvasesChanged();
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->CanvasesChanged();
+}
+
+float Canvas::ScaleFactor() const {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->EnsureLayout();
+    return lastScale_;
+}
 
 float Canvas::ComputeScale(Vec2 screen) const {
     if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)

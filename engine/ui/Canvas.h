@@ -23,8 +23,12 @@ public:
 
     // Window pixels per canvas unit for a screen of this size.
     float ComputeScale(Vec2 screenSize) const;
-    // The scale of the last layout.
-    float ScaleFactor() const { return lastScale_; }
+    // The scale of the frame's layout.
+    float ScaleFactor() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class UiSystem;

@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine::ui {
 
 RectTransform& RectTransform::Place(Anchor anchor, Vec2 position, Vec2 size) {
@@ -49,13 +52,28 @@ RectTransform& RectTransform::Fill(Vec4 m) {
     return *this;
 }
 
+void RectTransform::EnsureLayout() const {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->EnsureLayout();
+}
+
+Vec2 RectTransform::Size() const {
+    EnsureLayout();
+    return size_;
+}
+
+const render::UiRect& RectTransform::WindowRect() const {
+    EnsureLayout();
+    return windowRect_;
+}
+
 void RectTransform::SetSize(Vec2 size) {
+    EnsureLayout();
     sizeDelta = size - (anchorMax - anchorMin) * parentSize_;
     size_ = size;
 }
 
 bool RectTransform::Contains(Vec2 p) const {
-    const auto& r = windowRect_;
+    const auto& r = WindowRect();
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }
 

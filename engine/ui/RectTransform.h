@@ -37,12 +37,14 @@ public:
     // Width and height in canvas units, keeping the anchors (uses the parent size of the last layout).
     void SetSize(Vec2 size);
 
-    // Results of the last layout.
-    Vec2 Size() const { return size_; }  // canvas units
-    const render::UiRect& WindowRect() const { return windowRect_; }  // window pixels, origin top-left
+    // Results of the frame's layout (laid out now if nothing asked for it yet).
+    Vec2 Size() const;  // canvas units
+    const render::UiRect& WindowRect() const;  // window pixels, origin top-left
     bool Contains(Vec2 windowPoint) const;
 
 private:
+    void EnsureLayout() const;
+
     friend class UiSystem;
     Vec2 size_{0};
     Vec2 parentSize_{0};

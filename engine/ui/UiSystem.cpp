@@ -41,13 +41,13 @@ bool Inside(const render::UiRect& r, Vec2 p) {
 
 bool CatchesHits(const GameObject& o) {
     for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->Enabled() && g->raycastTarget) return true;
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled() && g->raycastTarget) return true;
     return false;
 }
 
 bool HasHandler(const GameObject& o) {
     for (const auto& c : o.Components())
-        if (c->Enabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
+        if (c->Enabled() && ComponentCast<PointerHandler>(c.get())) return true;
     return false;
 }
 
@@ -58,28 +58,52 @@ Vec2 Center(const render::UiRect& r) { return {r.x + r.width * 0.5f, r.y + r.hei
 UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
 
-void UiSystem::SetScreenSize(int width, int height) { screen_ = Vec2(std::max(1, width), std::max(1, height)); }
+void UiSystem::SetScreenSize(int width, int height) {
+    const Vec2 screen(std::max(1, width), std::max(1, height));
+    if (screen == screen_) return;
+    screen_ = screen;
+    layoutStale_ = drawListStale_ = true;
+}
 
 void UiSystem::BeginFrame() {
-    Layout();
-    ProcessPointers();
+    layoutStale_ = drawListStale_ = true;
+    // Without a pointer, a touch or one still tracked, there is nothing to hit-test.
+    const Input& in = world_.input;
+    if (in.PointerPresent() || !in.Touches().empty() || !pointers_.empty()) ProcessPointers();
     if (keyboardNavigation_) Navigate();
 }
 
 void UiSystem::LateFrame() {
     toast_.Update(world_.time.UnscaledDeltaTime());
-    Rebuild();
+    layoutStale_ = drawListStale_ = true;
     FontCache::Instance().EndFrame();
 }
 
+const render::UiDrawList& UiSystem::DrawList() {
+    if (drawListStale_) {
+        EnsureLayout();
+        drawListStale_ = false;
+        BuildDrawList();
+    }
+    return drawList_;
+}
+
 void UiSystem::Rebuild() {
+    layoutStale_ = drawListStale_ = true;
+    DrawList();
+}
+
+void UiSystem::EnsureLayout() {
+    if (!layoutStale_) return;
+    layoutStale_ = false;
     Layout();
-    BuildDrawList();
 }
 
 void UiSystem::BeforeSceneUnload() {
     nodes_.clear();
     canvases_.clear();
+    shownCanvases_.clear();
+    canvasesStale_ = layoutStale_ = drawListStale_ = true;
     pointers_.clear();
     selected_ = nullptr;
     focused_ = nullptr;
@@ -90,8 +114,14 @@ void UiSystem::BeforeSceneUnload() {
 void UiSystem::Layout() {
     nodes_.clear();
     canvases_.clear();
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>()) {
-        if (!c->Enabled()) continue;
+    if (canvasesStale_) {
+        canvasesStale_ = false;
+        shownCanvases_.clear();
+        for (Canvas* c : world_.FindObjectsOfType<Canvas>()) shownCanvases_.emplace_back(c);
+    }
+    for (const Ref<Canvas>& ref : shownCanvases_) {
+        Canvas* c = ref.Get();
+        if (!c || !c->Enabled()) continue;
         const Transform* parent = c->transform().Parent();
         if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // nested: laid out by its root
         canvases_.push_back(c);
@@ -174,7 +204,7 @@ void UiSystem::BuildDrawList() {
         ctx.canvasScale = n.canvasScale;
         ctx.alpha = n.alpha;
         for (const auto& c : n.object->Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) g->Populate(ctx);
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->Enabled()) g->Populate(ctx);
     }
     // Toasts sit over every canvas, sized as on a 1280 × 720 reference screen.
     toast_.Draw(ctx, screen_, screen_.y / 720.0f);
@@ -182,7 +212,8 @@ void UiSystem::BuildDrawList() {
 
 // --- pointer input ---------------------------------------------------------------------------------
 
-GameObject* UiSystem::Raycast(Vec2 p) const {
+GameObject* UiSystem::Raycast(Vec2 p) {
+    EnsureLayout();
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!it->blocks || !Inside(it->rect, p) || !it->alive.IsValid()) continue;
         if (it->clip.width >= 0 && !Inside(it->clip, p)) continue;
@@ -191,7 +222,7 @@ GameObject* UiSystem::Raycast(Vec2 p) const {
     return nullptr;
 }
 
-bool UiSystem::IsPointerOverUi(int pointerId) const {
+bool UiSystem::IsPointerOverUi(int pointerId) {
     if (pointerId < 0) return Raycast(world_.input.PointerPosition()) != nullptr;
     for (const Touch& t : world_.input.Touches())
         if (t.id == pointerId) return Raycast(t.position) != nullptr;
@@ -211,11 +242,11 @@ void UiSystem::Dispatch(GameObject* target, int kind, const PointerEvent& event)
     // Handlers may destroy or deactivate things: take references first and check each before calling.
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->Components())
-        if (dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get());
+        if (ComponentCast<PointerHandler>(c.get())) handlers.emplace_back(c.get());
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.Get();
         if (!c || !c->Enabled() || !c->gameObject().ActiveInHierarchy()) continue;
-        auto* h = dynamic_cast<PointerHandler*>(c);
+        auto* h = ComponentCast<PointerHandler>(c);
         switch (kind) {
             case kDown: h->OnPointerDown(e); break;
             case kUp: h->OnPointerUp(e); break;
@@ -228,6 +259,7 @@ void UiSystem::Dispatch(GameObject* target, int kind, const PointerEvent& event)
 }
 
 void UiSystem::ProcessPointers() {
+    EnsureLayout();
     const Input& in = world_.input;
     for (Pointer& p : pointers_) p.seen = false;
     auto pointerFor = [this](int id) -> Pointer& {
@@ -304,7 +336,8 @@ void UiSystem::HandlePointer(Pointer& p, Vec2 pos, bool pressedNow, bool release
 
 // --- keyboard focus --------------------------------------------------------------------------------
 
-std::vector<Button*> UiSystem::NavigableButtons() const {
+std::vector<Button*> UiSystem::NavigableButtons() {
+    EnsureLayout();
     std::vector<Button*> out;
     for (const Node& n : nodes_) {
         if (!n.alive.IsValid() || n.alpha <= 0 || !n.blocks || n.rect.width <= 0 || n.rect.height <= 0) continue;

@@ -1,7 +1,11 @@
 #pragma once
-// The UI's part in the frame. BeginFrame lays out every canvas for the current screen size and turns
-// the pointer and touches into element events (press, release, click, drag, hover); LateFrame lays out
-// again with the frame's final poses and builds the draw list the renderer reads after the frame.
+// The UI's part in the frame. BeginFrame turns the pointer and touches into element events (press,
+// release, click, drag, hover) on a layout of every canvas for the current screen size; after
+// LateFrame the layout and the draw list follow the frame's final poses.
+//
+// Layout and draw list are built when something asks for them (pointer events, a hit test, a rect,
+// the renderer's DrawList), at most once per phase of the frame: a headless run that nobody draws and
+// nobody touches lays nothing out.
 //
 // Draw order is painter's order: canvases by sort order, then each tree depth-first in child order.
 // Hits go to the top-most element that catches them, and from it to the nearest object with handlers.
@@ -40,20 +44,24 @@ public:
     void LateFrame() override;
     void BeforeSceneUnload() override;
 
-    // The quads of the last LateFrame (or Rebuild).
-    const render::UiDrawList& DrawList() const { return drawList_; }
+    // The quads of the frame's final poses (built on the first call after the frame).
+    const render::UiDrawList& DrawList();
     // Lays out and builds the draw list now (screenshots, tests after changing the scene).
     void Rebuild();
+    // Lays out unless this phase of the frame already did.
+    void EnsureLayout();
+    // A canvas was shown, hidden or destroyed.
+    void CanvasesChanged() { canvasesStale_ = true; }
 
     // The element pressed last (a button at pointer down, or the one the keyboard pressed); null when none.
     GameObject* CurrentSelected() const { return selected_.Get(); }
     void SetSelected(GameObject* object) { selected_ = object; }
 
     // The top-most element under a window point that catches hits (from the last layout); null when none.
-    GameObject* Raycast(Vec2 windowPoint) const;
+    GameObject* Raycast(Vec2 windowPoint);
     // Whether the pointer (-1) or a touch is over an element that catches hits (the game's own drag
     // and camera controls skip such input).
-    bool IsPointerOverUi(int pointerId = -1) const;
+    bool IsPointerOverUi(int pointerId = -1);
 
     // Arrow keys move a focus between buttons and Return presses it. Off by default, since arrows
     // also steer the car.
@@ -94,12 +102,16 @@ private:
     GameObject* HandlerObject(GameObject* hit) const;
     void Dispatch(GameObject* target, int kind, const struct PointerEvent& e);
     void Navigate();
-    std::vector<Button*> NavigableButtons() const;
+    std::vector<Button*> NavigableButtons();
 
     World& world_;
     Vec2 screen_{1280, 720};
     std::vector<Node> nodes_;
-    std::vector<Canvas*> canvases_;
+    std::vector<Ref<Canvas>> shownCanvases_;  // active and enabled, in creation order
+    std::vector<Canvas*> canvases_;           // roots of the last layout, in draw order
+    bool canvasesStale_ = true;
+    bool layoutStale_ = true;
+    bool drawListStale_ = true;
     render::UiDrawList drawList_;
     std::unordered_set<const render::Texture*> kept_;
     std::vector<Pointer> pointers_;

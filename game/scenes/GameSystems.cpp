@@ -17,9 +17,8 @@ engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOpti
     engine::audio::AudioSettings audio;
     audio.openDevice = options.audioDevice;
     world.AddSystem<engine::audio::AudioSystem>(world, audio);
-    // Added now rather than on first use, which could happen while the world walks its systems.
-    engine::render::RenderSettings::Of(world);
-    engine::render::RenderRegistry::Of(world);
+    world.AddSystem<engine::render::RenderSettings>();
+    world.AddSystem<engine::render::RenderRegistry>();
     auto& ui = world.AddSystem<engine::ui::UiSystem>(world);
     ui.SetScreenSize(options.screenWidth, options.screenHeight);
     return ui;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/WorldFixture.h"
+#include "RenderFixture.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -11,7 +11,7 @@ using engine::render::Camera;
 
 namespace {
 
-class CameraTest : public testing_support::WorldFixture {
+class CameraTest : public RenderFixture {
 protected:
     Camera* Make(const char* name, float depth) {
         auto* c = world.CreateObject(name)->AddComponent<Camera>();

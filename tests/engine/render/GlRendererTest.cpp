@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/WorldFixture.h"
+#include "RenderFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -30,7 +30,7 @@ struct Rgb {
     int r, g, b;
 };
 
-class GlRendererTest : public testing_support::WorldFixture {
+class GlRendererTest : public RenderFixture {
 protected:
     static constexpr int kWidth = 320, kHeight = 240;
     std::unique_ptr<Window> window;

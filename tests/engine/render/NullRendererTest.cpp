@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "support/WorldFixture.h"
+#include "RenderFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -16,7 +16,7 @@ using namespace engine::render;
 
 namespace {
 
-class NullRendererTest : public testing_support::WorldFixture {
+class NullRendererTest : public RenderFixture {
 protected:
     NullRenderer renderer;
     UiDrawList ui;

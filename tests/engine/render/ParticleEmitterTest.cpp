@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/WorldFixture.h"
+#include "RenderFixture.h"
 
 using engine::Vec3;
 using engine::render::ParticleEmitter;
 
 namespace {
 
-class ParticleEmitterTest : public testing_support::WorldFixture {
+class ParticleEmitterTest : public RenderFixture {
 protected:
     ParticleEmitter* MakeInactive(Vec3 at) {
         engine::GameObject* o = world.CreateObject("Effect");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/WorldFixture.h"
+#include "RenderFixture.h"
+#include "engine/render/Camera.h"
+#include "support/AssertGuard.h"
 
 using engine::render::FogMode;
 using engine::render::RenderSettings;
@@ -10,12 +12,25 @@ using engine::render::SkyMaterial;
 
 namespace {
 
-class RenderSettingsTest : public testing_support::WorldFixture {};
+class RenderSettingsTest : public RenderFixture {};
 
 TEST_F(RenderSettingsTest, OneSettingsObjectPerWorld) {
     RenderSettings& a = RenderSettings::Of(world);
     EXPECT_EQ(&a, &RenderSettings::Of(world));
     EXPECT_EQ(world.GetSystem<RenderSettings>(), &a);
+}
+
+// A world that was not set up for drawing says so where the mistake is made, instead of adding the
+// systems lazily from a component's moment while the frame walks the system list.
+TEST(RenderSystemsSetUp, AWorldWithoutThemAssertsInsteadOfAddingThemMidFrame) {
+    testing_support::AssertGuard guard;
+    engine::World bare;
+    EXPECT_THROW(RenderSettings::Of(bare), testing_support::AssertFailure);
+    EXPECT_THROW(engine::render::RenderRegistry::Of(bare), testing_support::AssertFailure);
+    engine::GameObject* o = bare.CreateObject("Camera");
+    EXPECT_THROW(o->AddComponent<engine::render::Camera>(), testing_support::AssertFailure);
+    EXPECT_EQ(bare.GetSystem<RenderSettings>(), nullptr);
+    EXPECT_EQ(bare.GetSystem<engine::render::RenderRegistry>(), nullptr);
 }
 
 TEST_F(RenderSettingsTest, ASceneLoadPutsTheDefaultsBackBeforeTheNextSceneIsBuilt) {

@@ -183,10 +183,12 @@ TEST_F(UiDraw, MissingFontLogsOnceAndDrawsNothing) {
     testing_support::LogCapture log;
     FontCache::Instance().SetFontFiles("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");
     MakeText("Hello");
-    Step(3);
+    for (int frame = 0; frame < 3; ++frame) {
+        Step();
+        EXPECT_TRUE(ui->DrawList().quads.empty());
+    }
     FontCache::Instance().SetFontFiles("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    EXPECT_TRUE(ui->DrawList().quads.empty());
     size_t mentions = 0;
     for (const auto& l : log.Lines()) mentions += l.text.find("Regular.ttf") != std::string::npos;
     EXPECT_EQ(mentions, 1u);
