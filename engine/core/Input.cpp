@@ -14,6 +14,7 @@ void Input::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
     pointerDown_ = pointerUp_ = false;
+    padDown_.fill(false);
     // Touches that ended last frame are gone; the rest hold still until they move.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
@@ -29,8 +30,10 @@ void Input::BeginFrame() {
             }
             case Event::Type::PointerMove:
                 pointer_ = e.position;
+                pointerPresent_ = true;
                 break;
             case Event::Type::PointerButton:
+                pointerPresent_ = true;
                 if (e.down && !pointerHeld_) pointerDown_ = true;
                 if (!e.down && pointerHeld_) pointerUp_ = true;
                 pointerHeld_ = e.down;
@@ -46,6 +49,18 @@ void Input::BeginFrame() {
                 }
                 break;
             }
+            case Event::Type::PadButton: {
+                const size_t i = static_cast<size_t>(e.touchId);
+                if (e.down && !padHeld_[i]) padDown_[i] = true;
+                padHeld_[i] = e.down;
+                break;
+            }
+            case Event::Type::PadAxis: {
+                const auto axis = static_cast<PadAxis>(e.touchId);
+                const bool trigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
+                padAxes_[Index(axis)] = std::clamp(e.position.x, trigger ? 0.0f : -1.0f, 1.0f);
+                break;
+            }
         }
     }
     queue_.clear();
@@ -57,6 +72,9 @@ void Input::Reset() {
     up_.fill(false);
     pointerHeld_ = pointerDown_ = pointerUp_ = false;
     touches_.clear();
+    padHeld_.fill(false);
+    padDown_.fill(false);
+    padAxes_.fill(0.0f);
     queue_.clear();
 }
 

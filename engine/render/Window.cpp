@@ -112,6 +112,40 @@ Key Window::KeyFromSdl(int k) {
     }
 }
 
+namespace {
+
+PadButton PadButtonFromSdl(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return PadButton::Count;
+    }
+}
+
+PadAxis PadAxisFromSdl(Uint8 a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
+        default: return PadAxis::Count;
+    }
+}
+
+}  // namespace
+
 void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, WindowEvents& out) {
     switch (e.type) {
         case SDL_QUIT:
@@ -167,10 +201,16 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
             // Opened so its buttons arrive as events; SDL closes it when it is unplugged.
             SDL_GameControllerOpen(e.cdevice.which);
             break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const auto axis = PadAxisFromSdl(e.caxis.axis); axis != PadAxis::Count)
+                input.QueuePadAxis(axis, static_cast<float>(e.caxis.value) / 32767.0f);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            // The pad works the menus like the keyboard: the d-pad moves the focus, A presses,
-            // Start or Back goes back. The car reads the sticks and triggers itself.
+            if (const auto button = PadButtonFromSdl(e.cbutton.button); button != PadButton::Count)
+                input.QueuePadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            // The pad also works the menus like the keyboard: the d-pad moves the focus, A presses,
+            // Start or Back goes back.
             Key k = Key::Unknown;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;

@@ -1,7 +1,5 @@
 #include "engine/vehicle/PlayerControls.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,17 +14,13 @@ CarInput Combine(const CarInput& a, const CarInput& b) {
             std::max(a.brake, b.brake), std::max(a.handbrake, b.handbrake)};
 }
 
-float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis, float deadZone) {
-    const float v = SDL_GameControllerGetAxis(pad, axis) / 32767.0f;
+float Axis(const Input& in, PadAxis axis, float deadZone) {
+    const float v = in.GetPadAxis(axis);
     if (std::fabs(v) < deadZone) return 0;
     return std::clamp((v - std::copysign(deadZone, v)) / (1 - deadZone), -1.0f, 1.0f);
 }
 
 }  // namespace
-
-PlayerControls::~PlayerControls() {
-    if (pad_) SDL_GameControllerClose(pad_);
-}
 
 void PlayerControls::SetOnScreenControls(OnScreenControls* controls) { touch_ = controls; }
 
@@ -49,33 +43,22 @@ CarInput PlayerControls::FromTouch(const OnScreenControls& t) {
     return c;
 }
 
-CarInput PlayerControls::FromGamepad() {
-    // Only when the platform opened SDL's controller subsystem (never in headless runs).
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return {};
-    if (pad_ && !SDL_GameControllerGetAttached(pad_)) {
-        SDL_GameControllerClose(pad_);
-        pad_ = nullptr;
-    }
-    if (!pad_)
-        for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
-            if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
-    if (!pad_) return {};
+CarInput PlayerControls::FromGamepad(const World& world) {
+    const Input& in = world.input;
     CarInput c;
-    c.steer = Axis(pad_, SDL_CONTROLLER_AXIS_LEFTX, 0.15f);
-    c.throttle = Axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.05f) - Axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.05f);
-    if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A)) c.throttle = std::max(c.throttle, 1.0f);
-    if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B)) c.throttle = std::min(c.throttle, -1.0f);
-    c.handbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X) ? 1.0f : 0.0f;
+    c.steer = Axis(in, PadAxis::LeftX, 0.15f);
+    c.throttle = Axis(in, PadAxis::TriggerRight, 0.05f) - Axis(in, PadAxis::TriggerLeft, 0.05f);
+    if (in.GetPadButton(PadButton::A)) c.throttle = std::max(c.throttle, 1.0f);
+    if (in.GetPadButton(PadButton::B)) c.throttle = std::min(c.throttle, -1.0f);
+    c.handbrake = in.GetPadButton(PadButton::X) ? 1.0f : 0.0f;
     return c;
 }
 
 CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
-    CarInput c = FromKeyboard(world);
+    CarInput c = Combine(FromKeyboard(world), FromGamepad(world));
     if (settings.controlType == ControlSettings::kMobile) {
         if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy()) touch_ = world.FindObjectOfType<OnScreenControls>();
         if (OnScreenControls* t = touch_.Get(); t && t->IsActiveAndEnabled()) c = Combine(c, FromTouch(*t));
-    } else if (settings.controlType == ControlSettings::kGamepad) {
-        c = Combine(c, FromGamepad());
     }
     return c;
 }

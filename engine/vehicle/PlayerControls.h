@@ -1,12 +1,10 @@
 #pragma once
-// The player's driving input from the scheme chosen in ControlSettings: touch (OnScreenControls),
-// keyboard (arrows or WASD, space for the handbrake) or the first gamepad. The keyboard always works
-// too, so a desktop player is never locked out by the touch setting.
+// The player's driving input: the keyboard (arrows or WASD, space for the handbrake) and the first
+// gamepad always, and the on-screen pedals (OnScreenControls) while the touch scheme of ControlSettings
+// is chosen, so a desktop player is never locked out by the scheme shown.
 #include "engine/core/Ref.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/ControlSettings.h"
-
-struct _SDL_GameController;
 
 namespace engine {
 class World;
@@ -18,23 +16,16 @@ class OnScreenControls;
 
 class PlayerControls {
 public:
-    PlayerControls() = default;
-    ~PlayerControls();
-    PlayerControls(const PlayerControls&) = delete;
-    PlayerControls& operator=(const PlayerControls&) = delete;
-
     CarInput Read(World& world, const ControlSettings& settings = ControlSettings::Shared());
     // The touch controls to read; by default the first active OnScreenControls of the scene.
     void SetOnScreenControls(OnScreenControls* controls);
 
     static CarInput FromKeyboard(const World& world);
     static CarInput FromTouch(const OnScreenControls& controls);
+    static CarInput FromGamepad(const World& world);
 
 private:
-    CarInput FromGamepad();
-
     Ref<OnScreenControls> touch_;
-    _SDL_GameController* pad_ = nullptr;
 };
 
 }  // namespace engine::vehicle

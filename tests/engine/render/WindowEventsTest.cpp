@@ -80,6 +80,30 @@ TEST_F(Translate, PadButtonsWorkTheMenusLikeKeys) {
     EXPECT_FALSE(input.BackPressed());
 }
 
+TEST_F(Translate, PadSticksTriggersAndButtonsReachTheInput) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = -32768;
+    Feed(e);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    e.caxis.value = 16384;
+    Feed(e);
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    Feed(b);
+    input.BeginFrame();
+    EXPECT_FLOAT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), -1.0f);
+    EXPECT_NEAR(input.GetPadAxis(engine::PadAxis::TriggerRight), 0.5f, 1e-3);
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::X));
+    b.type = SDL_CONTROLLERBUTTONUP;
+    Feed(b);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetPadButton(engine::PadButton::X));
+    EXPECT_FLOAT_EQ(input.GetPadAxis(engine::PadAxis::LeftX), -1.0f) << "a stick holds until it moves";
+}
+
 TEST_F(Translate, MouseGivesThePointerInWindowPixels) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

@@ -1,77 +1,78 @@
-// The gamepad scheme against SDL's virtual game controller: no hardware needed.
-#include <SDL.h>
+// The first gamepad drives the car under every scheme, read from engine::Input as a test scripts it.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/vehicle/PlayerControls.h"
 
+using namespace engine;
 using namespace engine::vehicle;
 
 namespace {
 
 class Gamepad : public testing::Test {
 protected:
-    SDL_Joystick* joystick = nullptr;
-    int index = -1;
-
-    void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index < 0) GTEST_SKIP() << "no virtual game controller: " << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
-        ASSERT_NE(joystick, nullptr);
-    }
-    void TearDown() override {
-        if (joystick) SDL_JoystickClose(joystick);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    void Set(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, axis, value); }
-    void Set(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
-    }
-    CarInput Read(PlayerControls& controls, int scheme) {
-        SDL_JoystickUpdate();
+    CarInput Read(int scheme) {
+        world.Step(1.0 / 60.0);  // applies the queued pad events
         ControlSettings settings;
         settings.controlType = scheme;
         return controls.Read(world, settings);
     }
-    engine::World world;
+    World world;
+    PlayerControls controls;
 };
 
 TEST_F(Gamepad, SticksTriggersAndButtonsDriveTheCar) {
-    PlayerControls controls;
-    Read(controls, ControlSettings::kGamepad);  // finds and opens the pad, which sets its rest state
-    // A virtual pad's triggers span the whole axis range: released is the minimum.
-    Set(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    Set(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-    Set(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-    CarInput c = Read(controls, ControlSettings::kGamepad);
+    world.input.QueuePadAxis(PadAxis::LeftX, 1.0f);
+    world.input.QueuePadAxis(PadAxis::TriggerRight, 1.0f);
+    CarInput c = Read(ControlSettings::kGamepad);
     EXPECT_FLOAT_EQ(c.steer, 1.0f);
     EXPECT_FLOAT_EQ(c.throttle, 1.0f);
     EXPECT_EQ(c.handbrake, 0.0f);
 
-    // A stick resting near the middle is no steering at all.
-    Set(SDL_CONTROLLER_AXIS_LEFTX, -2000);
-    Set(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-    Set(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    Set(SDL_CONTROLLER_BUTTON_X, true);
-    c = Read(controls, ControlSettings::kGamepad);
+    // A stick resting near the middle is no steering at all; a trigger never reads below released.
+    world.input.QueuePadAxis(PadAxis::LeftX, -0.06f);
+    world.input.QueuePadAxis(PadAxis::TriggerRight, -1.0f);
+    world.input.QueuePadAxis(PadAxis::TriggerLeft, 1.0f);
+    world.input.QueuePadButton(PadButton::X, true);
+    c = Read(ControlSettings::kGamepad);
     EXPECT_EQ(c.steer, 0.0f);
     EXPECT_FLOAT_EQ(c.throttle, -1.0f);
     EXPECT_EQ(c.handbrake, 1.0f);
+
+    world.input.QueuePadButton(PadButton::X, false);
+    world.input.QueuePadAxis(PadAxis::TriggerLeft, 0.0f);
+    world.input.QueuePadButton(PadButton::A, true);
+    c = Read(ControlSettings::kGamepad);
+    EXPECT_FLOAT_EQ(c.throttle, 1.0f) << "A is the accelerator";
+    EXPECT_EQ(c.handbrake, 0.0f);
 }
 
-TEST_F(Gamepad, IgnoredUnlessTheSchemeIsGamepad) {
-    PlayerControls controls;
-    Set(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    Set(SDL_CONTROLLER_BUTTON_A, true);
-    const CarInput c = Read(controls, ControlSettings::kKeyboard);
+// Whatever scheme the settings show, a player holding a pad can drive.
+class GamepadUnderScheme : public Gamepad, public testing::WithParamInterface<int> {};
+
+TEST_P(GamepadUnderScheme, DrivesTheCar) {
+    world.input.QueuePadAxis(PadAxis::LeftX, -1.0f);
+    world.input.QueuePadButton(PadButton::B, true);
+    const CarInput c = Read(GetParam());
+    EXPECT_FLOAT_EQ(c.steer, -1.0f);
+    EXPECT_FLOAT_EQ(c.throttle, -1.0f);
+}
+
+std::string SchemeName(const testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"Keyboard", "Touch", "Gamepad"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, GamepadUnderScheme,
+                         testing::Values(ControlSettings::kKeyboard, ControlSettings::kMobile, ControlSettings::kGamepad),
+                         SchemeName);
+
+TEST_F(Gamepad, LosingFocusCentresTheSticks) {
+    world.input.QueuePadAxis(PadAxis::LeftX, 1.0f);
+    world.input.QueuePadButton(PadButton::A, true);
+    ASSERT_FLOAT_EQ(Read(ControlSettings::kGamepad).steer, 1.0f);
+    world.input.Reset();
+    const CarInput c = Read(ControlSettings::kGamepad);
     EXPECT_EQ(c.steer, 0.0f);
     EXPECT_EQ(c.throttle, 0.0f);
 }
