@@ -1,17 +1,95 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <vector>
 
 namespace app {
 
 namespace {
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
-    if (w < 320 || h < 240 || w > 16384 || h > 16384) return std::nullopt;
-    return std::pair{w, h};
+// The whole of `text` as a decimal number of type T, or nothing ("0x10", " 5", "+5", "" and overflow fail).
+template <typename T>
+std::optional<T> Decimal(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = Decimal<unsigned>(text.substr(0, x));
+    const auto h = Decimal<unsigned>(text.substr(x + 1));
+    if (!w || !h || *w < 320 || *h < 240 || *w > 16384 || *h > 16384) return std::nullopt;
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+// CLI11 would take an empty value as no value at all, and an empty number as zero.
+const CLI::Validator kNonEmpty(
+    [](std::string& value) { return value.empty() ? std::string("a value is required") : std::string(); }, "",
+    "NONEMPTY");
+
+// CLI11 reads integers in C's bases ("010" is eight, "0x10" sixteen): give it the decimal reading.
+const CLI::Validator kDecimalInteger(
+    [](std::string& value) {
+        const auto n = Decimal<long long>(value);
+        if (!n) return "expected a whole decimal number, got '" + value + "'";
+        value = std::to_string(*n);
+        return std::string();
+    },
+    "", "DECIMAL");
+
+// Hexadecimal floats, "inf" and "nan" would pass C's reading too.
+const CLI::Validator kDecimalNumber(
+    [](std::string& value) {
+        const auto n = Decimal<double>(value);
+        if (!n || !std::isfinite(*n)) return "expected a decimal number, got '" + value + "'";
+        return std::string();
+    },
+    "", "DECIMAL");
+
+const CLI::Validator kWindowSize(
+    [](std::string& value) {
+        return ParseSize(value) ? std::string()
+                                : "expected WxH such as 1280x720 (320x240 to 16384x16384), got '" + value + "'";
+    },
+    "", "WxH");
+
+// An output file must be one the run can create or replace: its folder exists and can be written.
+// A full disk still shows only when the file is written, at the end.
+const CLI::Validator kWritableFile(
+    [](std::string& value) {
+        namespace fs = std::filesystem;
+        const fs::path file(value);
+        std::error_code ec;
+        if (fs::is_directory(file, ec)) return "'" + value + "' is a folder";
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (!fs::is_directory(folder, ec)) return "folder '" + folder.string() + "' does not exist";
+        const fs::path target = fs::exists(file, ec) ? file : folder;
+        if (access(target.c_str(), W_OK) != 0) return "cannot write '" + target.string() + "': " + std::strerror(errno);
+        return std::string();
+    },
+    "", "FILE");
+
+// CLI11 reads a single-dash word such as "-headless" as "-h" and more short flags, that is as a call
+// for help; the word is the one argument that starts so.
+std::string WordTakenForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() > 2 && arg.starts_with("-h")) return std::string(arg);
+    }
+    return {};
 }
 }  // namespace
 
@@ -20,27 +98,57 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     Options& o = result.options;
     CLI::App cli{"Skyway Stunts: stunt driving over an elevated track.", "skyway-stunts"};
     cli.set_version_flag("--version", std::string("skyway-stunts ") + SKYWAY_VERSION);
+    cli.footer("Numbers are decimal: 010 is ten, and 0x10 is refused.");
 
     std::string size, dataDir, report, screenshot;
     double quitAfter = 0;
     int level = 0, car = 0;
-    cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
+    auto* headless = cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
     auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed);
-    cli.add_option("--size", size, "Window size, WxH (default 1280x720)");
-    auto* quit = cli.add_option("--quit-after", quitAfter, "Quit after SECONDS of game clock");
-    cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log");
-    cli.add_option("--report", report, "Write a JSON report to FILE at exit");
-    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at exit");
-    auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)");
-    auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level");
+    cli.add_option("--size", size, "Window size, WxH (default 1280x720)")->type_name("WxH")->check(kNonEmpty)->check(kWindowSize);
+    auto* quit = cli.add_option("--quit-after", quitAfter,
+                                "Quit after SECONDS of the unscaled clock (a paused game still quits on time)")
+                     ->type_name("SECONDS")
+                     ->check(kNonEmpty)
+                     ->check(kDecimalNumber)
+                     ->check(CLI::Range(0.0, 1e9));
+    cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log")
+        ->type_name("DIR")
+        ->check(kNonEmpty);
+    cli.add_option("--report", report, "Write a JSON report to FILE at exit")
+        ->type_name("FILE")
+        ->check(kNonEmpty)
+        ->check(kWritableFile);
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at exit (needs a window)")
+        ->type_name("FILE")
+        ->check(kNonEmpty)
+        ->check(kWritableFile)
+        ->excludes(headless);
+    auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)")
+                         ->transform(kDecimalInteger)
+                         ->check(CLI::Range(1, INT_MAX));
+    auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level")
+                       ->transform(kDecimalInteger)
+                       ->check(CLI::Range(0, INT_MAX));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
     std::string controls;
-    cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad");
+    const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
+    cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
+        ->check(kNonEmpty)
+        ->check(CLI::IsMember(schemes));
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
+        if (!cli.remaining().empty()) {
+            const std::string word = WordTakenForHelp(argc, argv);
+            result.exitCode = 2;
+            result.output = "skyway-stunts: ";
+            result.output += word.empty() ? std::string(CLI::ExtrasError(cli.remaining()).what()) + " (see --help)\n"
+                                          : "unknown flag " + word + " (long flags start with two dashes; see --help)\n";
+            return result;
+        }
         result.exitCode = 0;
         result.output = cli.help();
         return result;
@@ -53,30 +161,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.output = std::string("skyway-stunts: ") + e.what() + " (see --help)\n";
         return result;
     }
-    if (!size.empty()) {
-        auto wh = ParseSize(size);
-        if (!wh) {
-            result.exitCode = 2;
-            result.output = "skyway-stunts: --size: expected WxH such as 1280x720, got '" + size + "'\n";
-            return result;
-        }
-        o.width = wh->first;
-        o.height = wh->second;
-    }
-    auto fail = [&](const std::string& message) {
-        result.exitCode = 2;
-        result.output = "skyway-stunts: " + message + "\n";
-        return result;
-    };
-    if (*quit && !(quitAfter >= 0 && quitAfter < 1e9)) return fail("--quit-after: expected seconds >= 0");
-    if (*levelOpt && level < 1) return fail("--level: expected a level number from 1");
-    if (*carOpt && car < 0) return fail("--car: expected a car index from 0");
-    if (!controls.empty()) {
-        const char* names[] = {"keyboard", "touch", "gamepad"};
-        for (int i = 0; i < 3; ++i)
-            if (controls == names[i]) o.controls = i;
-        if (!o.controls) return fail("--controls: expected keyboard, touch or gamepad, got '" + controls + "'");
-    }
+    if (const auto wh = ParseSize(size)) std::tie(o.width, o.height) = *wh;
+    if (const auto it = std::find(schemes.begin(), schemes.end(), controls); it != schemes.end())
+        o.controls = static_cast<int>(it - schemes.begin());
     if (*quit) o.quitAfter = quitAfter;
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -16,7 +23,7 @@ app::ParseResult Parse(std::vector<std::string> args) {
 
 TEST(CommandLine, GoodFlagsFillTheOptions) {
     auto r = Parse({"--headless", "--quit-after", "2.5", "--data-dir", "/tmp/x", "--report", "r.json", "--size",
-                    "1920x1080", "--level", "3", "--car", "0", "--autopilot", "--screenshot", "s.png", "--controls", "touch"});
+                    "1920x1080", "--level", "3", "--car", "0", "--autopilot", "--controls", "touch"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.quitAfter, 2.5);
@@ -27,7 +34,6 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
     EXPECT_EQ(*r.options.level, 3);
     EXPECT_EQ(*r.options.car, 0);
     EXPECT_TRUE(r.options.autopilot);
-    EXPECT_EQ(r.options.screenshotFile, "s.png");
     EXPECT_EQ(*r.options.controls, 1);
 }
 
@@ -50,19 +56,139 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--quit-after", "abc"}, {"--quit-after", "-1"}, {"--size", "12"},
-        {"--size", "800x"},   {"--size", "10x10"},     {"--level", "0"},       {"--car", "-2"},
-        {"--car", "x"},       {"--quit-after"},        {"--windowed", "--fullscreen"},
-        {"--controls", "joystick"},
+    testing_support::TempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string missing = (dir.Path() / "missing" / "out").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
     };
-    for (const auto& args : bad) {
-        auto r = Parse(args);
-        ASSERT_TRUE(r.exitCode) << args[0];
-        EXPECT_EQ(*r.exitCode, 2) << args[0];
+    const std::vector<Case> bad = {
+        {"unknown flag", {"--bogus"}},
+        {"quit-after not a number", {"--quit-after", "abc"}},
+        {"quit-after negative", {"--quit-after", "-1"}},
+        {"size without x", {"--size", "12"}},
+        {"size without height", {"--size", "800x"}},
+        {"size too small", {"--size", "10x10"}},
+        {"level 0", {"--level", "0"}},
+        {"car negative", {"--car", "-2"}},
+        {"car not a number", {"--car", "x"}},
+        {"quit-after without value", {"--quit-after"}},
+        {"windowed and fullscreen", {"--windowed", "--fullscreen"}},
+        {"unknown controls", {"--controls", "joystick"}},
+        // An empty value is a bad value, never "absent" or zero.
+        {"empty quit-after", {"--quit-after", ""}},
+        {"empty car", {"--car", ""}},
+        {"empty level", {"--level", ""}},
+        {"empty size", {"--size", ""}},
+        {"empty controls", {"--controls", ""}},
+        {"empty report", {"--report", ""}},
+        {"empty screenshot", {"--screenshot", ""}},
+        {"empty data-dir", {"--data-dir", ""}},
+        {"size overflowing int", {"--size", "4294968576x4294967936"}},
+        {"size with inner space", {"--size", "1280 x720"}},
+        {"size with space after x", {"--size", "1280x 720"}},
+        {"size with plus sign", {"--size", "+1280x720"}},
+        {"size with minus sign", {"--size", "1280x-720"}},
+        {"size with trailing text", {"--size", "1280x720x"}},
+        {"single-dash long flag", {"-headless"}},
+        {"single-dash help word", {"-help"}},
+        {"help with an unknown flag", {"--help", "--bogus"}},
+        {"hexadecimal level", {"--level", "0x10"}},
+        {"hexadecimal car", {"--car", "0x1"}},
+        {"hexadecimal quit-after", {"--quit-after", "0x10"}},
+        {"quit-after nan", {"--quit-after", "nan"}},
+        {"quit-after inf", {"--quit-after", "inf"}},
+        {"fractional level", {"--level", "1.5"}},
+        {"level overflowing int", {"--level", "99999999999"}},
+        {"report in a missing folder", {"--report", missing}},
+        {"report onto a folder", {"--report", folder}},
+        {"screenshot in a missing folder", {"--screenshot", missing}},
+        {"screenshot onto a folder", {"--screenshot", folder}},
+        {"screenshot in a headless run", {"--headless", "--screenshot", (dir.Path() / "s.png").string()}},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        auto r = Parse(c.args);
+        EXPECT_EQ(r.exitCode.value_or(-1), 2) << "accepted, or help";
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_EQ(r.output.rfind("skyway-stunts: ", 0), 0u) << r.output;
     }
+}
+
+TEST(CommandLine, SayWhatIsWrongWithAValue) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"-headless"}, "unknown flag -headless"},
+        {{"--quit-after", ""}, "--quit-after: a value is required"},
+        {{"--size", "4294968576x4294967936"}, "--size: expected WxH"},
+        {{"--level", "0x10"}, "expected a whole decimal number, got '0x10'"},
+        {{"--report", (dir.Path() / "no" / "r.json").string()}, "does not exist"},
+        {{"--report", dir.Path().string()}, "is a folder"},
+        {{"--headless", "--screenshot", "s.png"}, "excludes --screenshot"},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args[0] << ": " << r.output;
+    }
+}
+
+TEST(CommandLine, GoodValuesAtTheEdgesStillWork) {
+    testing_support::TempDir dir;
+    auto ok = [](std::vector<std::string> args) {
+        auto r = Parse(args);
+        EXPECT_FALSE(r.exitCode) << args[0] << ": " << r.output;
+        return r.options;
+    };
+    EXPECT_EQ(*ok({"--level", "010"}).level, 10) << "decimal, not octal";
+    EXPECT_EQ(*ok({"--car", "007"}).car, 7);
+    EXPECT_EQ(*ok({"--car", "0"}).car, 0);
+    EXPECT_DOUBLE_EQ(*ok({"--quit-after", "010"}).quitAfter, 10.0);
+    EXPECT_DOUBLE_EQ(*ok({"--quit-after", "0"}).quitAfter, 0.0);
+    EXPECT_DOUBLE_EQ(*ok({"--quit-after", "1e1"}).quitAfter, 10.0);
+    const auto small = ok({"--size", "320x240"});
+    EXPECT_EQ(small.width, 320);
+    EXPECT_EQ(small.height, 240);
+    EXPECT_EQ(ok({"--size", "16384X16384"}).width, 16384);
+    EXPECT_EQ(*ok({"--controls", "gamepad"}).controls, 2);
+    EXPECT_EQ(ok({"--windowed", "--screenshot", "s.png"}).screenshotFile, "s.png") << "a picture needs a window";
+    const fs::path report = dir.Path() / "r.json";
+    EXPECT_EQ(ok({"--report", report.string()}).reportFile, report) << "a new file in a folder that exists";
+    EXPECT_EQ(ok({"--report", "/dev/full"}).reportFile, "/dev/full") << "writable until the disk is full";
+    EXPECT_EQ(ok({"--data-dir", (dir.Path() / "new").string()}).dataDir, dir.Path() / "new") << "made at start";
+}
+
+TEST(CommandLine, HelpSaysNumbersAreDecimalAndQuitAfterCountsTheUnscaledClock) {
+    auto r = Parse({"--help"});
+    EXPECT_NE(r.output.find("Numbers are decimal"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("unscaled clock"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("game clock"), std::string::npos) << r.output;
+}
+
+// Root writes anywhere: the folder check runs as an unprivileged user.
+TEST(CommandLine, AnOutputInAReadOnlyFolderIsRefusedAtStart) {
+    const auto user = testing_support::FindUnprivilegedUser();
+    if (!user) GTEST_SKIP() << "running as root and there is no unprivileged user to run as";
+    testing_support::TempDir dir;
+    const fs::path folder = dir.Path() / "read-only";
+    fs::create_directory(folder);
+    testing_support::GiveTo(*user, dir.Path());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto outcome = testing_support::RunAs(*user, [&] {
+        std::string failures;
+        for (const char* flag : {"--report", "--screenshot"}) {
+            auto r = Parse({flag, (folder / "out").string()});
+            if (!r.exitCode || *r.exitCode != 2 || r.output.find("Permission denied") == std::string::npos)
+                failures += std::string(flag) + " gave: " + r.output + "\n";
+        }
+        return failures;
+    });
+    if (!outcome) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(*outcome, "");
 }
 
 }  // namespace
