@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
-#include <fstream>
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
@@ -131,8 +133,8 @@ int Application::Run() {
         return 1;
     }
     if (!options_.headless && !OpenWindow()) return 1;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    // A closed terminal (SIGHUP) ends the run as an interrupt does: report written, store closed.
+    for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP}) std::signal(stopSignal, OnStopSignal);
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
 
     AddSystems();
@@ -148,10 +150,10 @@ int Application::Run() {
     if (window_) RunWindowed();
     else RunHeadless();
 
-    TakeScreenshot();
-    WriteReport();
-    engine::log::Get("App").info("quit after {:.2f} s of game time", world_->time.Now());
-    return 0;
+    const bool pictured = TakeScreenshot();
+    const bool reported = WriteReport();
+    engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
+    return pictured && reported ? 0 : 1;
 }
 
 void Application::RunHeadless() {
@@ -188,29 +190,47 @@ void Application::RunWindowed() {
 
 void Application::DrawFrame() { renderer_->Render(*world_, ui_->DrawList()); }
 
-void Application::TakeScreenshot() {
-    if (options_.screenshotFile.empty()) return;
-    if (!window_) {
-        engine::log::Get("App").warn("--screenshot needs a window: no picture in a headless run");
-        return;
+bool Application::TakeScreenshot() {
+    if (options_.screenshotFile.empty()) return true;
+    const std::string file = options_.screenshotFile.string();
+    if (!window_ || !renderer_) {
+        engine::log::Get("App").error("no screenshot written to {}: there is no window", file);
+        return false;
     }
-    if (!renderer_) return;
-    // The last frame again, read back before it would be shown.
+    // The last frame again, read back before it would be shown. The renderer logs why it failed.
     DrawFrame();
-    if (renderer_->Screenshot(options_.screenshotFile.string()))
-        engine::log::Get("App").info("screenshot written to {}", options_.screenshotFile.string());
+    if (!renderer_->Screenshot(file)) {
+        engine::log::Get("App").error("no screenshot written to {}", file);
+        return false;
+    }
+    engine::log::Get("App").info("screenshot written to {}", file);
+    return true;
 }
 
-void Application::WriteReport() const {
-    if (options_.reportFile.empty()) return;
+bool Application::WriteReport() const {
+    if (options_.reportFile.empty()) return true;
     nlohmann::ordered_json report = nlohmann::ordered_json::object();
     report["scene"] = world_->ActiveSceneName();
     for (auto& [key, value] : game::RunReport::Fields().items()) report[key] = value;
     report["gameSeconds"] = world_->time.Now();
     report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    std::ofstream out(options_.reportFile);
-    out << report.dump(2) << "\n";
-    if (!out) engine::log::Get("App").error("cannot write the report to {}", options_.reportFile.string());
+    // Written in place: the file may be a device or a pipe that a rename would replace. Only a close
+    // that succeeds means the bytes reached the file (a full disk shows no earlier).
+    const std::string text = report.dump(2) + "\n";
+    const std::string file = options_.reportFile.string();
+    int error = 0;
+    if (std::FILE* out = std::fopen(file.c_str(), "w")) {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) error = errno;
+        if (std::fclose(out) != 0 && !error) error = errno;
+    } else {
+        error = errno;
+    }
+    if (error) {
+        engine::log::Get("App").error("cannot write the report to {}: {}", file, std::strerror(error));
+        return false;
+    }
+    engine::log::Get("App").info("report written to {}", file);
+    return true;
 }
 
 }  // namespace app

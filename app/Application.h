@@ -31,8 +31,9 @@ private:
     void RunHeadless();
     void RunWindowed();
     void DrawFrame();
-    void TakeScreenshot();
-    void WriteReport() const;
+    // Each says why on the log when its file could not be written.
+    bool TakeScreenshot();
+    bool WriteReport() const;
 
     Options options_;
     std::unique_ptr<engine::World> world_;

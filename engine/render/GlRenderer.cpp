@@ -5,7 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -620,9 +622,19 @@ bool GlRenderer::Screenshot(const std::string& path) {
         Log().warn("screenshot: {}", SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    // SDL_image does not check its writes (a full disk "succeeds"): the stream's own error state does.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log().error("screenshot: cannot write {}: {}", path, std::strerror(errno));
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    bool ok = IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_FALSE), 1) == 0;
     SDL_FreeSurface(surface);
-    if (!ok) Log().warn("screenshot: cannot write {}: {}", path, IMG_GetError());
+    const std::string why = ok ? "" : IMG_GetError();
+    ok = !std::ferror(file) && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) Log().error("screenshot: cannot write {}: {}", path, why.empty() ? std::strerror(errno) : why);
     return ok;
 }
 

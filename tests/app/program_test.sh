@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program end to end: a headless run quits on time with a report; the autopilot finishes the test
-# track, the same way twice; bad flags exit 2.
+# track, the same way twice; bad flags exit 2; outputs that cannot be written fail the run; a killed
+# run leaves its log; a hang-up ends the run cleanly.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -38,7 +39,7 @@ set -e
 [ "$rc" -eq 1 ] || { echo "a plain start without a display exited $rc, expected 1" >&2; cat "$dir/err" >&2; exit 1; }
 grep -q "skyway-stunts: .*display" "$dir/err" || { echo "no word about the display" >&2; cat "$dir/err" >&2; exit 1; }
 
-for args in "--bogus" "--quit-after nope" "--size 1x"; do
+for args in "--bogus" "--quit-after nope" "--size 1x" "-headless" "--report $dir/missing/r.json" "--headless --screenshot $dir/s.png"; do
   set +e
   # shellcheck disable=SC2086
   "$bin" $args > /dev/null 2> "$dir/err"
@@ -46,5 +47,49 @@ for args in "--bogus" "--quit-after nope" "--size 1x"; do
   set -e
   [ "$rc" -eq 2 ] || { echo "'$args' exited $rc, expected 2" >&2; exit 1; }
   [ "$(wc -l < "$dir/err")" -eq 1 ] || { echo "'$args' printed more than one line" >&2; exit 1; }
+done
+# A report that cannot be written at the end (a full disk) fails the run, with the reason.
+set +e
+"$bin" --headless --quit-after 0.2 --data-dir "$dir/data" --report /dev/full > /dev/null 2> "$dir/err"
+rc=$?
+set -e
+[ "$rc" -ne 0 ] || { echo "a report to a full disk exited 0" >&2; exit 1; }
+grep -q "cannot write the report to /dev/full: No space left on device" "$dir/err" || { cat "$dir/err" >&2; exit 1; }
+if grep -q "\] report written" "$dir/err"; then echo "a failed report claimed to be written" >&2; exit 1; fi
+
+# The same for a screenshot, drawn off screen without any display.
+set +e
+SDL_VIDEODRIVER=offscreen "$bin" --quit-after 0.2 --data-dir "$dir/data" --screenshot /dev/full > /dev/null 2> "$dir/err"
+rc=$?
+set -e
+[ "$rc" -ne 0 ] || { echo "a screenshot to a full disk exited 0" >&2; exit 1; }
+grep -q "cannot write /dev/full: No space left on device" "$dir/err" || { cat "$dir/err" >&2; exit 1; }
+if grep -q "\] screenshot written" "$dir/err"; then echo "a failed screenshot claimed to be written" >&2; exit 1; fi
+
+# Killed 1.5 s after start, with a damaged store to set aside: the log holds the start and the damage.
+mkdir -p "$dir/killed"
+echo "not a database" > "$dir/killed/preferences.db"
+"$bin" --headless --data-dir "$dir/killed" 2> /dev/null &
+pid=$!
+sleep 1.5
+kill -KILL "$pid"
+wait "$pid" 2> /dev/null || true
+grep -q "starting" "$dir/killed/skyway-stunts.log" || { echo "a killed run left no start line in its log" >&2; exit 1; }
+grep -q "is damaged" "$dir/killed/skyway-stunts.log" || { echo "a killed run lost the store's damage line" >&2; exit 1; }
+
+# A hang-up, like an interrupt or a terminate, ends the run as quitting does: report, store closed.
+for sig in HUP TERM INT; do
+  data="$dir/signal-$sig"
+  "$bin" --headless --data-dir "$data" --report "$data.json" 2> /dev/null &
+  pid=$!
+  for _ in $(seq 100); do grep -qs "starting" "$data/skyway-stunts.log" && break; sleep 0.1; done
+  kill -"$sig" "$pid"
+  set +e
+  wait "$pid"
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "SIG$sig: exited $rc, expected 0" >&2; exit 1; }
+  test -s "$data.json" || { echo "SIG$sig: no report" >&2; exit 1; }
+  [ ! -e "$data/preferences.db-wal" ] || { echo "SIG$sig: the store was not closed" >&2; exit 1; }
 done
 echo ok
