@@ -5,6 +5,7 @@
 //   FixedUpdate (each 0.02 s of game time), OnTriggerEnter / OnCollisionEnter, OnDisable (each time it
 //   becomes inactive), OnDestroy; OnApplicationPause when the app goes to the background and back.
 // Components of the world run in the order they were created.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,12 +70,14 @@ protected:
     // Makes `method` callable by name (Invoke, CallMethod). Usually done in the constructor.
     void RegisterMethod(std::string name, std::function<void()> method);
 
+    // The per-frame moments a class does not override cost nothing: the empty default marks itself on
+    // its first call and the world stops calling it. (So an override never calls these defaults.)
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { unusedMoments_ |= kUnusedUpdate; }
+    virtual void LateUpdate() { unusedMoments_ |= kUnusedLateUpdate; }
+    virtual void FixedUpdate() { unusedMoments_ |= kUnusedFixedUpdate; }
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnCollisionEnter(const Contact&) {}
     virtual void OnDisable() {}
@@ -88,6 +91,8 @@ private:
     GameObject* object_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     std::unique_ptr<std::vector<std::pair<std::string, std::function<void()>>>> methods_;
+    static constexpr uint8_t kUnusedFixedUpdate = 1, kUnusedUpdate = 2, kUnusedLateUpdate = 4;
+    uint8_t unusedMoments_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

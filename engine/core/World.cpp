@@ -36,14 +36,27 @@ World::~World() {
 // --- the frame -------------------------------------------------------------------------------------
 
 template <class Fn>
-void World::ForEachStarted(Fn&& fn) {
+void World::ForEachStarted(Moment moment, Fn&& fn) {
     // Index loop over a growing vector: components created during the loop have not started, so they
-    // are skipped by the check anyway; destroyed ones are tombstones.
-    const size_t count = components_.size();
+    // are skipped by the check anyway; destroyed ones are skipped until the flush drops them.
+    static constexpr uint8_t kUnused[kMomentCount] = {Component::kUnusedFixedUpdate, Component::kUnusedUpdate,
+                                                      Component::kUnusedLateUpdate};
+    std::vector<Component*>& list = movers_[moment];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) fn(c);
+        Component* c = list[i];
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        fn(c);
+        if (c->unusedMoments_ & kUnused[moment]) unusedMomentsSeen_ = true;
     }
+}
+
+void World::DropUnusedMoments() {
+    if (!unusedMomentsSeen_) return;
+    unusedMomentsSeen_ = false;
+    std::erase_if(movers_[kFixedUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedFixedUpdate; });
+    std::erase_if(movers_[kUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedUpdate; });
+    std::erase_if(movers_[kLateUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedLateUpdate; });
 }
 
 void World::Step(double unscaledSeconds) {
@@ -72,7 +85,7 @@ void World::Step(double unscaledSeconds) {
         time.fixedAccumulator_ -= fixedDt;
         time.fixedTime_ += fixedDt;
         time.inFixedStep_ = true;
-        ForEachStarted([](Component* c) { c->FixedUpdate(); });
+        ForEachStarted(kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         // The physics steps after the per-step moments and sends its contacts.
         for (auto& s : systems_) s->FixedStep(Time::kFixedDeltaTime);
         time.inFixedStep_ = false;
@@ -80,13 +93,13 @@ void World::Step(double unscaledSeconds) {
     }
     if (time.fixedAccumulator_ >= fixedDt) time.fixedAccumulator_ = std::fmod(time.fixedAccumulator_, fixedDt);
 
-    ForEachStarted([](Component* c) { c->Update(); });
+    ForEachStarted(kUpdate, [](Component* c) { c->Update(); });
     // Deferred calls and sequences after Update: what Update scheduled with no delay runs this frame.
     RunInvokes();
     RunSequences();
     // Tweens and other systems advance after the game moved things, before late moments read poses.
     for (auto& s : systems_) s->Frame();
-    ForEachStarted([](Component* c) { c->LateUpdate(); });
+    ForEachStarted(kLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (auto& s : systems_) s->LateFrame();
 
     // Destruction and scene loads wait for the frame's end, so no moment sees half a scene.
@@ -100,6 +113,7 @@ void World::Step(double unscaledSeconds) {
         std::erase(components_, nullptr);
         componentsDirty_ = false;
     }
+    DropUnusedMoments();
     inFrame_ = false;
 }
 
@@ -203,6 +217,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    for (auto& list : movers_) list.push_back(c);
     if (buildDepth_ > 0) {
         c->buildWake_ = true;
         builtComponents_.push_back(c);
@@ -376,6 +391,7 @@ void World::FlushDestroyed() {
 void World::DropDeadPointers() {
     auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(components_, gone);
+    for (auto& list : movers_) std::erase_if(list, gone);
     std::erase_if(pendingStart_, gone);
     std::erase_if(builtComponents_, gone);
     std::erase_if(sequences_, [](const auto& e) { return e->stopped && !e->running; });

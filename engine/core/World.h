@@ -169,8 +169,10 @@ private:
     bool HasSequence(const Component* c, std::string_view name) const;
     void Resume(SequenceEntry& e);
     static void EndSequence(SequenceEntry& e);
+    enum Moment { kFixedUpdate, kUpdate, kLateUpdate, kMomentCount };
     template <class Fn>
-    void ForEachStarted(Fn&& fn);
+    void ForEachStarted(Moment moment, Fn&& fn);
+    void DropUnusedMoments();
 
     // Object side
     void RefreshActive(GameObject* root);
@@ -192,6 +194,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
+    // Per frame moment, the components whose class may override it, in creation order.
+    std::vector<Component*> movers_[kMomentCount];
+    bool unusedMomentsSeen_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> builtComponents_;
     std::vector<GameObject*> destroyQueue_;

@@ -177,4 +177,36 @@ TEST_F(Lifecycle, PauseAndContactsReachAwokenComponentsOfActiveObjects) {
     EXPECT_THAT(journal.Take(), ElementsAre("car.Trigger:Star", "car.Pause", "car.Resume"));
 }
 
+// A class that overrides only some per-frame moments gets those, in creation order among the others,
+// while the moments it leaves to the default stop being called; one destroyed mid-frame goes cleanly.
+struct LateOnly : engine::Component {
+    Journal* journal = nullptr;
+    std::string label;
+    void LateUpdate() override { journal->Add(label + ".LateUpdate"); }
+};
+
+TEST_F(Lifecycle, MomentsAClassDoesNotOverrideAreSkippedWithoutChangingTheOrder) {
+    auto* a = world.CreateObject("a")->AddComponent<Probe>(journal, "a", true);
+    auto* late = world.CreateObject("l")->AddComponent<LateOnly>();
+    late->journal = &journal;
+    late->label = "l";
+    world.CreateObject("b")->AddComponent<Probe>(journal, "b", true);
+    journal.Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(0.02);
+        journal.Take();
+    }
+    world.Step(0.02);
+    EXPECT_THAT(journal.Take(), ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                            "l.LateUpdate", "b.LateUpdate"));
+    // A component added later joins at the end, and one destroyed at once is never called again.
+    auto* late2 = world.CreateObject("m")->AddComponent<LateOnly>();
+    late2->journal = &journal;
+    late2->label = "m";
+    world.DestroyImmediate(a);
+    EXPECT_THAT(journal.Take(), ElementsAre("a.OnDisable", "a.OnDestroy"));
+    world.Step(0.0);  // m starts this frame
+    EXPECT_THAT(journal.Take(), ElementsAre("b.Update", "l.LateUpdate", "b.LateUpdate", "m.LateUpdate"));
+}
+
 }  // namespace
