@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
-#include "engine/vehicle/DemoTrack.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/DemoTrackLayout.h"
+#include "game/scenes/RunOutcome.h"
 
 namespace {
 
@@ -15,15 +15,15 @@ using namespace engine;
 
 constexpr int kPieces = 300;
 
-vehicle::DemoTrack BuildTrack(World& world) {
-    vehicle::DemoTrackOptions options;
+game::DemoTrack BuildTrack(World& world) {
+    game::DemoTrackOptions options;
     options.autopilot = true;
     options.pillars = kPieces - 6;  // five decks and the ramp
-    return vehicle::BuildDemoTrack(world, options);
+    return game::BuildDemoTrackLayout(world, options);
 }
 
-void RestartIfDone(benchmark::State& state, const vehicle::DemoTrack& track) {
-    if (track.car->GetComponent<vehicle::RunOutcome>()->Result() == vehicle::RunOutcome::State::Running &&
+void RestartIfDone(benchmark::State& state, const game::DemoTrack& track) {
+    if (track.car->GetComponent<game::RunOutcome>()->Result() == game::RunOutcome::State::Running &&
         !track.car->GetComponent<vehicle::Autopilot>()->Finished())
         return;
     state.PauseTiming();
@@ -34,7 +34,7 @@ void RestartIfDone(benchmark::State& state, const vehicle::DemoTrack& track) {
 void BM_PhysicsStepOnly(benchmark::State& state) {
     World world;
     auto& physics = world.AddSystem<physics::PhysicsWorld>();
-    vehicle::DemoTrack track = BuildTrack(world);
+    game::DemoTrack track = BuildTrack(world);
     for (int i = 0; i < 300; ++i) world.Step(0.02);  // the car is up to speed on the landing deck
     for (auto _ : state) physics.FixedStep(Time::kFixedDeltaTime);
     state.counters["pieces"] = static_cast<double>(track.pieces.size());
@@ -44,7 +44,7 @@ BENCHMARK(BM_PhysicsStepOnly)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 void BM_FrameWithOneStep(benchmark::State& state) {
     World world;
     world.AddSystem<physics::PhysicsWorld>();
-    vehicle::DemoTrack track = BuildTrack(world);
+    game::DemoTrack track = BuildTrack(world);
     for (auto _ : state) {
         world.Step(0.02);
         RestartIfDone(state, track);

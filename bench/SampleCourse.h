@@ -5,11 +5,14 @@
 
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SampleScene.h"
+#include "game/scenes/GameSystems.h"
+#include "support/render/SampleScene.h"
 
 class SampleCourse {
 public:
     SampleCourse() {
+        // The world the program sets up (no sound card, as in a headless run).
+        game::AddGameSystems(world, {.audioDevice = false});
         world.Build([&] { camera_ = engine::render::SampleScene::Build(world, {.trackPieces = 500, .confetti = true}); });
         start_ = camera_->transform.Position();
         effects_ = world.FindObjectsOfType<engine::render::ParticleEmitter>();

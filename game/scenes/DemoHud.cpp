@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 #include "game/state/RunReport.h"
 
 namespace game {
@@ -37,7 +37,7 @@ void DemoHud::Restart() {
 void DemoHud::Update() {
     if (world().input.GetKeyDown(engine::Key::R)) Restart();
     if (car && speedLabel) speedLabel->SetText(std::to_string(static_cast<int>(std::lround(car->SpeedKmh()))) + " km/h");
-    if (!outcome || ended_ || outcome->Result() == engine::vehicle::RunOutcome::State::Running) return;
+    if (!outcome || ended_ || outcome->Result() == game::RunOutcome::State::Running) return;
 
     ended_ = true;
     const bool complete = outcome->IsComplete();

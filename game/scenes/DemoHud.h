@@ -16,11 +16,12 @@ class Text;
 }
 namespace engine::vehicle {
 class CarController;
-class RunOutcome;
 class Autopilot;
 }  // namespace engine::vehicle
 
 namespace game {
+
+class RunOutcome;
 
 class DemoHud : public engine::Component {
 public:
@@ -28,7 +29,7 @@ public:
 
     // Set by the scene builder.
     engine::Ref<engine::vehicle::CarController> car;
-    engine::Ref<engine::vehicle::RunOutcome> outcome;
+    engine::Ref<game::RunOutcome> outcome;
     engine::Ref<engine::vehicle::Autopilot> autopilot;  // empty when the player drives
     engine::Ref<engine::ui::Text> speedLabel;
     engine::Ref<engine::ui::Text> statusLabel;

@@ -18,7 +18,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/OnScreenControls.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/DemoTrack.h"
 #include "game/scenes/TouchPedals.h"
@@ -104,9 +104,9 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     look.fogEndDistance = 420;
 
     BuildValley(world);
-    engine::vehicle::DemoTrackOptions options;
+    game::DemoTrackOptions options;
     options.autopilot = setup.autopilot;
-    engine::vehicle::DemoTrack track = game::BuildDemoTrack(world, options);
+    game::DemoTrack track = game::BuildDemoTrack(world, options);
 
     // Confetti from both sides of the finish deck, a little ahead of the line, fired when the
     // celebration object is shown; the chase camera behind the car sees it rise.
@@ -154,7 +154,7 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
 
     auto* hud = world.CreateObject("DemoHud")->AddComponent<DemoHud>();
     hud->car = track.car->GetComponent<engine::vehicle::CarController>();
-    hud->outcome = track.car->GetComponent<engine::vehicle::RunOutcome>();
+    hud->outcome = track.car->GetComponent<game::RunOutcome>();
     hud->autopilot = track.car->GetComponent<engine::vehicle::Autopilot>();
     hud->speedLabel = speed;
     hud->statusLabel = status;

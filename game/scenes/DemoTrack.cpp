@@ -16,7 +16,6 @@ namespace game {
 using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
-using engine::vehicle::TrackPiece;
 namespace render = engine::render;
 
 namespace {
@@ -67,7 +66,7 @@ GameObject& Visual(engine::World& world, GameObject& parent, const char* name, c
 
 }  // namespace
 
-engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle::DemoTrackOptions options) {
+DemoTrack BuildDemoTrack(engine::World& world, DemoTrackOptions options) {
     auto look = std::make_shared<Look>();
     auto next = std::move(options.decorate);
     options.decorate = [&world, look, next](GameObject& o, TrackPiece kind, const Vec3& size) {
@@ -119,7 +118,7 @@ engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle:
         }
         if (next) next(o, kind, size);
     };
-    engine::vehicle::DemoTrack track = engine::vehicle::BuildDemoTrack(world, options);
+    DemoTrack track = BuildDemoTrackLayout(world, options);
     GameObject* sun = world.CreateObject("Sun", track.root);
     sun->transform.SetEulerAngles({50, -35, 0});
     sun->AddComponent<render::Light>();

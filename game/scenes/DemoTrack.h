@@ -1,8 +1,8 @@
 #pragma once
-// The car's proving ground with its look: the engine's demo track (decks, ramp, gap, narrow bridge,
+// The car's proving ground with its look: the demo track's layout (decks, ramp, gap, narrow bridge,
 // finish and fail volumes, the car, the follow camera, a driving line) dressed with meshes, a camera
 // and a sun. A sandbox for tuning cars and for headless runs of the autopilot.
-#include "engine/vehicle/DemoTrack.h"
+#include "game/scenes/DemoTrackLayout.h"
 
 namespace engine {
 class World;
@@ -11,6 +11,6 @@ class World;
 namespace game {
 
 // Needs the physics system in `world`. A decorate hook in `options` still runs after ours.
-engine::vehicle::DemoTrack BuildDemoTrack(engine::World& world, engine::vehicle::DemoTrackOptions options = {});
+DemoTrack BuildDemoTrack(engine::World& world, DemoTrackOptions options = {});
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SampleScene.h"
+#include "support/render/SampleScene.h"
 
 using engine::GameObject;
 using engine::Vec3;

@@ -14,7 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/OnScreenControls.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
     }
     engine::GameObject* Car() {
-        auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
+        auto* outcome = world.FindObjectOfType<game::RunOutcome>();
         return outcome ? &outcome->gameObject() : nullptr;
     }
 };
@@ -49,8 +49,8 @@ TEST_F(DemoScene, AutopilotFinishesAndTheHudCelebratesThenRestarts) {
     const engine::Vec3 start = Car()->transform.Position();
     StepFrames(1);
     EXPECT_EQ(game::RunReport::Fields()["outcome"], "running");
-    auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
-    while (outcome->Result() == engine::vehicle::RunOutcome::State::Running && world.time.Now() < 40) StepFrames(1);
+    auto* outcome = world.FindObjectOfType<game::RunOutcome>();
+    while (outcome->Result() == game::RunOutcome::State::Running && world.time.Now() < 40) StepFrames(1);
     StepFrames(1);
     ASSERT_EQ(game::RunReport::Fields()["outcome"], "complete");
     EXPECT_LT(game::RunReport::Fields()["outcomeSeconds"].get<double>(), 30.0);
@@ -60,7 +60,7 @@ TEST_F(DemoScene, AutopilotFinishesAndTheHudCelebratesThenRestarts) {
     StepSeconds(4.1);
     EXPECT_EQ(hud->statusLabel->GetText(), "");
     EXPECT_LT(glm::distance(Car()->transform.Position(), start), 1.0f);
-    EXPECT_EQ(outcome->Result(), engine::vehicle::RunOutcome::State::Running);
+    EXPECT_EQ(outcome->Result(), game::RunOutcome::State::Running);
     EXPECT_EQ(game::RunReport::Fields()["outcome"], "complete");
 }
 
@@ -71,8 +71,8 @@ TEST_F(DemoScene, AFallenCarIsCaughtAndRestartsOnR) {
     // Off the side of the start deck: steer hard right at speed.
     world.input.QueueKey(engine::Key::Up, true);
     world.input.QueueKey(engine::Key::Right, true);
-    auto* outcome = world.FindObjectOfType<engine::vehicle::RunOutcome>();
-    while (outcome->Result() == engine::vehicle::RunOutcome::State::Running && world.time.Now() < 20) StepFrames(1);
+    auto* outcome = world.FindObjectOfType<game::RunOutcome>();
+    while (outcome->Result() == game::RunOutcome::State::Running && world.time.Now() < 20) StepFrames(1);
     world.input.QueueKey(engine::Key::Up, false);
     world.input.QueueKey(engine::Key::Right, false);
     StepFrames(1);
@@ -84,7 +84,7 @@ TEST_F(DemoScene, AFallenCarIsCaughtAndRestartsOnR) {
     world.input.QueueKeyTap(engine::Key::R);
     StepSeconds(1);
     EXPECT_LT(glm::distance(Car()->transform.Position(), start), 0.5f);
-    EXPECT_EQ(outcome->Result(), engine::vehicle::RunOutcome::State::Running);
+    EXPECT_EQ(outcome->Result(), game::RunOutcome::State::Running);
 }
 
 TEST_F(DemoScene, RestartKeyPutsTheCarBackAtTheStart) {

@@ -1,4 +1,4 @@
-#include "engine/render/SampleScene.h"
+#include "support/render/SampleScene.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A small proving ground for the car, the autopilot and the physics: a start deck with a ramp, a gap
 // to jump, a landing deck, a kink onto a narrow bridge and a finish deck, all 10 m above a fail volume.
 // Used by tests and benchmarks, and by the game as a sandbox. Only colliders and logic are built; the
-// `decorate` hook is called for every piece so the caller can attach visuals.
+// `decorate` hook is called for every piece so the caller can attach visuals (BuildDemoTrack does).
 #include <functional>
 #include <vector>
 
@@ -15,33 +15,33 @@ class GameObject;
 class World;
 }  // namespace engine
 
-namespace engine::vehicle {
+namespace game {
 
 enum class TrackPiece { Deck, Ramp, Bridge, Pillar, FinishVolume, FailVolume, Car, Wheel, Camera };
 
 struct DemoTrackOptions {
-    CarTuning tuning;
+    engine::vehicle::CarTuning tuning;
     bool autopilot = false;  // the car drives itself along the track's driving line
     int pillars = 0;         // extra static pieces under the decks (benchmarks of big tracks)
-    std::function<void(GameObject&, TrackPiece, const Vec3& size)> decorate;
+    std::function<void(engine::GameObject&, TrackPiece, const engine::Vec3& size)> decorate;
 };
 
 struct DemoTrack {
-    GameObject* root = nullptr;
-    GameObject* car = nullptr;
-    GameObject* camera = nullptr;
-    GameObject* finish = nullptr;
-    GameObject* fail = nullptr;
-    std::vector<GameObject*> pieces;
-    DrivingLine line;
-    Vec3 startPosition{0};
-    Quat startRotation{1, 0, 0, 0};
+    engine::GameObject* root = nullptr;
+    engine::GameObject* car = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* finish = nullptr;
+    engine::GameObject* fail = nullptr;
+    std::vector<engine::GameObject*> pieces;
+    engine::vehicle::DrivingLine line;
+    engine::Vec3 startPosition{0};
+    engine::Quat startRotation{1, 0, 0, 0};
     float deckHeight = 10.0f;
     float gapStartZ = 0, gapEndZ = 0;
 };
 
 // Builds the track in `world` (which must have a physics::PhysicsWorld). The car is tagged "Player"
 // and carries a Rigidbody, its chassis box, a CarController, a RunOutcome and, when asked, an Autopilot.
-DemoTrack BuildDemoTrack(World& world, const DemoTrackOptions& options = {});
+DemoTrack BuildDemoTrackLayout(engine::World& world, const DemoTrackOptions& options = {});
 
-}  // namespace engine::vehicle
+}  // namespace game

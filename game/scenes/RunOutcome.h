@@ -1,11 +1,11 @@
 #pragma once
-// Records how a run ended, on the car: "complete" when it entered a volume tagged "Finish", "fail" when
-// it entered one tagged "Fail" first. The first of the two decides.
+// Records how a run of the test track ended, on the car: "complete" when it entered a volume tagged
+// "Finish", "fail" when it entered one tagged "Fail" first. The first of the two decides.
 #include "engine/core/Component.h"
 
-namespace engine::vehicle {
+namespace game {
 
-class RunOutcome : public Component {
+class RunOutcome : public engine::Component {
 public:
     enum class State { Running, Complete, Fail };
 
@@ -21,11 +21,11 @@ public:
     }
 
 protected:
-    void OnTriggerEnter(const Contact& contact) override;
+    void OnTriggerEnter(const engine::Contact& contact) override;
 
 private:
     State state_ = State::Running;
     double endTime_ = 0;
 };
 
-}  // namespace engine::vehicle
+}  // namespace game

@@ -1,9 +1,9 @@
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-namespace engine::vehicle {
+namespace game {
 
 const char* RunOutcome::ResultName() const {
     switch (state_) {
@@ -13,7 +13,7 @@ const char* RunOutcome::ResultName() const {
     }
 }
 
-void RunOutcome::OnTriggerEnter(const Contact& contact) {
+void RunOutcome::OnTriggerEnter(const engine::Contact& contact) {
     if (state_ != State::Running || !contact.other) return;
     if (contact.other->CompareTag("Finish"))
         state_ = State::Complete;
@@ -24,4 +24,4 @@ void RunOutcome::OnTriggerEnter(const Contact& contact) {
     endTime_ = world().time.Now();
 }
 
-}  // namespace engine::vehicle
+}  // namespace game

@@ -7,11 +7,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
-#include "engine/vehicle/DemoTrack.h"
+#include "game/scenes/DemoTrackLayout.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 
-namespace engine::vehicle {
+using namespace engine;
+using namespace engine::vehicle;
+using namespace game;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -23,7 +26,7 @@ protected:
     void Build(bool autopilot = true) {
         DemoTrackOptions options;
         options.autopilot = autopilot;
-        track = BuildDemoTrack(world, options);
+        track = BuildDemoTrackLayout(world, options);
         car = track.car->GetComponent<CarController>();
         outcome = track.car->GetComponent<RunOutcome>();
     }
@@ -75,7 +78,7 @@ TEST_P(DemoTrackCarsTest, AutopilotFinishesWithSlowAndFastCars) {
     options.tuning.engineForce = GetParam().engineForce;
     options.tuning.topSpeedKmh = GetParam().topSpeedKmh;
     options.tuning.frictionSlip = GetParam().frictionSlip;
-    track = BuildDemoTrack(world, options);
+    track = BuildDemoTrackLayout(world, options);
     car = track.car->GetComponent<CarController>();
     outcome = track.car->GetComponent<RunOutcome>();
     Run(60);
@@ -199,7 +202,7 @@ std::vector<float> DemoRun(double seconds) {
     world.AddSystem<physics::PhysicsWorld>();
     DemoTrackOptions options;
     options.autopilot = true;
-    DemoTrack track = BuildDemoTrack(world, options);
+    DemoTrack track = BuildDemoTrackLayout(world, options);
     for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) world.Step(kFrame);
     auto* rb = track.car->GetComponent<physics::Rigidbody>();
     const Vec3 p = rb->Position();
@@ -226,7 +229,7 @@ TEST_F(DemoTrackTest, DecorateHookSeesEveryPiece) {
         ramps += kind == TrackPiece::Ramp;
     };
     options.pillars = 10;
-    track = BuildDemoTrack(world, options);
+    track = BuildDemoTrackLayout(world, options);
     EXPECT_EQ(decks, 5);
     EXPECT_EQ(ramps, 1);
     EXPECT_EQ(wheels, 4);
@@ -245,7 +248,7 @@ TEST_F(DemoTrackTest, WheelsAreDressedInsideASceneBuildToo) {
     options.decorate = [&](GameObject& o, TrackPiece kind, const Vec3&) {
         if (kind == TrackPiece::Wheel) dressed.push_back(&o);
     };
-    world.Build([&] { track = BuildDemoTrack(world, options); });
+    world.Build([&] { track = BuildDemoTrackLayout(world, options); });
     ASSERT_EQ(dressed.size(), 4u);
     auto* controller = track.car->GetComponent<CarController>();
     for (int i = 0; i < CarController::kWheelCount; ++i) {
@@ -255,4 +258,4 @@ TEST_F(DemoTrackTest, WheelsAreDressedInsideASceneBuildToo) {
 }
 
 }  // namespace
-}  // namespace engine::vehicle
+

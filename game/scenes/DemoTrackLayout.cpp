@@ -1,4 +1,4 @@
-#include "engine/vehicle/DemoTrack.h"
+#include "game/scenes/DemoTrackLayout.h"
 
 #include <cmath>
 
@@ -10,9 +10,13 @@
 #include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "engine/vehicle/RunOutcome.h"
+#include "game/scenes/RunOutcome.h"
 
-namespace engine::vehicle {
+namespace game {
+
+using namespace engine;
+using namespace engine::vehicle;
+
 namespace {
 
 constexpr float kDeck = 10.0f;      // top of the decks
@@ -20,7 +24,7 @@ constexpr float kThickness = 1.0f;  // thick enough that nothing tunnels through
 
 }  // namespace
 
-DemoTrack BuildDemoTrack(World& world, const DemoTrackOptions& options) {
+DemoTrack BuildDemoTrackLayout(World& world, const DemoTrackOptions& options) {
     DemoTrack track;
     track.deckHeight = kDeck;
     auto decorate = [&](GameObject& o, TrackPiece kind, const Vec3& size) {
@@ -111,4 +115,4 @@ DemoTrack BuildDemoTrack(World& world, const DemoTrackOptions& options) {
     return track;
 }
 
-}  // namespace engine::vehicle
+}  // namespace game
