@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/DebugOverlay.h"
+#include "app/FramePacer.h"
+#include "app/FrameTimeStats.h"
 
 #include <SDL.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
@@ -78,8 +81,14 @@ bool Application::OpenWindow() {
     desc.width = options_.width;
     desc.height = options_.height;
     desc.fullScreen = options_.fullscreen;
+    // A rate of the tester's own is kept by the loop alone (0: as fast as frames can be drawn).
+    desc.vsync = !options_.maxFps;
     window_ = engine::render::Window::Create(desc);
-    if (window_) renderer_ = engine::render::GlRenderer::Create(*window_);
+    if (window_) {
+        auto gl = engine::render::GlRenderer::Create(*window_);
+        gl_ = gl.get();
+        renderer_ = std::move(gl);
+    }
     if (!renderer_) {
         window_.reset();
         std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in "
@@ -92,6 +101,7 @@ bool Application::OpenWindow() {
     if (driver && std::string_view(driver) == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
         if (!options_.quitAfter && options_.screenshotFile.empty()) {
             renderer_.reset();
+            gl_ = nullptr;
             window_.reset();
             std::cerr << "skyway-stunts: no display to show a window on; set DISPLAY, or run with --headless "
                          "(or with --quit-after or --screenshot to draw off screen)\n";
@@ -99,6 +109,7 @@ bool Application::OpenWindow() {
         }
         engine::log::Get("App").info("no display: drawing off screen");
     }
+    windowOpened_ = std::chrono::steady_clock::now();
     // On a desktop, losing focus stands for going to the background.
     window_->onFocusChanged = [this](bool focused) {
         world_->SetApplicationPaused(!focused);
@@ -163,29 +174,63 @@ void Application::RunHeadless() {
 }
 
 void Application::RunWindowed() {
-    // Vsync paces the loop; where it is not honoured (virtual displays, some drivers) this keeps the
-    // game from spinning faster than the display can show. With working vsync it never waits.
-    SDL_DisplayMode mode{};
-    const int refresh = SDL_GetWindowDisplayMode(window_->Handle(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    const auto minFrame = std::chrono::duration<double>(0.95 / refresh);
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    // At the display's refresh exactly, or at --max-fps. Vsync paces the loop where it works; the
+    // pacer where it is ignored (virtual displays, some drivers) or off (a cap of our own).
+    const int refresh = window_->RefreshRate();
+    const int maxFps = options_.maxFps.value_or(refresh > 0 ? refresh : 60);
+    FramePacer pacer(maxFps);
+    FrameTimeStats frameTimes;
+    int64_t drawnFrames = 0;
+    const Clock::time_point loopStart = Clock::now();
+    Clock::time_point last = loopStart;
     while (!ShouldStop()) {
-        const auto early = minFrame - (std::chrono::steady_clock::now() - last);
-        if (early > std::chrono::milliseconds(1))
-            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(early).count()));
+        if (const double wait = pacer.WaitBefore(seconds(Clock::now() - loopStart)); wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        const Clock::time_point start = Clock::now();
+        pacer.FrameStarted(seconds(start - loopStart));
         const engine::render::WindowEvents events = window_->PollEvents(world_->input);
         if (events.quit) break;
         if (events.resized) {
             const auto size = window_->Size();
             ui_->SetScreenSize(size.x, size.y);
         }
-        const auto now = std::chrono::steady_clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
+        // The window's pixels may be gone: a frame that did not change must still be drawn.
+        if (events.resized || events.exposed) gl_->Invalidate();
+        const double dt = seconds(start - last);
+        if (start != loopStart) frameTimes.Add(dt);
+        last = start;
+
         world_->Step(dt);
-        DrawFrame();
-        window_->Present();
+        const Clock::time_point stepped = Clock::now();
+        const engine::render::UiDrawList& uiQuads = ui_->DrawList();
+        const Clock::time_point uiBuilt = Clock::now();
+        // A still screen (a paused game, a menu at rest) shows the frame already on screen.
+        const bool drawn = gl_->RenderIfChanged(*world_, uiQuads);
+        const Clock::time_point submitted = Clock::now();
+        if (drawn) window_->Present();
+        const Clock::time_point presented = Clock::now();
+
+        const engine::render::GlFrameTimes& gl = gl_->Times();
+        stages_.game = ms(stepped - start);
+        stages_.ui = ms(uiBuilt - stepped) + (drawn ? gl.ui : 0);
+        stages_.plan = gl.plan;
+        stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
+        stages_.present = ms(presented - submitted);
+        stages_.drawn = drawn;
+        if (drawn && drawnFrames++ == 0)
+            engine::log::Get("App").info("first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
+                                         "systems and scene {:.3f} s, first frame {:.3f} s)",
+                                         seconds(presented - started_), seconds(windowOpened_ - started_),
+                                         seconds(loopStart - windowOpened_), seconds(presented - loopStart));
     }
+    if (frameTimes.Count() > 0)
+        engine::log::Get("App").info(
+            "{} frames in {:.1f} s, {} drawn; frame time median {:.2f} ms ({:.1f} fps), 95th percentile {:.2f} ms",
+            frameTimes.Count() + 1, seconds(last - loopStart), drawnFrames, frameTimes.Percentile(0.5) * 1000,
+            1 / frameTimes.Percentile(0.5), frameTimes.Percentile(0.95) * 1000);
 }
 
 void Application::DrawFrame() { renderer_->Render(*world_, ui_->DrawList()); }

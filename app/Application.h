@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/FrameStages.h"
 #include "engine/core/World.h"
 
 namespace engine::render {
 class Window;
 class Renderer;
+class GlRenderer;
 }  // namespace engine::render
 namespace engine::ui {
 class UiSystem;
@@ -40,7 +42,10 @@ private:
     std::unique_ptr<engine::render::Window> window_;
     std::unique_ptr<engine::render::Renderer> renderer_;
     engine::ui::UiSystem* ui_ = nullptr;
+    engine::render::GlRenderer* gl_ = nullptr;  // renderer_ in a window
+    FrameStages stages_;                        // of the last windowed frame, for the overlay
     std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point windowOpened_;
 };
 
 }  // namespace app

@@ -132,6 +132,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                        ->transform(kDecimalInteger)
                        ->check(CLI::Range(0, INT_MAX));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+    int maxFps = 0;
+    auto* maxFpsOpt = cli.add_option("--max-fps", maxFps,
+                                     "At most N frames a second in a window; 0: as many as can be drawn "
+                                     "(default: the display's refresh)")
+                          ->type_name("N")
+                          ->transform(kDecimalInteger)
+                          ->check(CLI::Range(0, 1000))
+                          ->excludes(headless);
     std::string controls;
     const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
     cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
@@ -167,6 +175,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (*quit) o.quitAfter = quitAfter;
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;
+    if (*maxFpsOpt) o.maxFps = maxFps;
     o.dataDir = dataDir;
     o.reportFile = report;
     o.screenshotFile = screenshot;

@@ -232,7 +232,23 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
                  texture->Pixels().data());
     const bool linear = texture->filter == Texture::Filter::Linear;
     const bool mips = texture->mipmaps && texture->Width() > 1 && texture->Height() > 1;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made here rather than by glGenerateMipmap: a software GL draws them with a blit shader
+    // it must first compile, which held up the first frame by tens of milliseconds.
+    int levels = 1;
+    if (mips) {
+        int w = texture->Width(), h = texture->Height();
+        const uint8_t* level = texture->Pixels().data();
+        std::vector<uint8_t> next;
+        while (w > 1 || h > 1) {
+            TextureGen::HalfSize(level, w, h, next);
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+            mipScratch_.swap(next);
+            level = mipScratch_.data();
+            glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR) : (linear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -297,7 +313,10 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     const RenderSettings& settings = list_.Settings();
     const LightState& light = list_.Sun();
     const bool shadows = pass.shadow.enabled && shadowFbo_ != 0;
-    if (shadows) RenderShadow(pass);
+    if (shadows) {
+        RenderShadow(pass);
+        EndStage(times_.shadow);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * scale.x));
@@ -380,9 +399,13 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
         }
     };
     drawBatches(pass.opaque);
+    EndStage(times_.opaque);
 
     // Behind everything drawn so far: only pixels still at the far plane get sky.
-    if (pass.clear == CameraClear::Sky) RenderSky(pass);
+    if (pass.clear == CameraClear::Sky) {
+        RenderSky(pass);
+        EndStage(times_.sky);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -396,6 +419,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    EndStage(times_.blended);
 }
 
 void GlRenderer::RenderSky(const CameraPass& pass) {
@@ -539,14 +563,45 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
     glBindVertexArray(0);
 }
 
+void GlRenderer::Plan(World& world, const UiDrawList& ui) {
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 windowSize = window_.Size();
+    const Vec2 size{static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1))};
+    list_.Build(world, size);
+    list_.NoteUi(static_cast<int>(ui.quads.size()));
+    planned_.Capture(list_, ui, windowSize, window_.DrawableSize());
+    times_ = {};
+    times_.plan = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::EndStage(double& stage) {
+    if (desc_.finishStages) glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stage += std::chrono::duration<double, std::milli>(now - stageStart_).count();
+    stageStart_ = now;
+}
+
 void GlRenderer::Render(World& world, const UiDrawList& ui) {
+    Plan(world, ui);
+    std::swap(planned_, drawn_);
+    Draw(ui);
+}
+
+bool GlRenderer::RenderIfChanged(World& world, const UiDrawList& ui) {
+    Plan(world, ui);
+    if (planned_ == drawn_) return false;
+    std::swap(planned_, drawn_);
+    Draw(ui);
+    return true;
+}
+
+void GlRenderer::Draw(const UiDrawList& ui) {
     ++frame_;
+    stageStart_ = std::chrono::steady_clock::now();
     const glm::ivec2 windowSize = window_.Size();
     const glm::ivec2 drawable = window_.DrawableSize();
     const Vec2 size{static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1))};
     const Vec2 scale{static_cast<float>(drawable.x) / size.x, static_cast<float>(drawable.y) / size.y};
-    list_.Build(world, size);
-    list_.NoteUi(static_cast<int>(ui.quads.size()));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
@@ -558,6 +613,7 @@ void GlRenderer::Render(World& world, const UiDrawList& ui) {
     }
     for (const CameraPass& pass : list_.Passes()) RenderPass(pass, scale, drawable.y);
     RenderUi(ui, size, scale, drawable.y);
+    EndStage(times_.ui);
 
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && glErrorsLogged_ < 5) {
         ++glErrorsLogged_;

@@ -3,12 +3,14 @@
 // opaque batches lit by one directional light and a sky/ground ambient, the gradient sky behind
 // them, particles and transparent batches, per-fragment fog; then the UI quads blended on top.
 // Meshes and textures are uploaded once and again only when their version changes.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -25,6 +27,21 @@ struct GlRendererDesc {
     // Sharper road texture at grazing angles. Cheap on GPUs, very dear on a software rasteriser: off
     // by default, a phone build turns it on.
     float anisotropy = 1.0f;
+    // Benchmarks: wait for the rasteriser after each stage, so a stage's time includes drawing its
+    // pixels and not only handing the work over (it costs the overlap between stages).
+    bool finishStages = false;
+};
+
+// Milliseconds the last drawn frame spent in each stage on this thread. GL only queues work: the
+// pixels are drawn later, mostly while the window presents, unless GlRendererDesc::finishStages.
+struct GlFrameTimes {
+    double plan = 0;     // draw plan and frame signature (also spent on frames that are not drawn)
+    double shadow = 0;   // sun shadow map
+    double opaque = 0;   // lit meshes
+    double sky = 0;
+    double blended = 0;  // particles and transparent meshes
+    double ui = 0;
+    double Scene() const { return shadow + opaque + sky + blended; }
 };
 
 class GlRenderer : public Renderer {
@@ -34,6 +51,12 @@ public:
     ~GlRenderer() override;
 
     void Render(World& world, const UiDrawList& ui) override;
+    // Plans the frame and draws it unless it would show exactly what the last drawn frame shows (see
+    // FrameSignature); true when it drew, and the window should present.
+    bool RenderIfChanged(World& world, const UiDrawList& ui);
+    // The next RenderIfChanged draws even an unchanged frame (the window was exposed or resized).
+    void Invalidate() { drawn_.Clear(); }
+    const GlFrameTimes& Times() const { return times_; }
     bool Screenshot(const std::string& path) override;
     bool IsHeadless() const override { return false; }
 
@@ -67,6 +90,9 @@ private:
     void RenderSky(const CameraPass& pass);
     void RenderParticles(const CameraPass& pass);
     void RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight);
+    void Plan(World& world, const UiDrawList& ui);
+    void Draw(const UiDrawList& ui);
+    void EndStage(double& stage);
     void Evict();
 
     Window& window_;
@@ -83,6 +109,10 @@ private:
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     std::vector<Mat4> instanceScratch_;
     std::vector<float> vertexScratch_;
+    std::vector<uint8_t> mipScratch_;
+    FrameSignature planned_, drawn_;
+    GlFrameTimes times_;
+    std::chrono::steady_clock::time_point stageStart_;
     uint64_t frame_ = 0;
     int glErrorsLogged_ = 0;
     bool hasAnisotropy_ = false;

@@ -139,6 +139,24 @@ TexturePtr TextureGen::Gradient(int width, int height, const Vec4& top, const Ve
     return t;
 }
 
+void TextureGen::HalfSize(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    out.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        // Rows (and columns) 2y and 2y + 1, or the one row there is.
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const uint8_t* a = &rgba[(static_cast<size_t>(y0) * width + x0) * 4];
+            const uint8_t* b = &rgba[(static_cast<size_t>(y0) * width + x1) * 4];
+            const uint8_t* c = &rgba[(static_cast<size_t>(y1) * width + x0) * 4];
+            const uint8_t* d = &rgba[(static_cast<size_t>(y1) * width + x1) * 4];
+            uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+            for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+        }
+    }
+}
+
 TexturePtr TextureGen::White() {
     auto t = std::make_shared<Texture>(1, 1);
     t->mipmaps = false;

@@ -2,6 +2,7 @@
 // Procedural textures. Every generator is deterministic: the same arguments (and seed) give the same
 // pixels on every machine.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -36,6 +37,10 @@ public:
     static TexturePtr Gradient(int width, int height, const Vec4& top, const Vec4& bottom);
     // Plain white pixels (texture slot of untextured draws).
     static TexturePtr White();
+
+    // The next mipmap level of RGBA8 pixels into `out`: each side halves (rounding down, never below 1)
+    // and each texel is the mean of the 2x2 texels under it (of the 2 once a side is one texel).
+    static void HalfSize(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out);
 
     // Tileable value noise in [0, 1] at (x, y) for a lattice of `period` cells; exposed for mesh colouring.
     static float ValueNoise(float x, float y, int period, uint32_t seed);

@@ -67,11 +67,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     window->window_ = w;
     window->context_ = context;
     window->fullScreen_ = desc.fullScreen;
-    if (desc.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    window->SetVsync(desc.vsync);
     window->glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log().info("window {}x{} on {}: OpenGL {} ({})", desc.width, desc.height, SDL_GetCurrentVideoDriver(),
@@ -166,6 +162,7 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: out.focusGained = true; out.focusLost = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
                 default: break;
             }
             break;
@@ -286,6 +283,20 @@ glm::ivec2 Window::DesktopResolution() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {mode.w, mode.h};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return r;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool Window::SetVsync(bool on) {
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+        return false;
+    }
+    // Adaptive vsync where there is one: a late frame shows at once instead of a whole refresh later.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }

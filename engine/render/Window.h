@@ -32,6 +32,7 @@ struct WindowEvents {
     bool focusLost = false;    // going to the background: the game pauses
     bool focusGained = false;  // coming back
     bool resized = false;
+    bool exposed = false;  // the window's pixels were lost (uncovered, restored): draw again
 };
 
 class Window {
@@ -53,6 +54,10 @@ public:
     glm::ivec2 Size() const;
     glm::ivec2 DrawableSize() const;
     static glm::ivec2 DesktopResolution();  // {0, 0} when unknown
+    // Refresh rate of the window's display in hertz; 0 when the display does not say.
+    int RefreshRate() const;
+    // Whether Present waits for the display (vsync); false also where the driver cannot.
+    bool SetVsync(bool on);
 
     // One SDL event into `input` and `events`, for a window of `windowSize` (touches come normalised).
     // Focus changes are reported raw here; PollEvents passes on only real transitions.

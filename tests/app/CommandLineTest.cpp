@@ -106,6 +106,12 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         {"screenshot in a missing folder", {"--screenshot", missing}},
         {"screenshot onto a folder", {"--screenshot", folder}},
         {"screenshot in a headless run", {"--headless", "--screenshot", (dir.Path() / "s.png").string()}},
+        {"max-fps negative", {"--max-fps", "-1"}},
+        {"max-fps not a number", {"--max-fps", "fast"}},
+        {"max-fps fractional", {"--max-fps", "59.94"}},
+        {"max-fps too high", {"--max-fps", "1001"}},
+        {"empty max-fps", {"--max-fps", ""}},
+        {"max-fps in a headless run", {"--headless", "--max-fps", "30"}},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.name);
@@ -155,6 +161,9 @@ TEST(CommandLine, GoodValuesAtTheEdgesStillWork) {
     EXPECT_EQ(small.height, 240);
     EXPECT_EQ(ok({"--size", "16384X16384"}).width, 16384);
     EXPECT_EQ(*ok({"--controls", "gamepad"}).controls, 2);
+    EXPECT_EQ(*ok({"--max-fps", "0"}).maxFps, 0) << "uncapped";
+    EXPECT_EQ(*ok({"--max-fps", "144"}).maxFps, 144);
+    EXPECT_FALSE(ok({"--windowed"}).maxFps) << "the display's refresh";
     EXPECT_EQ(ok({"--windowed", "--screenshot", "s.png"}).screenshotFile, "s.png") << "a picture needs a window";
     const fs::path report = dir.Path() / "r.json";
     EXPECT_EQ(ok({"--report", report.string()}).reportFile, report) << "a new file in a folder that exists";

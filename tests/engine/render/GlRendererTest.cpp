@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -272,6 +273,56 @@ TEST_F(GlRendererTest, MeshesUploadOnceAndAgainOnlyWhenEdited) {
     EXPECT_EQ(renderer->CachedMeshCount(), 2u);
     const Rgb c = At(kWidth / 2, kHeight / 2);
     EXPECT_GT(c.r, c.g + 40) << "the edited colours are drawn";
+}
+
+TEST_F(GlRendererTest, AStillFrameIsNotDrawnAgainUntilSomethingOnItChanges) {
+    Camera* cam = BuildScene();
+    UiDrawList ui;
+    auto label = TextureGen::White();
+    ui.quads.push_back({label.get(), {10, 10, 60, 20}});
+    StepFrames(1);
+    EXPECT_TRUE(renderer->RenderIfChanged(world, ui)) << "the first frame is always drawn";
+    StepFrames(5);
+    EXPECT_FALSE(renderer->RenderIfChanged(world, ui)) << "a still scene shows the frame on screen";
+    EXPECT_GT(renderer->Stats().visibleItems, 0) << "the plan is still made, to know";
+
+    cam->transform().SetPosition({0, 1.5f, -6.9f});
+    StepFrames(1);
+    EXPECT_TRUE(renderer->RenderIfChanged(world, ui)) << "the camera moved";
+    EXPECT_FALSE(renderer->RenderIfChanged(world, ui));
+
+    label->MarkChanged();  // new text in the label's texture
+    EXPECT_TRUE(renderer->RenderIfChanged(world, ui)) << "the UI changed";
+    EXPECT_FALSE(renderer->RenderIfChanged(world, ui));
+
+    renderer->Invalidate();  // the window was exposed: its pixels are gone
+    EXPECT_TRUE(renderer->RenderIfChanged(world, ui));
+    EXPECT_FALSE(renderer->RenderIfChanged(world, ui));
+
+    // A plain Render always draws (a screenshot reads the frame back) and counts as the frame drawn.
+    renderer->Render(world, ui);
+    EXPECT_FALSE(renderer->RenderIfChanged(world, ui));
+}
+
+TEST_F(GlRendererTest, FarTexturedSurfacesSampleTheirMipmaps) {
+    // A fine black and white checker seen from far away averages to grey; a missing or incomplete
+    // mipmap chain would show the texture's own texels (or black).
+    auto checker = Material::Make({1, 1, 1, 1}, TextureGen::Checker(256, 128, {1, 1, 1, 1}, {0, 0, 0, 1}));
+    checker->unlit = true;
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform.SetPosition({0, 0, 200});
+    wall->AddComponent<MeshRenderer>(Mesh::Quad(40, 40), checker);
+    GameObject* cam = world.CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    Draw();
+    int lo = 255, hi = 0;
+    for (int dx = -10; dx <= 10; ++dx) {
+        const int l = Luma(At(kWidth / 2 + dx, kHeight / 2));
+        lo = std::min(lo, l);
+        hi = std::max(hi, l);
+    }
+    EXPECT_GT(lo, 90);
+    EXPECT_LT(hi, 165);
 }
 
 }  // namespace

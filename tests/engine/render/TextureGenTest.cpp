@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 using engine::Vec4;
 using engine::render::AsphaltDesc;
 using engine::render::Texture;
@@ -74,6 +77,32 @@ TEST(TextureGen, AsphaltHasEdgeLinesLaneDashesAndDarkSurface) {
     // The centre line is painted on the first part of each dash period and absent after it.
     EXPECT_GT(Pixel(*t, 100, 20)[0], 200);
     EXPECT_LT(Pixel(*t, 100, 180)[0], 90);
+}
+
+TEST(TextureGen, HalfSizeAveragesEachBlockUnderATexel) {
+    struct Case {
+        int width, height;
+        std::vector<uint8_t> rgba;
+        int halfWidth, halfHeight;
+        std::vector<uint8_t> half;
+    };
+    auto grey = [](std::initializer_list<uint8_t> values) {
+        std::vector<uint8_t> out;
+        for (uint8_t v : values) out.insert(out.end(), {v, v, v, 255});
+        return out;
+    };
+    const Case cases[] = {
+        {2, 2, grey({0, 100, 200, 100}), 1, 1, grey({100})},
+        {4, 2, grey({0, 0, 10, 30, 0, 0, 50, 70}), 2, 1, grey({0, 40})},
+        {1, 4, grey({10, 30, 200, 255}), 1, 2, grey({20, 228})},  // one column: pairs, rounded
+        {3, 3, grey({0, 4, 99, 8, 12, 99, 99, 99, 99}), 1, 1, grey({6})},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> half;
+        TextureGen::HalfSize(c.rgba.data(), c.width, c.height, half);
+        EXPECT_EQ(half, c.half) << c.width << "x" << c.height;
+        EXPECT_EQ(half.size(), static_cast<size_t>(c.halfWidth) * c.halfHeight * 4);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Keeps the window's loop to a frame rate where vsync does not (virtual displays, drivers that ignore
+// it, a cap set with --max-fps): frames start one period apart on a steady cadence, so the loop runs at
+// the rate exactly rather than a little above or below it. Times are seconds on any steady clock.
+namespace app {
+
+class FramePacer {
+public:
+    explicit FramePacer(double framesPerSecond = 0);  // 0 or less: no cap
+
+    double Period() const { return period_; }
+    // Seconds from `now` until the next frame may start; 0 when it may start now.
+    double WaitBefore(double now) const;
+    // A frame starts at `now`. The next is due a period after this one was due, so a small delay is
+    // made up; after a stall of more than a period it counts from `now` instead of rushing to catch up.
+    void FrameStarted(double now);
+
+private:
+    double period_ = 0;
+    double due_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace app
