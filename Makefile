@@ -25,11 +25,18 @@ $(BUILD_DIR)/build.ninja:
 deps:
 	@./tools/install-deps.sh
 
-# Release build of the benchmarks, then every benchmark in turn.
+# Release build of the benchmarks, then every benchmark in turn; BENCH=HeadlessRun builds and runs
+# that one alone (ARGS go to it, such as --benchmark_filter=...).
+BENCH ?=
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYWAY_BUILD_TESTS=OFF
+ifeq ($(BENCH),)
 	cmake --build build-release -j $(JOBS)
-	for b in build-release/bench_*; do $$b; done
+	for b in build-release/bench_*; do $$b || exit 1; done
+else
+	cmake --build build-release -j $(JOBS) --target bench_$(BENCH)
+	./build-release/bench_$(BENCH) $(ARGS)
+endif
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
