@@ -77,7 +77,8 @@ const CLI::Validator kWritableFile(
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
         if (!fs::is_directory(folder, ec)) return "folder '" + folder.string() + "' does not exist";
         const fs::path target = fs::exists(file, ec) ? file : folder;
-        if (access(target.c_str(), W_OK) != 0) return "cannot write '" + target.string() + "': " + std::strerror(errno);
+        if (access(target.c_str(), W_OK) != 0)
+            return "cannot write '" + target.string() + "': " + std::strerror(errno);
         return std::string();
     },
     "", "FILE");
@@ -106,7 +107,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     auto* headless = cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
     auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed);
-    cli.add_option("--size", size, "Window size, WxH (default 1280x720)")->type_name("WxH")->check(kNonEmpty)->check(kWindowSize);
+    cli.add_option("--size", size, "Window size, WxH (default 1280x720)")
+        ->type_name("WxH")
+        ->check(kNonEmpty)
+        ->check(kWindowSize);
     auto* quit = cli.add_option("--quit-after", quitAfter,
                                 "Quit after SECONDS of the unscaled clock (a paused game still quits on time)")
                      ->type_name("SECONDS")
@@ -153,8 +157,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             const std::string word = WordTakenForHelp(argc, argv);
             result.exitCode = 2;
             result.output = "skyway-stunts: ";
-            result.output += word.empty() ? std::string(CLI::ExtrasError(cli.remaining()).what()) + " (see --help)\n"
-                                          : "unknown flag " + word + " (long flags start with two dashes; see --help)\n";
+            if (word.empty())
+                result.output += std::string(CLI::ExtrasError(cli.remaining()).what()) + " (see --help)\n";
+            else
+                result.output += "unknown flag " + word + " (long flags start with two dashes; see --help)\n";
             return result;
         }
         result.exitCode = 0;

@@ -1,14 +1,21 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/WalJournal.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine::store {
 namespace {
@@ -53,24 +60,118 @@ std::string LocalStamp() {
     return buf;
 }
 
-// Moves a damaged store and its WAL companions aside; the companions keep their "-wal"/"-shm" suffix
-// after the new name, so the moved-aside file still opens with its last commits for inspection.
-// Returns the new path of the main file, or an empty path when it could not be moved.
-std::filesystem::path Quarantine(const std::filesystem::path& file) {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// SQLite's companions of a store: the write-ahead journal and its shared index.
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+bool SyncPath(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Sets a store aside as "<name>.corrupt-<YYYYmmdd-HHMMSS>" with its companions, which keep their
+// suffix after the new name, so the set-aside store still opens with its last commits for inspection.
+// All of them or none: a move renames the companions first (a store without its journal would lose
+// commits) and puts them back when the store cannot follow; a copy is written in full and synced
+// under temporary names before the copies take their names, the store's last.
+// Returns the new path of the store, or an empty path when nothing was set aside.
+fs::path SetAside(const fs::path& file, bool copy) {
     const std::string base = file.string() + ".corrupt-" + LocalStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
-        target = base + "-" + std::to_string(n);
+    auto taken = [&](const std::string& name) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(name + suffix, ec) || fs::exists(name + suffix + ".part", ec)) return true;
+        return false;
+    };
+    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::vector<std::string> suffixes;  // the store itself last
+    for (const char* suffix : kCompanions)
+        if (fs::exists(file.string() + suffix, ec)) suffixes.push_back(suffix);
+    suffixes.push_back("");
+
+    if (!copy) {
+        std::vector<std::string> moved;
+        for (const auto& suffix : suffixes) {
+            fs::rename(file.string() + suffix, target + suffix, ec);
+            if (ec) {
+                for (const auto& back : moved) fs::rename(target + back, file.string() + back, ec);
+                return {};
+            }
+            moved.push_back(suffix);
+        }
+    } else {
+        // None of these names was taken, so a failure can clear them all.
+        auto discard = [&] {
+            for (const auto& suffix : suffixes) {
+                fs::remove(target + suffix + ".part", ec);
+                fs::remove(target + suffix, ec);
+            }
+            return fs::path();
+        };
+        for (const auto& suffix : suffixes) {
+            const std::string part = target + suffix + ".part";
+            if (!fs::copy_file(file.string() + suffix, part, ec) || !SyncPath(part)) return discard();
+        }
+        for (const auto& suffix : suffixes) {
+            fs::rename(target + suffix + ".part", target + suffix, ec);
+            if (ec) return discard();
+        }
     }
-    fs::rename(file, target, ec);
-    if (ec) return {};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) fs::rename(companion, target + suffix, ec);
-    }
+    SyncPath(file.has_parent_path() ? file.parent_path() : fs::path("."));
     return target;
+}
+
+// SQLite would replay a damaged journal only up to the damage, drop the rest without a word and
+// delete the journal at close: before the store is opened, the journal as found is copied aside with
+// the store, as evidence of what was lost. True when the journal is damaged.
+bool SetAsideDamagedJournal(const fs::path& file) {
+    const fs::path wal = file.string() + "-wal";
+    const WalJournal journal = WalJournal::Read(wal);
+    std::error_code ec;
+    if (!journal.Damaged() || !fs::exists(file, ec)) return false;
+    const std::string kept =
+        journal.HeaderIntact()
+            ? std::to_string(journal.ReadableCommits()) + " of its " +
+                  std::to_string(journal.ReadableCommits() + journal.LostCommits()) + " commits"
+            : "none of its commits";
+    const fs::path copy = SetAside(file, true);
+    if (copy.empty()) {
+        StoreLog().error("preferences journal {} is damaged ({}) and cannot be copied aside; going on with "
+                         "the progress that can still be read ({})",
+                         wal.string(), journal.Problem(), kept);
+    } else {
+        StoreLog().error("preferences journal {} is damaged ({}); copied it with the store to {} and {}-wal; "
+                         "going on with the progress that can still be read ({})",
+                         wal.string(), journal.Problem(), copy.string(), copy.string(), kept);
+    }
+    return true;
+}
+
+// Why the store's file cannot be written, or empty when it can: SQLite writes the file and creates
+// its companions next to it.
+std::string WhyUnwritable(const fs::path& file) {
+    if (access(file.c_str(), W_OK) != 0) return "the file: " + std::string(std::strerror(errno));
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK) != 0) return "its folder: " + std::string(std::strerror(errno));
+    return {};
+}
+
+// Companions left read-only (by a run that opened a read-only store) would keep every write failing
+// after the store's own permission is restored.
+void MakeCompanionsWritable(const fs::path& file) {
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = file.string() + suffix;
+        std::error_code ec;
+        if (!fs::exists(companion, ec) || access(companion.c_str(), W_OK) == 0) continue;
+        fs::permissions(companion, fs::perms::owner_write, fs::perm_options::add, ec);
+        if (!ec) StoreLog().info("{} was read-only; made it writable again, as its store is", companion.string());
+    }
 }
 
 }  // namespace
@@ -88,7 +189,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     std::string why;
     OpenResult result = store->Attach(file, why);
     if (result == OpenResult::Damaged) {
-        const auto moved = Quarantine(file);
+        const auto moved = SetAside(file, false);
         if (moved.empty()) {
             StoreLog().error("preferences file {} is damaged ({}) and cannot be moved aside; keeping "
                              "preferences in memory for this run",
@@ -102,6 +203,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (result != OpenResult::Ok) {
         StoreLog().error("cannot open preferences file {} ({}); keeping preferences in memory for this run",
                          file.string(), why);
+    } else if (store->readOnly_) {
+        StoreLog().warn("preferences file {} cannot be written ({}); showing the saved progress, but nothing "
+                        "is saved this run",
+                        file.string(), why);
+    } else if (store->journalDamaged_) {
+        // What SQLite could read is in the store now; the damaged rest of the journal goes, so a later
+        // start does not find it again. A store in use by another run keeps its journal (busy).
+        sqlite3_exec(store->db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     }
     return store;
 }
@@ -152,17 +261,25 @@ PreferenceStore::OpenResult PreferenceStore::Inspect(const std::filesystem::path
     return done(R::Ok, SQLITE_OK, {});
 }
 
-PreferenceStore::OpenResult PreferenceStore::Attach(const std::filesystem::path& file, std::string& why) {
+PreferenceStore::OpenResult PreferenceStore::Fail(int rc, std::string& why) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     Close();
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+}
+
+PreferenceStore::OpenResult PreferenceStore::Attach(const std::filesystem::path& file, std::string& why,
+                                                    bool original) {
+    Close();
+    readOnly_ = journalDamaged_ = false;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        if (why = WhyUnwritable(file); !why.empty() && original) return AttachCopy(file, why);
+        MakeCompanionsWritable(file);
         if (const OpenResult seen = Inspect(file, why); seen != OpenResult::Ok) return seen;
+        // The store is sound (a damaged one is set aside whole, journal and all); its journal may not be.
+        if (original) journalDamaged_ = SetAsideDamagedJournal(file);
     }
-    auto fail = [&](int rc) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        Close();
-        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-    };
+    auto fail = [&](int rc) { return Fail(rc, why); };
 
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -178,11 +295,62 @@ PreferenceStore::OpenResult PreferenceStore::Attach(const std::filesystem::path&
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    return Prepare(why);
+}
 
-    rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt_, nullptr);
+PreferenceStore::OpenResult PreferenceStore::Prepare(std::string& why) {
+    int rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStmt_, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return Fail(rc, why);
     return OpenResult::Ok;
+}
+
+// SQLite would create its index (-shm) next to a read-only store with the store's own permissions,
+// where it keeps writes failing once the permissions are restored, and cannot read a journal in a
+// read-only folder at all. So the store and its journal are read from a private copy, into memory,
+// and nothing is left next to the store. `why` holds the reason the file cannot be written.
+PreferenceStore::OpenResult PreferenceStore::AttachCopy(const std::filesystem::path& file, std::string& why) {
+    const std::string reason = why;
+    SetAsideDamagedJournal(file);
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    std::string pattern = (temp / "skyway-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = reason + "; no private copy: " + std::strerror(errno);
+        return OpenResult::Failed;
+    }
+    const fs::path folder = pattern;
+    const fs::path copy = folder / file.filename();
+    // The copies carry the store's permissions along: made the run's own to open for writing.
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = file.string() + suffix, to = copy.string() + suffix;
+        if (ec || (*suffix && !fs::exists(from, ec))) continue;
+        if (fs::copy_file(from, to, ec)) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+    OpenResult result = OpenResult::Failed;
+    if (ec) why = reason + "; no private copy: " + ec.message();
+    else if ((result = Attach(copy, why, false)) == OpenResult::Ok) result = LoadIntoMemory(why);
+    fs::remove_all(folder, ec);
+    if (result == OpenResult::Ok) {
+        readOnly_ = true;
+        why = reason;
+    }
+    return result;
+}
+
+PreferenceStore::OpenResult PreferenceStore::LoadIntoMemory(std::string& why) {
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open(":memory:", &memory);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+        if (backup) sqlite3_backup_finish(backup);
+    }
+    Close();
+    db_ = memory;
+    if (rc != SQLITE_DONE) return Fail(rc, why);
+    return Prepare(why);
 }
 
 void PreferenceStore::Close() {
@@ -232,7 +400,12 @@ bool PreferenceStore::Read(std::string_view key, Value& out) const {
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {
-    if (!db_) {
+    if (!db_ || readOnly_) {
+        if (readOnly_) {
+            StoreLog().error("cannot save preference '{}' (preferences file {} is read-only); keeping it for "
+                             "this run only",
+                             key, file_.string());
+        }
         overlay_.insert_or_assign(std::string(key), value);
         return;
     }

@@ -17,8 +17,11 @@ namespace engine::store {
 class PreferenceStore {
 public:
     // Opens (or creates) the store in `file`. Never fails: a damaged file is moved aside to
-    // "<name>.corrupt-<YYYYmmdd-HHMMSS>" and a fresh store starts in its place; when no file can be
-    // used at all the store lives in memory for this run. Each of these logs one line on "Store".
+    // "<name>.corrupt-<YYYYmmdd-HHMMSS>" (with its "-wal" and "-shm", all or none) and a fresh store
+    // starts in its place; a damaged journal ("-wal") is copied aside so with the store, and the store
+    // goes on with what SQLite can still read of it; a store that can be read but not written shows
+    // its progress and saves nothing (IsReadOnly); when no file can be used at all the store lives in
+    // memory for this run. Each of these logs one line on "Store".
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     // A store that lasts for this run only.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -35,8 +38,12 @@ public:
     // True when the key holds a value of either type.
     bool HasKey(std::string_view key) const;
 
-    // False for an in-memory store, including the fallback after a file could not be used.
-    bool IsPersistent() const { return db_ != nullptr; }
+    // Whether writes reach the file: false for an in-memory store, including the fallback after a
+    // file could not be used, and for a read-only one.
+    bool IsPersistent() const { return db_ != nullptr && !readOnly_; }
+    // The file's progress can be read but not written (a read-only file or folder): every write
+    // logs an error and lasts for this run only.
+    bool IsReadOnly() const { return readOnly_; }
     // The file the store was asked to open; empty for OpenInMemory().
     const std::filesystem::path& File() const { return file_; }
 
@@ -51,7 +58,12 @@ private:
 
     PreferenceStore() = default;
     static OpenResult Inspect(const std::filesystem::path& file, std::string& why);
-    OpenResult Attach(const std::filesystem::path& file, std::string& why);
+    // `original`: false for the private copy of a read-only store, whose journal was looked at already.
+    OpenResult Attach(const std::filesystem::path& file, std::string& why, bool original = true);
+    OpenResult AttachCopy(const std::filesystem::path& file, std::string& why);
+    OpenResult LoadIntoMemory(std::string& why);
+    OpenResult Prepare(std::string& why);
+    OpenResult Fail(int rc, std::string& why);
     void Close();
     // The value under `key` (overlay first, then the table); false when absent or unreadable.
     bool Read(std::string_view key, Value& out) const;
@@ -61,6 +73,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* selectStmt_ = nullptr;
     sqlite3_stmt* upsertStmt_ = nullptr;
+    bool readOnly_ = false;
+    bool journalDamaged_ = false;  // and copied aside at open
     // Values this run could not write to the file (or every value of an in-memory store): reads see
     // them first, so a run stays consistent after a failed write.
     std::map<std::string, Value, std::less<>> overlay_;

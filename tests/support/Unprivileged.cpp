@@ -41,7 +41,8 @@ std::optional<std::string> RunAs(const UnprivilegedUser& user, const std::functi
     }
     if (child == 0) {
         close(fds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) _exit(kCannotSwitch);
+        const bool root = geteuid() == 0;
+        if (root && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) _exit(kCannotSwitch);
         const std::string result = body();
         size_t done = 0;
         while (done < result.size()) {
@@ -61,7 +62,8 @@ std::optional<std::string> RunAs(const UnprivilegedUser& user, const std::functi
     if (waitpid(child, &status, 0) != child) return "lost the child process";
     if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotSwitch) return std::nullopt;
     if (WIFSIGNALED(status)) return "the child process died of signal " + std::to_string(WTERMSIG(status));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child process exited " + std::to_string(WEXITSTATUS(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process exited " + std::to_string(WEXITSTATUS(status));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/WalJournal.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,34 +16,22 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/WorldFixture.h"
 
 namespace fs = std::filesystem;
 using engine::store::PreferenceStore;
 using engine::store::Prefs;
+using engine::store::WalJournal;
 using testing_support::LogCapture;
+using testing_support::TempDir;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "skyway-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<fs::path> CorruptCopies(const fs::path& dir, const std::string& name) {
     std::vector<fs::path> found;
@@ -96,6 +85,50 @@ size_t StoreErrors(const LogCapture& log) {
     for (const auto& line : log.Lines())
         if (line.level >= spdlog::level::err && line.text.find("[Store]") != std::string::npos) ++n;
     return n;
+}
+
+size_t StoreWarnings(const LogCapture& log) {
+    size_t n = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == spdlog::level::warn && line.text.find("[Store]") != std::string::npos) ++n;
+    return n;
+}
+
+// Runs `writes` on the store in a child process that is then killed: what it committed is in the
+// journal (-wal) only, as after a crash.
+void KilledWriter(const fs::path& file, const std::function<void(PreferenceStore&)>& writes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = PreferenceStore::Open(file);
+        writes(*store);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// Every file in `dir` with its size and permissions, to see that a run changed nothing there.
+std::string Listing(const fs::path& dir) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ostringstream line;
+        line << entry.path().filename().string() << " " << fs::file_size(entry.path()) << " " << std::oct
+             << static_cast<unsigned>(fs::status(entry.path()).permissions());
+        entries.push_back(line.str());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const auto& e : entries) text += e + "\n";
+    return text;
+}
+
+bool HasPartialCopies(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".part") return true;
+    return false;
 }
 
 }  // namespace
@@ -210,6 +243,8 @@ struct DamageCase {
     std::function<void(const fs::path&)> damage;
     bool keepsBytes;  // the moved-aside file holds exactly what was there
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
@@ -492,4 +527,249 @@ TEST(Prefs, GoesThroughTheCurrentStore) {
 
     auto reopened = PreferenceStore::Open(file);
     EXPECT_EQ(reopened->GetInt("levelUnlocked"), 1);
+}
+
+// The journal's layout, for damaging a chosen frame: a 32-byte header, then frames of a 24-byte header
+// and a page each.
+size_t JournalPageSize(const std::string& wal) {
+    const auto* p = reinterpret_cast<const unsigned char*>(wal.data());
+    return size_t{p[8]} << 24 | size_t{p[9]} << 16 | size_t{p[10]} << 8 | size_t{p[11]};
+}
+size_t JournalFrameOffset(const std::string& wal, size_t frame) { return 32 + frame * (24 + JournalPageSize(wal)); }
+
+struct JournalDamage {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    int coinsKept;     // what SQLite can still read
+    const char* kept;  // as the log line says it
+};
+
+void PrintTo(const JournalDamage& c, std::ostream* os) { *os << c.name; }
+
+class DamagedJournal : public ::testing::TestWithParam<JournalDamage> {};
+
+// Three commits in the journal of a killed run, on top of a store that holds 1234 coins; then damage.
+TEST_P(DamagedJournal, IsSetAsideWithTheStoreAndWhatCanBeReadIsKept) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    const std::string wal = file.string() + "-wal";
+    PreferenceStore::Open(file)->SetInt("totalCoins", 1234);
+    ASSERT_FALSE(fs::exists(wal)) << "a closed store has its commits in the file itself";
+    KilledWriter(file, [](PreferenceStore& store) {
+        store.SetInt("totalCoins", 2000);
+        store.SetInt("levelUnlocked", 2);
+        store.SetInt("totalCoins", 5555);
+    });
+    ASSERT_EQ(WalJournal::Read(wal).ReadableCommits(), 3);
+    ASSERT_FALSE(WalJournal::Read(wal).Damaged());
+
+    std::string journal = ReadBytes(wal);
+    GetParam().damage(journal);
+    WriteBytes(wal, journal);
+    const std::string store = ReadBytes(file);
+
+    LogCapture log;
+    auto opened = PreferenceStore::Open(file);
+    EXPECT_EQ(StoreErrors(log), 1u) << "one line for the damage";
+    EXPECT_TRUE(opened->IsPersistent());
+    EXPECT_EQ(opened->GetInt("totalCoins"), GetParam().coinsKept);
+    EXPECT_FALSE(opened->HasKey("levelUnlocked"));
+
+    // The store, its journal and its index as they were found, side by side under one new name.
+    const auto copies = CorruptCopies(dir.Path(), "prefs.db");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadBytes(copies[0]) == store);
+    EXPECT_TRUE(ReadBytes(copies[0].string() + "-wal") == journal);
+    EXPECT_TRUE(fs::exists(copies[0].string() + "-shm")) << "the index goes along (SQLite rebuilds it as it reads)";
+    EXPECT_FALSE(HasPartialCopies(dir.Path()));
+    EXPECT_TRUE(log.Contains(copies[0].string() + " and " + copies[0].string() + "-wal")) << "the line names them";
+    EXPECT_TRUE(log.Contains(GetParam().kept));
+
+    // The damage is gone from the live journal, so a later start (even after a kill) does not find it
+    // again, and new progress is kept.
+    EXPECT_FALSE(WalJournal::Read(wal).Damaged());
+    opened->SetInt("levelUnlocked", 3);
+    opened.reset();
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(StoreErrors(log), 1u);
+    EXPECT_EQ(reopened->GetInt("totalCoins"), GetParam().coinsKept);
+    EXPECT_EQ(reopened->GetInt("levelUnlocked"), 3);
+    EXPECT_EQ(CorruptCopies(dir.Path(), "prefs.db").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedJournal,
+    ::testing::Values(
+        JournalDamage{"BadHeader", [](std::string& wal) { wal[16] = static_cast<char>(wal[16] ^ 0x5a); }, 1234,
+                      "none of its commits"},
+        JournalDamage{"BadFrame",
+                      [](std::string& wal) {
+                          const size_t byte = JournalFrameOffset(wal, 1) + 24 + 100;  // in the second commit's page
+                          ASSERT_LT(byte, wal.size());
+                          wal[byte] = static_cast<char>(wal[byte] ^ 0xff);
+                      },
+                      2000, "1 of its 3 commits"},
+        JournalDamage{"RandomBytes",
+                      [](std::string& wal) {
+                          std::mt19937 rng(11);
+                          for (auto& c : wal) c = static_cast<char>(rng());
+                      },
+                      1234, "none of its commits"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// States a crash leaves in an intact journal: SQLite drops their frames rightly, so none is damage.
+TEST(PreferenceStore, AJournalRestartedAfterACheckpointIsNotDamage) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    KilledWriter(file, [&file](PreferenceStore& store) {
+        for (int i = 0; i < 20; ++i) store.SetInt("key" + std::to_string(i), i);
+        RawExec(file, "PRAGMA wal_checkpoint(FULL);");
+        // The journal starts over from its beginning: frames of the earlier round stay behind these.
+        store.SetInt("totalCoins", 70);
+        store.SetInt("levelUnlocked", 5);
+    });
+    const std::string wal = ReadBytes(file.string() + "-wal");
+    const size_t frames = (wal.size() - 32) / (24 + JournalPageSize(wal));
+    ASSERT_GT(frames, 2u) << "stale frames follow the two new ones";
+    EXPECT_EQ(WalJournal::Read(file.string() + "-wal").ReadableCommits(), 2);
+
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(StoreErrors(log), 0u);
+    EXPECT_TRUE(CorruptCopies(dir.Path(), "prefs.db").empty());
+    EXPECT_EQ(store->GetInt("totalCoins"), 70);
+    EXPECT_EQ(store->GetInt("levelUnlocked"), 5);
+    EXPECT_EQ(store->GetInt("key19", -1), 19);
+}
+
+TEST(PreferenceStore, AnUnfinishedTransactionInTheJournalIsNotDamage) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    PreferenceStore::Open(file)->SetInt("totalCoins", 40);
+    // A transaction too big for a tiny cache spills frames into the journal before its commit.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            const std::string sql =
+                "INSERT INTO prefs VALUES ('big" + std::to_string(i) + "', '" + std::string(3000, 'x') + "')";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 100'000u) << "the transaction reached the journal";
+    EXPECT_EQ(WalJournal::Read(file.string() + "-wal").ReadableCommits(), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        LogCapture log;
+        // The second round finds a commit written over the start of the unfinished frames.
+        KilledWriter(file, [](PreferenceStore& store) { store.SetInt("levelUnlocked", 2); });
+        auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(StoreErrors(log), 0u) << "round " << round;
+        EXPECT_TRUE(CorruptCopies(dir.Path(), "prefs.db").empty());
+        EXPECT_EQ(store->GetInt("totalCoins"), 40);
+        EXPECT_EQ(store->GetInt("levelUnlocked"), 2);
+        EXPECT_FALSE(store->HasKey("big0"));
+    }
+}
+
+// Read-only stores: as an unprivileged user, since root writes anyway.
+struct ReadOnlyCase {
+    const char* name;
+    bool folder;     // the folder is read-only, else the file
+    bool afterCrash; // the last commits are in the journal of a killed run
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, ShowsTheProgressWarnsOnceAndLogsEveryWrite) {
+    const auto user = testing_support::FindUnprivilegedUser();
+    if (!user) GTEST_SKIP() << "running as root and there is no unprivileged user to run as";
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    const auto file = data / "prefs.db";
+    {
+        auto store = PreferenceStore::Open(file);
+        store->SetInt("totalCoins", 5555);
+        store->SetInt("levelUnlocked", 3);
+    }
+    if (GetParam().afterCrash) KilledWriter(file, [](PreferenceStore& store) { store.SetInt("levelUnlocked", 4); });
+    const int level = GetParam().afterCrash ? 4 : 3;
+    testing_support::GiveTo(*user, dir.Path());
+    const auto locked = GetParam().folder ? data : file;
+    const auto permissions = fs::status(locked).permissions();
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string before = Listing(data);
+    const std::string bytes = ReadBytes(file);
+
+    const auto run = testing_support::RunAs(*user, [&] {
+        LogCapture log;
+        auto store = PreferenceStore::Open(file);
+        std::ostringstream out;
+        out << "readOnly=" << store->IsReadOnly() << " coins=" << store->GetInt("totalCoins")
+            << " level=" << store->GetInt("levelUnlocked") << " warnings=" << StoreWarnings(log)
+            << " errors=" << StoreErrors(log);
+        store->SetInt("totalCoins", 6000);
+        store->SetString("isShare", "true");
+        out << " | coins=" << store->GetInt("totalCoins") << " errors=" << StoreErrors(log);
+        return out.str();
+    });
+    if (!run) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(*run, "readOnly=1 coins=5555 level=" + std::to_string(level) +
+                        " warnings=1 errors=0 | coins=6000 errors=2");
+    EXPECT_EQ(Listing(data), before) << "nothing is made or changed next to a read-only store";
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+
+    // The permission restored, the next run saves again.
+    fs::permissions(locked, permissions);
+    const auto restored = testing_support::RunAs(*user, [&] {
+        LogCapture log;
+        PreferenceStore::Open(file)->SetInt("totalCoins", 7000);
+        auto store = PreferenceStore::Open(file);
+        std::ostringstream out;
+        out << "readOnly=" << store->IsReadOnly() << " coins=" << store->GetInt("totalCoins")
+            << " level=" << store->GetInt("levelUnlocked") << " errors=" << StoreErrors(log);
+        return out.str();
+    });
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, "readOnly=0 coins=7000 level=" + std::to_string(level) + " errors=0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"File", false, false}, ReadOnlyCase{"Folder", true, false},
+                                           ReadOnlyCase{"FileAfterACrash", false, true},
+                                           ReadOnlyCase{"FolderAfterACrash", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program that read the store while it was read-only leaves the store's companions with its
+// permissions; once the store is writable again, so are they.
+TEST(PreferenceStore, CompanionsLeftReadOnlyAreMadeWritableWithTheStore) {
+    const auto user = testing_support::FindUnprivilegedUser();
+    if (!user) GTEST_SKIP() << "running as root and there is no unprivileged user to run as";
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    PreferenceStore::Open(file)->SetInt("totalCoins", 10);
+    testing_support::GiveTo(*user, dir.Path());
+    const auto run = testing_support::RunAs(*user, [&] {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        RawTypeOf(file, "totalCoins");  // SQLite makes the -shm and -wal with the store's 0444
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        if (access((file.string() + "-shm").c_str(), W_OK) == 0) return std::string("no read-only index to start");
+        LogCapture log;
+        PreferenceStore::Open(file)->SetInt("totalCoins", 20);
+        std::ostringstream out;
+        out << "coins=" << PreferenceStore::Open(file)->GetInt("totalCoins") << " errors=" << StoreErrors(log);
+        return out.str();
+    });
+    if (!run) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(*run, "coins=20 errors=0");
 }
