@@ -156,7 +156,9 @@ int Application::Run() {
     setup.autopilot = options_.autopilot;
     game::RegisterScenes(*world_, setup);
     world_->LoadSceneNow(game::kStartScene);
-    DebugOverlay::Create(*world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; });
+    DebugOverlay::Create(
+        *world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; },
+        window_ ? std::function<FrameStages()>([this] { return stages_; }) : std::function<FrameStages()>());
 
     if (window_) RunWindowed();
     else RunHeadless();

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,10 +14,11 @@ namespace app {
 
 namespace ui = engine::ui;
 
-DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::render::RenderStats()> renderStats) {
+DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::render::RenderStats()> renderStats,
+                                   std::function<FrameStages()> stages) {
     engine::GameObject* canvas = ui::Widgets::MakeCanvas(world, "DebugOverlay", 1000);
     world.DontDestroyOnLoad(canvas);
-    ui::Image* panel = ui::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {480, 176}, nullptr,
+    ui::Image* panel = ui::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {560, 222}, nullptr,
                                               {0, 0, 0, 0.6f});
     ui::TextStyle style;
     style.fontSize = 18;
@@ -24,6 +28,7 @@ DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::r
     panel->gameObject().SetActive(false);
     auto* overlay = canvas->AddComponent<DebugOverlay>();
     overlay->renderStats_ = std::move(renderStats);
+    overlay->stages_ = std::move(stages);
     overlay->panel_ = &panel->gameObject();
     overlay->text_ = text;
     return overlay;
@@ -33,21 +38,51 @@ void DebugOverlay::Update() {
     const auto& time = world().time;
     smoothedFrame_ += (time.UnscaledDeltaTime() - smoothedFrame_) * 0.05;
     if (world().input.GetKeyDown(engine::Key::F3) && panel_) panel_->SetActive(!panel_->ActiveSelf());
+    if (world().input.GetKeyDown(engine::Key::F4)) {
+        if (frozenScale_ < 0) {
+            frozenScale_ = time.TimeScale();
+            world().SetTimeScale(0);
+        } else {
+            world().SetTimeScale(frozenScale_);
+            frozenScale_ = -1;
+        }
+    }
+    // The last frame's stages: this one is not drawn yet.
+    if (stages_) {
+        const FrameStages s = stages_();
+        stageSums_.game += s.game;
+        stageSums_.ui += s.ui;
+        stageSums_.plan += s.plan;
+        stageSums_.submit += s.submit;
+        stageSums_.present += s.present;
+        drawnFrames_ += s.drawn ? 1 : 0;
+    }
+    ++frames_;
     if (!panel_ || !panel_->ActiveSelf() || !text_) return;
     // A few refreshes a second keep the figures readable.
     refresh_ -= time.UnscaledDeltaTime();
     if (refresh_ > 0) return;
     refresh_ = 0.25f;
+    const double n = std::max(frames_, 1);
+    const std::string stages =
+        stages_ ? fmt::format("game {:.2f}  ui {:.2f}  plan {:.2f}  GL {:.2f}  present {:.2f} ms\n"
+                              "frames drawn {} of {}{}\n",
+                              stageSums_.game / n, stageSums_.ui / n, stageSums_.plan / n, stageSums_.submit / n,
+                              stageSums_.present / n, drawnFrames_, frames_, frozenScale_ >= 0 ? "   frozen (F4)" : "")
+                : std::string();
+    stageSums_ = {};
+    frames_ = drawnFrames_ = 0;
     const engine::render::RenderStats r = renderStats_ ? renderStats_() : engine::render::RenderStats{};
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
     text_->SetText(fmt::format(
         "frame {:.2f} ms ({:.0f} fps)   scale {:.2f}\n"
+        "{}"
         "scene '{}'   objects {}\n"
         "deferred calls {}   sequences {}\n"
         "bodies {}   physics steps {}\n"
         "batches {}   visible {}/{}   triangles {}\n"
         "shadow casters {}   particles {}   ui quads {}",
-        smoothedFrame_ * 1000, 1 / std::max(smoothedFrame_, 1e-6), time.TimeScale(), world().ActiveSceneName(),
+        smoothedFrame_ * 1000, 1 / std::max(smoothedFrame_, 1e-6), time.TimeScale(), stages, world().ActiveSceneName(),
         world().ObjectCount(), world().PendingInvokeCount(), world().RunningSequenceCount(),
         physics ? physics->BodyCount() : 0, physics ? physics->StepCount() : 0, r.batches, r.visibleItems,
         r.items, r.triangles, r.shadowCasters, r.particles, r.uiQuads));
