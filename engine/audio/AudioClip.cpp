@@ -41,13 +41,31 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     SKY_ASSERT(channels_ == 1 || channels_ == 2, "an audio clip is mono or stereo");
     SKY_ASSERT(sampleRate_ > 0, "an audio clip needs a positive sample rate");
     samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+    frames_ = samples_.size() / static_cast<size_t>(channels_);
+}
+
+AudioClip::AudioClip(std::string name, size_t frames, int channels, int sampleRate, SampleSource source)
+    : name_(std::move(name)), source_(std::move(source)), frames_(frames), channels_(channels), sampleRate_(sampleRate) {
+    SKY_ASSERT(channels_ == 1 || channels_ == 2, "an audio clip is mono or stereo");
+    SKY_ASSERT(sampleRate_ > 0, "an audio clip needs a positive sample rate");
+    SKY_ASSERT(source_ != nullptr, "a deferred audio clip needs a source");
+}
+
+std::span<const float> AudioClip::Samples() const {
+    if (source_) {
+        SampleSource source = std::move(source_);
+        source_ = nullptr;
+        samples_ = source();
+        samples_.resize(frames_ * static_cast<size_t>(channels_), 0.0f);
+    }
+    return samples_;
 }
 
 AudioClip::~AudioClip() { FreeChunk(); }
 
 float AudioClip::Peak() const {
     float peak = 0;
-    for (float s : samples_) peak = std::max(peak, std::fabs(s));
+    for (float s : Samples()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 
@@ -79,7 +97,7 @@ Mix_Chunk* AudioClip::ChunkFor(int frequency, uint16_t format, int channels, uin
         m.deviceGeneration == deviceGeneration)
         return m.chunk;
     FreeChunk();
-    const auto* input = reinterpret_cast<const uint8_t*>(samples_.data());
+    const auto* input = reinterpret_cast<const uint8_t*>(Samples().data());
     m.bytes = Convert(input, samples_.size() * sizeof(float), AUDIO_F32SYS, channels_, sampleRate_, format,
                       channels, frequency);
     if (m.bytes.empty()) {

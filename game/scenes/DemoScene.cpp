@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/Synth.h"
+#include "game/frontend/GameClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -122,7 +122,7 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     celebration->SetActive(false);
 
     // Made once per run: a reload of the scene should not synthesise the tunes again.
-    static const engine::audio::ClipLibrary clips = engine::audio::Synth::MakeAll();
+    static const engine::audio::ClipLibrary clips = GameClips::MakeAll();
     GameObject* music = world.CreateObject("Music");
     auto* tune = music->AddComponent<engine::audio::AudioSource>();
     tune->SetClip(clips.Get("gameTune"));
