@@ -4,6 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
+# Passed to ctest: CTEST_ARGS="-LE soak" leaves out the long soak run.
+CTEST_ARGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DSKYWAY_WERROR=ON
 endif
@@ -14,7 +16,7 @@ run: build
 	./$(BUILD_DIR)/skyway-stunts $(ARGS)
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -38,7 +40,7 @@ else
 	./build-release/bench_$(BENCH) $(ARGS)
 endif
 
-# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, the soak run included.
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)

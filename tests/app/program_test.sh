@@ -92,4 +92,36 @@ for sig in HUP TERM INT; do
   test -s "$data.json" || { echo "SIG$sig: no report" >&2; exit 1; }
   [ ! -e "$data/preferences.db-wal" ] || { echo "SIG$sig: the store was not closed" >&2; exit 1; }
 done
+# Three commits in the journal of a killed run, the second damaged: the game starts with what SQLite can
+# still read, sets the store, its journal and its index aside together and names them in the log.
+mkdir -p "$dir/journal"
+python3 - "$dir/journal/preferences.db" <<'PY' || true
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA journal_mode=WAL")
+db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID")
+db.execute("INSERT INTO prefs VALUES ('totalCoins', 1234)")
+db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+for coins in (2000, 3000, 5555):
+    db.execute("INSERT INTO prefs VALUES ('totalCoins', ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value", (coins,))
+os.kill(os.getpid(), 9)
+PY
+python3 - "$dir/journal/preferences.db-wal" <<'PY'
+import sys
+wal = bytearray(open(sys.argv[1], "rb").read())
+page = int.from_bytes(wal[8:12], "big")
+assert len(wal) == 32 + 3 * (24 + page), len(wal)
+wal[32 + (24 + page) + 24 + 100] ^= 0xFF  # in the second commit's page
+open(sys.argv[1], "wb").write(wal)
+PY
+"$bin" --headless --quit-after 0.2 --data-dir "$dir/journal" 2> "$dir/err"
+grep -q "preferences journal .*preferences.db-wal is damaged" "$dir/journal/skyway-stunts.log" || { cat "$dir/err" >&2; exit 1; }
+for f in "" -wal -shm; do
+  ls "$dir/journal/"preferences.db.corrupt-*"$f" > /dev/null || { echo "no set-aside copy of preferences.db$f" >&2; exit 1; }
+done
+python3 - "$dir/journal/preferences.db" <<'PY'
+import sqlite3, sys
+coins = sqlite3.connect(sys.argv[1]).execute("SELECT value FROM prefs WHERE key = 'totalCoins'").fetchone()[0]
+assert coins == 2000, coins  # the first commit of the journal, before the damage
+PY
 echo ok
