@@ -11,7 +11,9 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of live heap bytes (GCC ships no header for it); malloc's figures do not
+// see the sanitizer's allocator.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/core/World.h"
@@ -84,10 +86,13 @@ private:
     std::mt19937 rng_;
 };
 
+// The same input on every run, so a failure comes back on the next one; SKYWAY_SOAK_SEED tries another.
+constexpr unsigned kDefaultSeed = 7919;
+
 unsigned Seed() {
-    if (const char* fixed = std::getenv("SKYWAY_SOAK_SEED"))
-        return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
-    return std::random_device{}();
+    if (const char* other = std::getenv("SKYWAY_SOAK_SEED"))
+        return static_cast<unsigned>(std::strtoul(other, nullptr, 10));
+    return kDefaultSeed;
 }
 
 TEST(Soak, EverySceneTakesRandomInputWithoutCrashOrLeak) {
