@@ -77,8 +77,7 @@ const CLI::Validator kWritableFile(
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
         if (!fs::is_directory(folder, ec)) return "folder '" + folder.string() + "' does not exist";
         const fs::path target = fs::exists(file, ec) ? file : folder;
-        if (access(target.c_str(), W_OK) != 0)
-            return "cannot write '" + target.string() + "': " + std::strerror(errno);
+        if (access(target.c_str(), W_OK) != 0) return "cannot write '" + target.string() + "': " + std::strerror(errno);
         return std::string();
     },
     "", "FILE");
@@ -155,12 +154,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::CallForHelp&) {
         if (!cli.remaining().empty()) {
             const std::string word = WordTakenForHelp(argc, argv);
+            const std::string what = word.empty() ? std::string(CLI::ExtrasError(cli.remaining()).what())
+                                                  : "unknown flag " + word + "; long flags start with two dashes";
             result.exitCode = 2;
-            result.output = "skyway-stunts: ";
-            if (word.empty())
-                result.output += std::string(CLI::ExtrasError(cli.remaining()).what()) + " (see --help)\n";
-            else
-                result.output += "unknown flag " + word + " (long flags start with two dashes; see --help)\n";
+            result.output = "skyway-stunts: " + what + " (see --help)\n";
             return result;
         }
         result.exitCode = 0;

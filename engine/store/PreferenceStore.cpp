@@ -135,20 +135,21 @@ bool SetAsideDamagedJournal(const fs::path& file) {
     const WalJournal journal = WalJournal::Read(wal);
     std::error_code ec;
     if (!journal.Damaged() || !fs::exists(file, ec)) return false;
-    const std::string kept =
-        journal.HeaderIntact()
-            ? std::to_string(journal.ReadableCommits()) + " of its " +
-                  std::to_string(journal.ReadableCommits() + journal.LostCommits()) + " commits"
-            : "none of its commits";
+    const std::string kept = journal.HeaderIntact()
+                                 ? std::to_string(journal.ReadableCommits()) + " of its " +
+                                       std::to_string(journal.ReadableCommits() + journal.LostCommits()) + " commits"
+                                 : "none of its commits";
     const fs::path copy = SetAside(file, true);
     if (copy.empty()) {
-        StoreLog().error("preferences journal {} is damaged ({}) and cannot be copied aside; going on with "
-                         "the progress that can still be read ({})",
-                         wal.string(), journal.Problem(), kept);
+        StoreLog().error(
+            "preferences journal {} is damaged ({}) and cannot be copied aside; going on with "
+            "the progress that can still be read ({})",
+            wal.string(), journal.Problem(), kept);
     } else {
-        StoreLog().error("preferences journal {} is damaged ({}); copied it with the store to {} and {}-wal; "
-                         "going on with the progress that can still be read ({})",
-                         wal.string(), journal.Problem(), copy.string(), copy.string(), kept);
+        StoreLog().error(
+            "preferences journal {} is damaged ({}); copied it with the store to {} and {}-wal; "
+            "going on with the progress that can still be read ({})",
+            wal.string(), journal.Problem(), copy.string(), copy.string(), kept);
     }
     return true;
 }
@@ -191,22 +192,24 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (result == OpenResult::Damaged) {
         const auto moved = SetAside(file, false);
         if (moved.empty()) {
-            StoreLog().error("preferences file {} is damaged ({}) and cannot be moved aside; keeping "
-                             "preferences in memory for this run",
-                             file.string(), why);
+            StoreLog().error(
+                "preferences file {} is damaged ({}) and cannot be moved aside; keeping "
+                "preferences in memory for this run",
+                file.string(), why);
             return store;
         }
-        StoreLog().error("preferences file {} is damaged ({}); moved to {} and starting afresh", file.string(),
-                         why, moved.string());
+        StoreLog().error("preferences file {} is damaged ({}); moved to {} and starting afresh", file.string(), why,
+                         moved.string());
         result = store->Attach(file, why);
     }
     if (result != OpenResult::Ok) {
         StoreLog().error("cannot open preferences file {} ({}); keeping preferences in memory for this run",
                          file.string(), why);
     } else if (store->readOnly_) {
-        StoreLog().warn("preferences file {} cannot be written ({}); showing the saved progress, but nothing "
-                        "is saved this run",
-                        file.string(), why);
+        StoreLog().warn(
+            "preferences file {} cannot be written ({}); showing the saved progress, but nothing "
+            "is saved this run",
+            file.string(), why);
     } else if (store->journalDamaged_) {
         // What SQLite could read is in the store now; the damaged rest of the journal goes, so a later
         // start does not find it again. A store in use by another run keeps its journal (busy).
@@ -388,8 +391,7 @@ bool PreferenceStore::Read(std::string_view key, Value& out) const {
                 out = ColumnText(selectStmt_, 0);
                 found = true;
                 break;
-            default:
-                break;
+            default: break;
         }
     } else if (rc != SQLITE_DONE) {
         StoreLog().error("cannot read preference '{}': {}", key, sqlite3_errmsg(db_));
@@ -402,9 +404,10 @@ bool PreferenceStore::Read(std::string_view key, Value& out) const {
 void PreferenceStore::Write(std::string_view key, const Value& value) {
     if (!db_ || readOnly_) {
         if (readOnly_) {
-            StoreLog().error("cannot save preference '{}' (preferences file {} is read-only); keeping it for "
-                             "this run only",
-                             key, file_.string());
+            StoreLog().error(
+                "cannot save preference '{}' (preferences file {} is read-only); keeping it for "
+                "this run only",
+                key, file_.string());
         }
         overlay_.insert_or_assign(std::string(key), value);
         return;
@@ -420,8 +423,7 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
     if (rc == SQLITE_DONE) {
         if (auto it = overlay_.find(key); it != overlay_.end()) overlay_.erase(it);
     } else {
-        StoreLog().error("cannot save preference '{}' ({}); keeping it for this run only", key,
-                         sqlite3_errmsg(db_));
+        StoreLog().error("cannot save preference '{}' ({}); keeping it for this run only", key, sqlite3_errmsg(db_));
         overlay_.insert_or_assign(std::string(key), value);
     }
     sqlite3_reset(upsertStmt_);
@@ -446,9 +448,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(def);
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, Value(std::string(value)));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Write(key, Value(std::string(value))); }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     Value v;

@@ -94,8 +94,8 @@ WalJournal WalJournal::Read(const std::filesystem::path& file) {
     }
     if (journal.lostCommits_ > 0) {
         if (brokenCommit) ++journal.lostCommits_;
-        journal.problem_ = "frame " + std::to_string(broken + 1) + " of " + std::to_string(frames) +
-                           " fails its checksum";
+        journal.problem_ =
+            "frame " + std::to_string(broken + 1) + " of " + std::to_string(frames) + " fails its checksum";
     }
     return journal;
 }

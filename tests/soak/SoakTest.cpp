@@ -132,8 +132,7 @@ TEST(Soak, EverySceneTakesRandomInputWithoutCrashOrLeak) {
         // The first round warms up; every later one ends where the second did, give or take.
         for (size_t round = 2; round < roundEnds.size(); ++round) {
             EXPECT_LT(roundEnds[round] - roundEnds[1], kHeapSlack)
-                << "heap grew from " << roundEnds[1] << " to " << roundEnds[round] << " bytes by round "
-                << round + 1;
+                << "heap grew from " << roundEnds[1] << " to " << roundEnds[round] << " bytes by round " << round + 1;
         }
     }
     controls.controlType = savedScheme;

@@ -42,7 +42,8 @@ std::optional<std::string> RunAs(const UnprivilegedUser& user, const std::functi
     if (child == 0) {
         close(fds[0]);
         const bool root = geteuid() == 0;
-        if (root && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) _exit(kCannotSwitch);
+        if (root && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
+            _exit(kCannotSwitch);
         const std::string result = body();
         size_t done = 0;
         while (done < result.size()) {

@@ -201,8 +201,7 @@ TEST_P(StoreBehaviour, KeepsEdgeValuesExactly) {
     EXPECT_EQ(store->GetString("case"), "lower");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehaviour,
-                         ::testing::Values(StoreKind{"File", true}, StoreKind{"Memory", false}),
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehaviour, ::testing::Values(StoreKind{"File", true}, StoreKind{"Memory", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, ValuesSurviveAReopenWithTheirTypes) {
@@ -289,13 +288,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ShortText", [](const fs::path& f) { WriteBytes(f, "not a database at all\n"); }, true},
         DamageCase{"TableWithRowid",
                    [](const fs::path& f) {
-                       RawExec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value ANY) STRICT;"
-                                  "INSERT INTO prefs VALUES ('totalCoins', 5);");
+                       RawExec(f,
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY, value ANY) STRICT;"
+                               "INSERT INTO prefs VALUES ('totalCoins', 5);");
                    },
                    true},
-        DamageCase{"LooseTable",
-                   [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs (key, value, PRIMARY KEY (key)) WITHOUT ROWID;"); },
-                   true},
+        DamageCase{
+            "LooseTable",
+            [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs (key, value, PRIMARY KEY (key)) WITHOUT ROWID;"); },
+            true},
         DamageCase{"ViewInItsPlace",
                    [](const fs::path& f) { RawExec(f, "CREATE VIEW prefs AS SELECT 'a' AS key, 1 AS value;"); }, true},
         DamageCase{"DamagedPages",
@@ -303,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                        // A real store, then garbage over everything after its header page.
                        {
                            auto store = PreferenceStore::Open(f);
-                           for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+                           for (int i = 0; i < 500; ++i)
+                               store->SetString("key" + std::to_string(i), std::string(100, 'x'));
                        }
                        RawExec(f, "PRAGMA wal_checkpoint(TRUNCATE);");
                        std::string bytes = ReadBytes(f);
@@ -599,22 +601,22 @@ TEST_P(DamagedJournal, IsSetAsideWithTheStoreAndWhatCanBeReadIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedJournal,
-    ::testing::Values(
-        JournalDamage{"BadHeader", [](std::string& wal) { wal[16] = static_cast<char>(wal[16] ^ 0x5a); }, 1234,
-                      "none of its commits"},
-        JournalDamage{"BadFrame",
-                      [](std::string& wal) {
-                          const size_t byte = JournalFrameOffset(wal, 1) + 24 + 100;  // in the second commit's page
-                          ASSERT_LT(byte, wal.size());
-                          wal[byte] = static_cast<char>(wal[byte] ^ 0xff);
-                      },
-                      2000, "1 of its 3 commits"},
-        JournalDamage{"RandomBytes",
-                      [](std::string& wal) {
-                          std::mt19937 rng(11);
-                          for (auto& c : wal) c = static_cast<char>(rng());
-                      },
-                      1234, "none of its commits"}),
+    ::testing::Values(JournalDamage{"BadHeader", [](std::string& wal) { wal[16] = static_cast<char>(wal[16] ^ 0x5a); },
+                                    1234, "none of its commits"},
+                      JournalDamage{"BadFrame",
+                                    [](std::string& wal) {
+                                        const size_t byte =
+                                            JournalFrameOffset(wal, 1) + 24 + 100;  // in the second commit's page
+                                        ASSERT_LT(byte, wal.size());
+                                        wal[byte] = static_cast<char>(wal[byte] ^ 0xff);
+                                    },
+                                    2000, "1 of its 3 commits"},
+                      JournalDamage{"RandomBytes",
+                                    [](std::string& wal) {
+                                        std::mt19937 rng(11);
+                                        for (auto& c : wal) c = static_cast<char>(rng());
+                                    },
+                                    1234, "none of its commits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // States a crash leaves in an intact journal: SQLite drops their frames rightly, so none is damage.
@@ -682,8 +684,8 @@ TEST(PreferenceStore, AnUnfinishedTransactionInTheJournalIsNotDamage) {
 // Read-only stores: as an unprivileged user, since root writes anyway.
 struct ReadOnlyCase {
     const char* name;
-    bool folder;     // the folder is read-only, else the file
-    bool afterCrash; // the last commits are in the journal of a killed run
+    bool folder;      // the folder is read-only, else the file
+    bool afterCrash;  // the last commits are in the journal of a killed run
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
@@ -724,8 +726,8 @@ TEST_P(ReadOnlyStore, ShowsTheProgressWarnsOnceAndLogsEveryWrite) {
         return out.str();
     });
     if (!run) GTEST_SKIP() << "cannot become an unprivileged user here";
-    EXPECT_EQ(*run, "readOnly=1 coins=5555 level=" + std::to_string(level) +
-                        " warnings=1 errors=0 | coins=6000 errors=2");
+    EXPECT_EQ(*run,
+              "readOnly=1 coins=5555 level=" + std::to_string(level) + " warnings=1 errors=0 | coins=6000 errors=2");
     EXPECT_EQ(Listing(data), before) << "nothing is made or changed next to a read-only store";
     EXPECT_TRUE(ReadBytes(file) == bytes);
 
