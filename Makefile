@@ -10,7 +10,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DSKYWAY_WERROR=ON
 endif
 
-.PHONY: run test build deps bench asan clean
+.PHONY: run test build deps bench asan lint clean
 
 run: build
 	./$(BUILD_DIR)/skyway-stunts $(ARGS)
@@ -45,6 +45,10 @@ asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# clang-format and clang-tidy over the tree (tools/lint.sh); CI runs it after the tests.
+lint: build
+	JOBS=$(JOBS) ./tools/lint.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-release build-asan

@@ -119,11 +119,11 @@ TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> gette
     return SystemOf(owner.world()).Add(owner.world(), std::move(def));
 }
 
-TweenId FadeAlpha(GameObject& owner, const void* key, std::function<Vec4()> getColor,
+TweenId FadeAlpha(GameObject& owner, const void* key, const std::function<Vec4()>& getColor,
                   std::function<void(const Vec4&)> setColor, float alpha, float duration, bool ignoreTimeScale) {
     SKY_ASSERT(getColor && setColor, "a fade needs a colour getter and setter");
     auto getter = [getColor] { return getColor().w; };
-    auto setter = [getColor, setColor](float a) {
+    auto setter = [getColor, setColor = std::move(setColor)](float a) {
         Vec4 c = getColor();
         c.w = a;
         setColor(c);

@@ -64,7 +64,7 @@ TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> gette
 
 // Cross-fade of a colour's alpha (rgb untouched), keyed by `key`: a new fade of the same key takes over
 // from the alpha reached so far. Duration 0 sets the alpha at once.
-TweenId FadeAlpha(GameObject& owner, const void* key, std::function<Vec4()> getColor,
+TweenId FadeAlpha(GameObject& owner, const void* key, const std::function<Vec4()>& getColor,
                   std::function<void(const Vec4&)> setColor, float alpha, float duration,
                   bool ignoreTimeScale = false);
 

@@ -34,7 +34,9 @@ std::vector<std::string> Wrap(const std::vector<std::string>& lines, float maxWi
             size_t j = line.find(' ', i);
             if (j == std::string::npos) j = line.size();
             const std::string word = line.substr(i, j - i);
-            const std::string candidate = current.empty() ? word : current + " " + word;
+            std::string candidate = current;
+            if (!candidate.empty()) candidate += ' ';
+            candidate += word;
             if (!current.empty() && fonts.Measure(candidate, px, bold).x > maxWidth) {
                 out.push_back(current);
                 current = word;

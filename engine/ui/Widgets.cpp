@@ -49,7 +49,8 @@ Image* Widgets::MakeImage(GameObject* parent, std::string name, Anchor anchor, V
 
 Image* Widgets::MakePanel(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
                           SpritePtr face, bool shadow) {
-    Image* panel = MakeImage(parent, std::move(name), anchor, position, size, face ? face : Theme::LightPanel());
+    if (!face) face = Theme::LightPanel();
+    Image* panel = MakeImage(parent, std::move(name), anchor, position, size, std::move(face));
     if (shadow) {
         const float b = Theme::kShadowBlur;
         Image* s = MakeImage(&panel->gameObject(), "Shadow", Anchor::Stretch, {0, 0}, {0, 0}, Theme::PanelShadow());

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The tree's static checks: clang-format (the style of .clang-format) and clang-tidy (the checks of
+# .clang-tidy) over every C++ file in git. Needs a configured build for its compile commands.
+# Usage: tools/lint.sh [BUILD_DIR] (default build); FIX=1 applies the format instead of checking it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+jobs="${JOBS:-$(nproc)}"
+
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ "${FIX:-0}" = 1 ]; then
+  clang-format -i "${files[@]}"
+else
+  clang-format --dry-run -Werror "${files[@]}"
+fi
+
+[ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; run make build first" >&2; exit 1; }
+# Sources only: headers are checked through the sources that include them (HeaderFilterRegex).
+mapfile -t sources < <(git ls-files '*.cpp')
+printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
+  | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
+  | tee "$build/lint.log" || true
+if grep -q -E 'warning:|error:' "$build/lint.log"; then
+  echo "lint: clang-tidy found the problems above" >&2
+  exit 1
+fi
+echo "lint: clean"
