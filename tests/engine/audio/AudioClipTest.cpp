@@ -20,6 +20,9 @@ struct LengthCase {
     size_t frames;
     double seconds;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.samples << " samples, " << c.channels << " ch, " << c.rate << " Hz";
+}
 class ClipLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ClipLengthTest, FramesAndSeconds) {

@@ -238,6 +238,9 @@ struct TimeScaleCase {
     float scale;
     int frames;
 };
+void PrintTo(const TimeScaleCase& c, std::ostream* os) {
+    *os << "time scale " << c.scale << ", " << c.frames << " frames";
+}
 
 class PhysicsTimeScaleTest : public PhysicsTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 

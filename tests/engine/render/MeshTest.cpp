@@ -19,6 +19,7 @@ struct BuilderCase {
     size_t triangles;
     Vec3 boundsMin, boundsMax;
 };
+void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.name; }
 
 // Every triangle's winding (cross(b - a, c - a)) must point the way its vertex normals do: the renderer
 // culls by winding.

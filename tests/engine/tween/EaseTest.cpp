@@ -18,6 +18,7 @@ struct EasePoint {
     float t;
     float expected;
 };
+void PrintTo(const EasePoint& p, std::ostream* os) { *os << EaseName(p.ease) << " at " << p.t; }
 
 class EaseAtPoint : public ::testing::TestWithParam<EasePoint> {};
 

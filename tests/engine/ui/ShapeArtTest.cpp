@@ -8,6 +8,35 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 
+namespace engine::ui {
+// Names an icon in the test names; a new icon without a name here is a -Wswitch warning.
+static void PrintTo(Icon icon, std::ostream* os) {
+    switch (icon) {
+        case Icon::Coin: *os << "Coin"; return;
+        case Icon::StarFilled: *os << "StarFilled"; return;
+        case Icon::StarEmpty: *os << "StarEmpty"; return;
+        case Icon::Trophy: *os << "Trophy"; return;
+        case Icon::Lock: *os << "Lock"; return;
+        case Icon::Gear: *os << "Gear"; return;
+        case Icon::SpeakerOn: *os << "SpeakerOn"; return;
+        case Icon::SpeakerOff: *os << "SpeakerOff"; return;
+        case Icon::MusicNote: *os << "MusicNote"; return;
+        case Icon::MusicOff: *os << "MusicOff"; return;
+        case Icon::Play: *os << "Play"; return;
+        case Icon::Pause: *os << "Pause"; return;
+        case Icon::Home: *os << "Home"; return;
+        case Icon::Retry: *os << "Retry"; return;
+        case Icon::ArrowLeft: *os << "ArrowLeft"; return;
+        case Icon::ArrowRight: *os << "ArrowRight"; return;
+        case Icon::Close: *os << "Close"; return;
+        case Icon::Check: *os << "Check"; return;
+        case Icon::Cart: *os << "Cart"; return;
+        case Icon::Car: *os << "Car"; return;
+    }
+    *os << "Icon " << static_cast<int>(icon);
+}
+}  // namespace engine::ui
+
 namespace engine::ui::testing {
 namespace {
 

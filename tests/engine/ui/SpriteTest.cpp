@@ -54,6 +54,7 @@ struct BadCase {
     const char* name;
     std::vector<uint8_t> (*make)();
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> Garbage() {
     std::vector<uint8_t> g(500);

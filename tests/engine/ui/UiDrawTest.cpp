@@ -37,6 +37,7 @@ protected:
 struct FillCase {
     float set, expected;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "set " << c.set << ", reads " << c.expected; }
 class FillAmount : public UiDraw, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillAmount, ClampsAndCutsTheQuad) {

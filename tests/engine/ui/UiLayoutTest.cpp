@@ -12,6 +12,7 @@ class UiLayout : public UiFixture {};
 struct ScreenCase {
     int width, height;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class CornerAnchors : public UiFixture, public ::testing::WithParamInterface<ScreenCase> {};
 

@@ -55,6 +55,7 @@ struct TopSpeedCase {
     float topSpeedKmh;
     float engineForce;
 };
+void PrintTo(const TopSpeedCase& c, std::ostream* os) { *os << c.topSpeedKmh << " km/h, " << c.engineForce << " N"; }
 
 class CarTopSpeedTest : public CarTest, public ::testing::WithParamInterface<TopSpeedCase> {};
 

@@ -30,9 +30,11 @@ protected:
 };
 
 struct KeyCase {
+    const char* name;
     Key key;
     CarInput expected;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyboardTest : public ControlsTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -44,12 +46,13 @@ TEST_P(KeyboardTest, KeyMapsToInput) {
     EXPECT_EQ(in.handbrake, GetParam().expected.handbrake);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest,
-                         ::testing::Values(KeyCase{Key::Up, {1, 0, 0, 0}}, KeyCase{Key::W, {1, 0, 0, 0}},
-                                           KeyCase{Key::Down, {-1, 0, 0, 0}}, KeyCase{Key::S, {-1, 0, 0, 0}},
-                                           KeyCase{Key::Left, {0, -1, 0, 0}}, KeyCase{Key::A, {0, -1, 0, 0}},
-                                           KeyCase{Key::Right, {0, 1, 0, 0}}, KeyCase{Key::D, {0, 1, 0, 0}},
-                                           KeyCase{Key::Space, {0, 0, 0, 1}}, KeyCase{Key::Q, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardTest,
+    ::testing::Values(KeyCase{"Up", Key::Up, {1, 0, 0, 0}}, KeyCase{"W", Key::W, {1, 0, 0, 0}},
+                      KeyCase{"Down", Key::Down, {-1, 0, 0, 0}}, KeyCase{"S", Key::S, {-1, 0, 0, 0}},
+                      KeyCase{"Left", Key::Left, {0, -1, 0, 0}}, KeyCase{"A", Key::A, {0, -1, 0, 0}},
+                      KeyCase{"Right", Key::Right, {0, 1, 0, 0}}, KeyCase{"D", Key::D, {0, 1, 0, 0}},
+                      KeyCase{"Space", Key::Space, {0, 0, 0, 1}}, KeyCase{"Q", Key::Q, {0, 0, 0, 0}}));
 
 TEST_F(ControlsTest, TouchControlsCountOnlyInMobileMode) {
     GameObject* ui = world.CreateObject("Controls");
@@ -98,10 +101,12 @@ TEST_F(ControlsTest, PlayerDrivesTheCarWithTheKeyboard) {
 }
 
 struct LineCase {
+    const char* name;
     const char* json;
     size_t points;
     float firstSpeed;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class DrivingLineParseTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -115,13 +120,14 @@ TEST_P(DrivingLineParseTest, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrivingLineParseTest,
-    ::testing::Values(LineCase{R"([{"x":0,"y":10,"z":5,"speed":70},{"x":1,"y":10,"z":50,"speed":40}])", 2, 70},
-                      LineCase{R"([{"x":0,"y":10,"z":5},{"x":1,"y":10,"z":50}])", 2, 60},  // default speed
-                      LineCase{R"([])", 0, 0}, LineCase{R"({"x":1})", 0, 0},          // not an array
-                      LineCase{R"([{"x":0,"y":10}])", 0, 0},                         // no z
-                      LineCase{R"([{"x":"0","y":10,"z":1}])", 0, 0},                 // text, not a number
-                      LineCase{R"([{"x":0,"y":0,"z":0,"speed":-5}])", 0, 0},         // negative speed
-                      LineCase{R"([1, 2])", 0, 0}));
+    ::testing::Values(
+        LineCase{"two points", R"([{"x":0,"y":10,"z":5,"speed":70},{"x":1,"y":10,"z":50,"speed":40}])", 2, 70},
+        LineCase{"default speed", R"([{"x":0,"y":10,"z":5},{"x":1,"y":10,"z":50}])", 2, 60},
+        LineCase{"empty", R"([])", 0, 0}, LineCase{"not an array", R"({"x":1})", 0, 0},
+        LineCase{"no z", R"([{"x":0,"y":10}])", 0, 0},
+        LineCase{"text, not a number", R"([{"x":"0","y":10,"z":1}])", 0, 0},
+        LineCase{"negative speed", R"([{"x":0,"y":0,"z":0,"speed":-5}])", 0, 0},
+        LineCase{"numbers, not points", R"([1, 2])", 0, 0}));
 
 TEST(DrivingLine, LengthAndEmptiness) {
     DrivingLine line = ParseDrivingLine(nlohmann::json::parse(R"([{"x":0,"y":0,"z":0},{"x":3,"y":0,"z":4}])"));

@@ -35,6 +35,7 @@ struct ClipCase {
     double maxSeconds;
     bool loop;
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 class GameClipTest : public ::testing::TestWithParam<ClipCase> {};
 

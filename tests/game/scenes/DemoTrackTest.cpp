@@ -68,6 +68,7 @@ struct CarCase {
     const char* name;
     float mass, engineForce, topSpeedKmh, frictionSlip;
 };
+void PrintTo(const CarCase& c, std::ostream* os) { *os << c.name; }
 
 class DemoTrackCarsTest : public DemoTrackTest, public ::testing::WithParamInterface<CarCase> {};
 
