@@ -4,12 +4,12 @@
 
 #include <SDL_mixer.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
 #include "engine/core/World.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -78,6 +78,9 @@ struct OneShotCase {
     double dt;
     float timeScale;
 };
+void PrintTo(const OneShotCase& c, std::ostream* os) {
+    *os << c.length << " s, frames of " << c.dt << " s, time scale " << c.timeScale;
+}
 class OneShotTest : public ClockAudioTest, public ::testing::WithParamInterface<OneShotCase> {};
 
 TEST_P(OneShotTest, EndsAfterItsLength) {
@@ -398,7 +401,7 @@ TEST_F(DeviceAudioTest, SecondWorldRunsWithoutTheDevice) {
 
 // The device can be opened again after a system went away (a new world, a restart of the audio).
 TEST(AudioDeviceLifetime, ReopensAfterClose) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // never a real sound card from a test
     auto clip = ToneClip("c", 5.0);
     for (int round = 0; round < 2; ++round) {
         engine::World world;
@@ -415,27 +418,19 @@ TEST(AudioDeviceLifetime, ReopensAfterClose) {
 // --- when the device cannot be opened ---------------------------------------------------------------
 
 TEST(AudioOpenFailure, LogsOneLineAndRunsOnTheClock) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    {
-        LogCapture log;
-        engine::World world;
-        auto& audio = world.AddSystem<AudioSystem>(world);
-        EXPECT_FALSE(audio.HasDevice());
-        EXPECT_EQ(log.CountAtLeast(spdlog::level::warn), 1u);
-        EXPECT_TRUE(log.Contains("Audio"));
-        auto* s = world.CreateObject("s")->AddComponent<AudioSource>();
-        s->SetClip(ToneClip("c", 0.1));
-        s->Play();
-        EXPECT_TRUE(s->isPlaying());
-        for (int i = 0; i < 7; ++i) world.Step(kFrame);
-        EXPECT_FALSE(s->isPlaying());
-    }
-    if (previous)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    engine::World world;
+    auto& audio = world.AddSystem<AudioSystem>(world);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_EQ(log.CountAtLeast(spdlog::level::warn), 1u);
+    EXPECT_TRUE(log.Contains("Audio"));
+    auto* s = world.CreateObject("s")->AddComponent<AudioSource>();
+    s->SetClip(ToneClip("c", 0.1));
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    for (int i = 0; i < 7; ++i) world.Step(kFrame);
+    EXPECT_FALSE(s->isPlaying());
 }
 
 // A world with no audio system at all: sources still keep time.

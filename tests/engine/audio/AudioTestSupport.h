@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the audio tests: plain clips of a known length and a world with an audio system.
 #include <cmath>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "support/ScopedEnv.h"
 #include "support/WorldFixture.h"
 
 namespace audio_test {
@@ -33,7 +34,7 @@ protected:
     AudioSystem* audio = nullptr;
 
     void MakeSystem(bool device) {
-        if (device) setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card from a test
+        if (device) driver_.emplace("SDL_AUDIODRIVER", "dummy");  // never a real sound card from a test
         audio = &world.AddSystem<AudioSystem>(world, engine::audio::AudioSettings{.openDevice = device});
     }
     AudioSource* MakeSource(const std::string& name, std::shared_ptr<const AudioClip> clip,
@@ -43,6 +44,9 @@ protected:
         s->SetClip(std::move(clip));
         return s;
     }
+
+private:
+    std::optional<testing_support::ScopedEnv> driver_;  // put back after the world, and its device, are gone
 };
 
 }  // namespace audio_test

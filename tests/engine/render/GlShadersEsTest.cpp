@@ -5,11 +5,11 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ std::string AsEs300(const char* source) {
 }
 
 TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -53,10 +51,6 @@ TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_GL_ResetAttributes();
-    if (old)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

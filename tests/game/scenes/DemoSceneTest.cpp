@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -19,6 +18,7 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
+#include "support/ScopedEnv.h"
 #include "support/WorldFixture.h"
 
 using testing_support::kFrame;
@@ -144,15 +144,10 @@ struct Rgb {
 };
 
 TEST_F(DemoScene, DrawnForRealShowsSkyTheLitCarAndHudText) {
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     constexpr int kW = 640, kH = 360;
     auto window = engine::render::Window::Create({.width = kW, .height = kH, .vsync = false, .hidden = true});
-    if (!window) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver (libegl1, libegl-mesa0 missing?)";
-    }
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context on the offscreen driver (libegl1, libegl-mesa0 missing?)";
     auto renderer = engine::render::GlRenderer::Create(*window);
     ASSERT_NE(renderer, nullptr);
     Load(false, kW, kH);
@@ -194,11 +189,6 @@ TEST_F(DemoScene, DrawnForRealShowsSkyTheLitCarAndHudText) {
         }
     EXPECT_GT(bright, 150) << "text pixels of the speed label";
     EXPECT_GT(dark, 2000) << "the dark panel behind it";
-
-    renderer.reset();
-    window.reset();
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "support/ScopedEnv.h"
 
 using game::DateKind;
 using game::DateValue;
@@ -45,19 +46,13 @@ int64_t DaysTo(int year, int month, int day) {
 // Sets the process's zone for one test and puts the old one back.
 class ScopedTz {
 public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
+    explicit ScopedTz(const char* tz) : env_("TZ", tz) { tzset(); }
 
 private:
-    std::optional<std::string> old_;
+    struct Reread {
+        ~Reread() { tzset(); }
+    } reread_;  // destroyed after env_: the C library then reads the zone put back
+    testing_support::ScopedEnv env_;
 };
 
 }  // namespace
@@ -80,6 +75,7 @@ struct BinaryCase {
     int64_t data;
     std::optional<DateValue> expected;  // in the zone UTC+3
 };
+void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
 
 class FromBinaryCases : public ::testing::TestWithParam<BinaryCase> {};
 
@@ -156,6 +152,11 @@ struct ParseCase {
     const char* text;
     std::optional<int64_t> value;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << "'" << c.text << "' reads ";
+    if (c.value) *os << *c.value;
+    else *os << "nothing";
+}
 
 class ParseCases : public ::testing::TestWithParam<ParseCase> {};
 
@@ -187,6 +188,7 @@ struct ElapsedCase {
     std::string text;
     double seconds;  // from the stored date to local 2000-01-01T12:00Z in the zone UTC+3
 };
+void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.name; }
 
 class ElapsedCases : public ::testing::TestWithParam<ElapsedCase> {};
 
