@@ -107,9 +107,9 @@ TEST_F(Showcase, MenuComposesIntoAReadablePicture) {
             const Vec4 c = pic.At(x, y);
             white += c.x > 0.95f && c.y > 0.95f && c.z > 0.95f;
         }
-    if (FontCache::Instance().Available(true)) {
-        EXPECT_GT(white, 500);
-    }
+    if (!FontCache::Instance().Available(true))
+        GTEST_SKIP() << "DejaVu Sans Bold is not installed (fonts-dejavu-core): the title's glyphs go unchecked";
+    EXPECT_GT(white, 500);
 }
 
 TEST_F(Showcase, WidePhoneKeepsTheCornersAnchored) {
