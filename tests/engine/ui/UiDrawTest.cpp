@@ -31,7 +31,7 @@ protected:
         t->SetText(s);
         return t;
     }
-    static bool FontPresent() { return FontCache::Instance().Available(false); }
+    static bool FontPresent(bool bold = false) { return FontCache::Instance().Available(bold); }
 };
 
 struct FillCase {
@@ -154,7 +154,7 @@ TEST_F(UiDraw, TextProducesQuadsThatFollowItsAlignment) {
 }
 
 TEST_F(UiDraw, TextOutlineAndShadowDrawBehindTheFill) {
-    if (!FontPresent()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    if (!FontPresent(true)) GTEST_SKIP() << "DejaVu Sans Bold is not installed (fonts-dejavu-core)";
     Text* t = MakeText("GO");
     TextStyle s;
     s.fontSize = 60;
