@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/Widgets.h"
+#include "game/frontend/Widgets.h"
 
 namespace app {
 
@@ -16,14 +16,14 @@ namespace ui = engine::ui;
 
 DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::render::RenderStats()> renderStats,
                                    std::function<FrameStages()> stages) {
-    engine::GameObject* canvas = ui::Widgets::MakeCanvas(world, "DebugOverlay", 1000);
+    engine::GameObject* canvas = game::Widgets::MakeCanvas(world, "DebugOverlay", 1000);
     world.DontDestroyOnLoad(canvas);
-    ui::Image* panel = ui::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {560, 222}, nullptr,
+    ui::Image* panel = game::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {560, 222}, nullptr,
                                               {0, 0, 0, 0.6f});
     ui::TextStyle style;
     style.fontSize = 18;
     style.align = ui::TextAlign::UpperLeft;
-    ui::Text* text = ui::Widgets::MakeLabel(&panel->gameObject(), "Figures", ui::Anchor::Stretch, {0, 0}, {0, 0}, "", style);
+    ui::Text* text = game::Widgets::MakeLabel(&panel->gameObject(), "Figures", ui::Anchor::Stretch, {0, 0}, {0, 0}, "", style);
     text->gameObject().GetComponent<ui::RectTransform>()->Fill({12, 10, 12, 10});
     panel->gameObject().SetActive(false);
     auto* overlay = canvas->AddComponent<DebugOverlay>();

@@ -1,6 +1,6 @@
 #pragma once
 // The UI's art, drawn from shapes: rounded panels and buttons with gradients, outlines, a glossy top
-// and a darker lip, soft shadows, backdrops and a set of vector icons. Everything is rasterised into
+// and a darker lip, soft shadows and backdrops (ShapeRaster draws icons too). Everything is rasterised into
 // textures with antialiased edges (signed distances), so no art files are needed. Sprites are made at
 // twice their size in canvas units (pixelsPerUnit 2) to stay sharp on large phones.
 #include "engine/core/Math.h"
@@ -22,12 +22,6 @@ struct PanelStyle {
     float pixelsPerUnit = 2;
 };
 
-enum class Icon {
-    Coin, StarFilled, StarEmpty, Trophy,  // in their own colours (tint with white)
-    Lock, Gear, SpeakerOn, SpeakerOff, MusicNote, MusicOff, Play, Pause, Home, Retry,
-    ArrowLeft, ArrowRight, Close, Check, Cart, Car,  // white with a soft shadow: tint them
-};
-
 class ShapeArt {
 public:
     static SpritePtr Panel(const PanelStyle& style);
@@ -37,8 +31,6 @@ public:
     // A filled disc with a vertical gradient and an optional ring.
     static SpritePtr Circle(float diameter, Vec4 top, Vec4 bottom, float ringWidth = 0, Vec4 ring = Vec4(0),
                             float pixelsPerUnit = 2);
-    // `size` is the side in canvas units; the texture is size × pixelsPerUnit.
-    static SpritePtr MakeIcon(Icon icon, float size = 64, float pixelsPerUnit = 2);
     // A screen backdrop: vertical gradient with a soft light from the top centre (stretch it).
     static SpritePtr Backdrop(Vec4 top, Vec4 bottom, Vec4 glow = Vec4(1, 1, 1, 0.25f));
     // Darker and lighter shades of a colour, for gradients that read as one hue.

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "UiFixture.h"
+#include "support/ui/UiFixture.h"
 // FontCache is internal to the module: the tests swap its font files to check the missing-font path.
 #include "engine/ui/FontCache.h"
 #include "engine/ui/ShapeArt.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/ui/UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerCallbacks.h"
 

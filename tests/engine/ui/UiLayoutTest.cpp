@@ -1,7 +1,7 @@
 // Anchors, scaling from the reference resolution, Transform offsets and scales, draw order.
 #include <cmath>
 
-#include "UiFixture.h"
+#include "support/ui/UiFixture.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine::ui::testing {

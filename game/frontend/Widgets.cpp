@@ -1,4 +1,4 @@
-#include "engine/ui/Widgets.h"
+#include "game/frontend/Widgets.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::ui {
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
@@ -128,4 +131,4 @@ Image* Widgets::MakeBar(GameObject* parent, std::string name, Anchor anchor, Vec
     return fill;
 }
 
-}  // namespace engine::ui
+}  // namespace game

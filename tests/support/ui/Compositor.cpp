@@ -1,4 +1,4 @@
-#include "Compositor.h"
+#include "support/ui/Compositor.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,11 @@
-#include "engine/ui/Theme.h"
+#include "game/frontend/Theme.h"
 
 #include <map>
 
-namespace engine::ui {
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
@@ -144,7 +147,7 @@ const SpritePtr& Theme::BarFill(ButtonColor c) {
 
 const SpritePtr& Theme::IconSprite(Icon icon) {
     SpritePtr& s = TheCache().icons[int(icon)];
-    if (!s) s = ShapeArt::MakeIcon(icon, 64);
+    if (!s) s = GameIcons::Make(icon, 64);
     return s;
 }
 
@@ -183,4 +186,4 @@ TextStyle Theme::Body(float size, Vec4 color) {
 
 void Theme::Clear() { TheCache() = Cache{}; }
 
-}  // namespace engine::ui
+}  // namespace game

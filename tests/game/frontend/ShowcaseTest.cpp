@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "Compositor.h"
-#include "UiFixture.h"
+#include "support/ui/Compositor.h"
+#include "support/ui/UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/ShapeArt.h"
-#include "engine/ui/Widgets.h"
+#include "game/frontend/Widgets.h"
 
 namespace engine::ui::testing {
 namespace {
+
+using game::ButtonColor;
+using game::Icon;
+using game::Theme;
+using game::Widgets;
 
 struct Screen {
     Button* play;
