@@ -101,8 +101,8 @@ TEST(AutopilotPath, MatchesTheRecordedFigure) {
     }
     EXPECT_EQ(run.outcome, "complete") << "the autopilot finishes the track within " << kFrames << " frames";
     EXPECT_EQ(Hex(run.hashAfterFrame.back()), Hex(kRecordedPathHash))
-        << "The car's path on the test track is not the recorded one (it ended " << run.outcome << " at x "
-        << run.end.x << ", y " << run.end.y << ", z " << run.end.z << ").\n"
+        << "The car's path on the test track is not the recorded one (it ended " << run.outcome << " at x " << run.end.x
+        << ", y " << run.end.y << ", z " << run.end.z << ").\n"
         << "If the car was meant to drive differently (its tuning, the physics, the autopilot or the track\n"
         << "changed), record the new path: set kRecordedPathHash in tests/game/scenes/AutopilotPathTest.cpp\n"
         << "to " << Hex(run.hashAfterFrame.back()) << " and say why in the commit. If nothing of that was meant\n"
@@ -128,6 +128,7 @@ TEST(AutopilotPath, SameInAFreshProcess) {
         if (std::string_view(*e).rfind("GTEST_", 0) != 0) env.emplace_back(*e);
     env.push_back(std::string(kPathOutVariable) + "=" + pathFile);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string filter = std::string("--gtest_filter=") + kRecordedTest;
