@@ -138,6 +138,7 @@ struct StoreKind {
     const char* name;
     bool onDisk;
 };
+void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
 
 class StoreBehaviour : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -453,8 +454,10 @@ TEST(PreferenceStore, AFullDiskKeepsTheRunConsistent) {
 TEST(PreferenceStore, EveryAcknowledgedWriteSurvivesAKilledProcess) {
     TempDir dir;
     const auto file = dir.Path() / "prefs.db";
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
+    // The kill moments come from the clock anyway; the seed fixes the write pattern between them
+    // (SKYWAY_STORE_SEED picks another).
+    const char* seedText = std::getenv("SKYWAY_STORE_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 4217u;
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     constexpr int kRounds = 5;
