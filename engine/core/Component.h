@@ -75,9 +75,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { unusedMoments_ |= kUnusedUpdate; }
-    virtual void LateUpdate() { unusedMoments_ |= kUnusedLateUpdate; }
-    virtual void FixedUpdate() { unusedMoments_ |= kUnusedFixedUpdate; }
+    virtual void Update() { MarkUnused(kUnusedUpdate); }
+    virtual void LateUpdate() { MarkUnused(kUnusedLateUpdate); }
+    virtual void FixedUpdate() { MarkUnused(kUnusedFixedUpdate); }
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnCollisionEnter(const Contact&) {}
     virtual void OnDisable() {}
@@ -92,6 +92,7 @@ private:
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     std::unique_ptr<std::vector<std::pair<std::string, std::function<void()>>>> methods_;
     static constexpr uint8_t kUnusedFixedUpdate = 1, kUnusedUpdate = 2, kUnusedLateUpdate = 4;
+    void MarkUnused(uint8_t moment);
     uint8_t unusedMoments_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -39,15 +39,12 @@ template <class Fn>
 void World::ForEachStarted(Moment moment, Fn&& fn) {
     // Index loop over a growing vector: components created during the loop have not started, so they
     // are skipped by the check anyway; destroyed ones are skipped until the flush drops them.
-    static constexpr uint8_t kUnused[kMomentCount] = {Component::kUnusedFixedUpdate, Component::kUnusedUpdate,
-                                                      Component::kUnusedLateUpdate};
     std::vector<Component*>& list = movers_[moment];
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         fn(c);
-        if (c->unusedMoments_ & kUnused[moment]) unusedMomentsSeen_ = true;
     }
 }
 
