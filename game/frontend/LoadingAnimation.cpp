@@ -1,0 +1,38 @@
+#include "game/frontend/LoadingAnimation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void LoadingAnimation::Start() { StartSequence("LoadingAnim", LoadingAnim()); }
+
+engine::Sequence LoadingAnimation::LoadingAnim() {
+    co_await engine::WaitSeconds{0};  // resumes on a later frame
+    static constexpr const char* kLabels[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+    for (int i = 0; i < 4; ++i) {
+        if (LoadingText) LoadingText->SetText(kLabels[i]);
+        co_await engine::WaitSeconds{i < 3 ? intervalTime : 2 * intervalTime};
+    }
+    StartSequence("LoadingAnim", LoadingAnim());
+}
+
+void LoadingAnimation::Update() {
+    if (loadNextScene) return;
+    if (!loadingBar) return;  // a page without a bar never loads: its owner changes the scene
+    loadingBar->SetFillAmount(loadingBar->FillAmount() + world().time.DeltaTime() * kFillPerSecond);
+    if (loadingBar->FillAmount() >= kLoadAtFill) {
+        loadNextScene = true;
+        LoadNextScene();
+    }
+}
+
+void LoadingAnimation::LoadNextScene() {
+    if (nextSceneName.empty()) return;
+    world().LoadScene(nextSceneName);
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/level/CamLookAt.h"
+
+namespace game {
+
+void CamLookAt::Update() {}
+
+}  // namespace game
