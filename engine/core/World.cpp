@@ -314,7 +314,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     c->destroyed_ = true;
     c->life_->alive = false;
-    CancelInvokes(c, {}, true);
+    deadInvokes_ = true;  // its pending calls never run; the flush drops them
     StopSequences(c, {}, true);
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) {
@@ -347,7 +347,7 @@ void World::DestroyNow(GameObject* root) {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->life_->alive = false;
-            CancelInvokes(c, {}, true);
+            deadInvokes_ = true;
             StopSequences(c, {}, true);
         }
         o->life_->alive = false;
@@ -381,6 +381,12 @@ void World::FlushDestroyed() {
     if (!detachedComponents_.empty()) {
         DropDeadPointers();
         detachedComponents_.clear();
+    }
+    // One pass for every call of the components that died, rather than a search of the whole list
+    // per component (which made unloading a big scene quadratic).
+    if (deadInvokes_) {
+        std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.life->alive; });
+        deadInvokes_ = false;
     }
 }
 
@@ -434,7 +440,8 @@ void World::ScheduleInvoke(Component* c, std::string_view method, double delay, 
 }
 
 void World::CancelInvokes(const Component* c, std::string_view method, bool all) {
-    auto match = [&](const InvokeEntry& e) { return e.target == c && (all || e.method == method); };
+    // Matched by life token: a component freed earlier may have left entries at the same address.
+    auto match = [&](const InvokeEntry& e) { return e.life == c->life_ && (all || e.method == method); };
     std::erase_if(invokes_, match);
     if (runningInvokes_)
         for (auto& e : *runningInvokes_)
@@ -442,11 +449,14 @@ void World::CancelInvokes(const Component* c, std::string_view method, bool all)
 }
 
 bool World::HasInvoke(const Component* c, std::string_view method, bool all) const {
-    auto match = [&](const InvokeEntry& e) { return e.target == c && !e.cancelled && (all || e.method == method); };
+    auto match = [&](const InvokeEntry& e) { return e.life == c->life_ && !e.cancelled && (all || e.method == method); };
     return std::any_of(invokes_.begin(), invokes_.end(), match);
 }
 
-size_t World::PendingInvokeCount() const { return invokes_.size(); }
+size_t World::PendingInvokeCount() const {
+    return static_cast<size_t>(
+        std::count_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.life->alive; }));
+}
 
 // --- sequences -------------------------------------------------------------------------------------
 

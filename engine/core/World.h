@@ -214,6 +214,7 @@ private:
     double nextInvokeDue_ = 0;  // no deferred call is due before this
     int buildDepth_ = 0;
     bool componentsDirty_ = false;
+    bool deadInvokes_ = false;  // destroyed components left calls in invokes_
     bool appPaused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

@@ -91,6 +91,26 @@ TEST_F(Clock, DeferredCallsCoexistRunWhileHiddenAndDieWithTheComponent) {
     EXPECT_EQ(world.PendingInvokeCount(), 0u);
 }
 
+// Unloading drops every pending call of the dead components in one pass, and nothing of theirs is
+// seen by components made after them, even at a reused address.
+TEST_F(Clock, CallsOfDestroyedComponentsAreGoneAtOnceAndReachNoSuccessor) {
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 200; ++i) {
+        auto* c = world.CreateObject("o")->AddComponent<Counter>();
+        c->InvokeRepeating("Tick", 0.5f, 0.5f);
+        counters.push_back(c);
+    }
+    world.DestroyImmediate(counters[0]);
+    EXPECT_EQ(world.PendingInvokeCount(), 199u) << "a destroyed component's calls are not pending";
+    for (size_t i = 1; i < counters.size(); ++i) world.Destroy(&counters[i]->gameObject());
+    StepFrames(1);
+    EXPECT_EQ(world.PendingInvokeCount(), 0u);
+    auto* fresh = world.CreateObject("fresh")->AddComponent<Counter>();
+    EXPECT_FALSE(fresh->IsInvoking());
+    StepSeconds(1.0);
+    EXPECT_TRUE(fresh->ticks.empty());
+}
+
 TEST_F(Clock, ZeroDelayRunsThisFrameAndUnknownNamesAreLogged) {
     auto* c = world.CreateObject("o")->AddComponent<Counter>();
     testing_support::LogCapture log;
