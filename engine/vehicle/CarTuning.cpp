@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -9,12 +10,12 @@
 
 namespace engine::vehicle {
 
-CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base) {
+namespace {
+
+// Reads `json` over `base`; every problem goes to `problem` (key, what) and the value keeps `base`'s.
+CarTuning ReadTuning(const nlohmann::json& json, const CarTuning& base,
+                     const std::function<void(const std::string&, const std::string&)>& problem) {
     CarTuning t = base;
-    if (!json.is_object()) {
-        log::Get("Vehicle").warn("car tuning is not an object, defaults used");
-        return t;
-    }
     const std::pair<const char*, float CarTuning::*> numbers[] = {
         {"mass", &CarTuning::mass},
         {"engineForce", &CarTuning::engineForce},
@@ -73,14 +74,50 @@ CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base) {
             if (ok) t.drive = d == "rear" ? DriveType::Rear : d == "front" ? DriveType::Front : DriveType::All;
         }
         if (!known)
-            log::Get("Vehicle").warn("car tuning: unknown key '{}', skipped", key);
+            problem(key, "unknown key");
         else if (!ok)
-            log::Get("Vehicle").warn("car tuning: '{}' has the wrong type, default kept", key);
+            problem(key, key == "drive" ? "expected \"rear\", \"front\" or \"all\""
+                                        : "has the wrong type");
     }
-    if (t.mass <= 0 || t.wheelRadius <= 0 || t.topSpeedKmh <= 0) {
+    return t;
+}
+
+bool Plausible(const CarTuning& t) { return t.mass > 0 && t.wheelRadius > 0 && t.topSpeedKmh > 0; }
+
+}  // namespace
+
+CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base) {
+    if (!json.is_object()) {
+        log::Get("Vehicle").warn("car tuning is not an object, defaults used");
+        return base;
+    }
+    CarTuning t = ReadTuning(json, base, [](const std::string& key, const std::string& what) {
+        if (what == "unknown key")
+            log::Get("Vehicle").warn("car tuning: unknown key '{}', skipped", key);
+        else
+            log::Get("Vehicle").warn("car tuning: '{}' has the wrong type, default kept", key);
+    });
+    if (!Plausible(t)) {
         log::Get("Vehicle").warn("car tuning: mass, wheel radius and top speed must be positive, defaults used");
         return base;
     }
+    return t;
+}
+
+std::optional<CarTuning> ParseCarTuningStrict(const nlohmann::json& json, const CarTuning& base,
+                                              std::string* errorKey, std::string* error) {
+    auto fail = [&](const std::string& key, const std::string& what) {
+        if (errorKey) *errorKey = key;
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    if (!json.is_object()) return fail("", "expected an object");
+    std::string badKey, badWhat;
+    CarTuning t = ReadTuning(json, base, [&](const std::string& key, const std::string& what) {
+        if (badKey.empty() && badWhat.empty()) badKey = key, badWhat = what;
+    });
+    if (!badWhat.empty()) return fail(badKey, badWhat);
+    if (!Plausible(t)) return fail("", "mass, wheel radius and top speed must be above 0");
     return t;
 }
 

@@ -3,6 +3,9 @@
 // all-round car; the car catalogue overrides fields per car.
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace engine::vehicle {
@@ -62,5 +65,11 @@ struct CarTuning {
 // above, vectors as [x, y, z], "drive" as "rear", "front" or "all". Absent keys keep `base`'s value; a
 // key of the wrong type logs one line and keeps it too; unknown keys are logged and skipped.
 CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base = {});
+
+// The same for files that are refused whole on a mistake: an unknown key, a value of the wrong type or
+// an implausible car gives nullopt, with the offending key (empty when it is the whole entry) and
+// what is wrong with it.
+std::optional<CarTuning> ParseCarTuningStrict(const nlohmann::json& json, const CarTuning& base = {},
+                                              std::string* errorKey = nullptr, std::string* error = nullptr);
 
 }  // namespace engine::vehicle

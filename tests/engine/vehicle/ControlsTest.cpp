@@ -164,5 +164,35 @@ TEST(CarTuningParse, ImpossibleValuesGiveTheBase) {
     EXPECT_EQ(ParseCarTuning(nlohmann::json::parse(R"([1, 2])"), base).mass, 1234);
 }
 
+// The strict reading refuses an entry at its first mistake and names the key, so a catalogue can
+// refuse that car rather than drive it on half its tuning.
+TEST(CarTuningParse, StrictRefusesTheFirstMistakeAndNamesIt) {
+    struct Case {
+        const char* json;
+        const char* key;  // nullptr: accepted
+    } cases[] = {
+        {R"({"mass": 900, "drive": "front"})", nullptr},
+        {R"({"mass": 900, "frictoinSlip": 3})", "frictoinSlip"},
+        {R"({"frictionSlip": "grippy"})", "frictionSlip"},
+        {R"({"chassisSize": [1, 2]})", "chassisSize"},
+        {R"({"drive": "sideways"})", "drive"},
+        {R"({"mass": -1})", ""},
+        {R"([1, 2])", ""},
+    };
+    for (const Case& c : cases) {
+        std::string key = "unset", what;
+        const auto t = ParseCarTuningStrict(nlohmann::json::parse(c.json), {}, &key, &what);
+        if (!c.key) {
+            ASSERT_TRUE(t.has_value()) << c.json;
+            EXPECT_EQ(t->mass, 900);
+            EXPECT_EQ(t->drive, DriveType::Front);
+        } else {
+            EXPECT_FALSE(t.has_value()) << c.json;
+            EXPECT_EQ(key, c.key) << c.json;
+            EXPECT_FALSE(what.empty()) << c.json;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::vehicle
