@@ -1,0 +1,358 @@
+#include "game/level/LevelFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WedgeCollider.h"
+#include "engine/render/Camera.h"
+#include "game/level/CamLookAt.h"
+#include "game/level/CameraEffect.h"
+#include "game/level/ContentReader.h"
+#include "game/level/FinishEffect.h"
+#include "game/level/IntroCamAnim.h"
+#include "game/level/VehicleGetDownChecker.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kStarSize = 1.6f;
+
+LevelItem Item(LevelPart part, std::string name, std::string tag = "") {
+    LevelItem item;
+    item.part = part;
+    item.name = std::move(name);
+    item.tag = std::move(tag);
+    return item;
+}
+
+void Pose(const ContentNode& n, LevelItem& item) {
+    item.position = n.Need("position").Vector();
+    item.rotation = n.VectorOr("rotation", Vec3(0));
+}
+
+LevelItem Start(const ContentNode& n) {
+    n.AllowKeys({"position", "rotation"});
+    LevelItem item = Item(LevelPart::Start, "Start");
+    Pose(n, item);
+    return item;
+}
+
+LevelItem Piece(const ContentNode& n) {
+    n.AllowKeys({"shape", "material", "size", "position", "rotation", "color", "tag", "solid", "name"});
+    LevelItem item = Item(LevelPart::Piece, "");
+    item.wedge = n.Need("shape").OneOf({"box", "wedge"}) == "wedge";
+    item.material = n.Need("material").OneOf({"asphalt", "bridge", "kicker", "pillar", "barrier", "concrete", "checker",
+                                              "hazard", "grass", "rock", "water"});
+    item.size = n.Need("size").Size();
+    Pose(n, item);
+    if (auto c = n.Get("color")) item.color = c->Colour();
+    if (auto t = n.Get("tag")) item.tag = t->OneOf({"Fail"});
+    item.solid = n.BoolOr("solid", true);
+    if (!item.solid && !item.tag.empty()) n.Need("tag").Fail("a piece without a collider cannot be a fail obstacle");
+    item.name = n.Has("name") ? n.Need("name").String() : (item.wedge ? "Ramp" : "Piece");
+    return item;
+}
+
+LevelItem Volume(const ContentNode& n, LevelPart part, const char* name) {
+    LevelItem item = Item(part, name);
+    item.size = n.Need("size").Size();
+    Pose(n, item);
+    return item;
+}
+
+LevelItem Trigger(const ContentNode& n) {
+    n.AllowKeys({"tag", "size", "position", "rotation", "name"});
+    LevelItem item = Volume(n, LevelPart::Trigger, "Trigger");
+    item.tag = n.Need("tag").OneOf({"Finish", "Park", "Fail", "AiCarTrigger"});
+    item.name = n.Has("name") ? n.Need("name").String() : item.tag;
+    return item;
+}
+
+LevelItem Marker(const ContentNode& n, LevelPart part, const char* name) {
+    n.AllowKeys({"position", "rotation"});
+    LevelItem item = Item(part, name);
+    Pose(n, item);
+    return item;
+}
+
+engine::vehicle::DrivingLine Line(const ContentNode& n) {
+    engine::vehicle::DrivingLine line;
+    for (const ContentNode& p : n.Items(2)) {
+        p.AllowKeys({"x", "y", "z", "speed"});
+        line.points.push_back({{p.Need("x").Number(), p.Need("y").Number(), p.Need("z").Number()},
+                               p.Has("speed") ? p.Need("speed").Number(0, 400) : 60.0f});
+    }
+    return line;
+}
+
+engine::render::SkyMaterial Sky(const ContentNode& n) {
+    n.AllowKeys({"top", "horizon", "bottom", "sunColor", "sunSize", "horizonSharpness"});
+    engine::render::SkyMaterial sky;
+    if (auto c = n.Get("top")) sky.topColor = c->Colour().ToVec4();
+    if (auto c = n.Get("horizon")) sky.horizonColor = c->Colour().ToVec4();
+    if (auto c = n.Get("bottom")) sky.bottomColor = c->Colour().ToVec4();
+    if (auto c = n.Get("sunColor")) sky.sunColor = c->Colour().ToVec4();
+    if (auto v = n.Get("sunSize")) sky.sunSize = v->Number(0, 0.5f);
+    if (auto v = n.Get("horizonSharpness")) sky.horizonSharpness = v->Number(0.01f, 100);
+    return sky;
+}
+
+LevelFog Fog(const ContentNode& n) {
+    n.AllowKeys({"mode", "density", "start", "end"});
+    LevelFog fog;
+    const std::string mode = n.Need("mode").OneOf({"linear", "exponential", "exponentialSquared"});
+    if (mode == "linear") {
+        fog.mode = engine::render::FogMode::Linear;
+        fog.start = n.Need("start").Number(0, 1e6f);
+        fog.end = n.Need("end").Number(0, 1e6f);
+        if (fog.end <= fog.start) n.Need("end").Fail("must lie beyond start");
+    } else {
+        fog.mode = mode == "exponential" ? engine::render::FogMode::Exponential
+                                         : engine::render::FogMode::ExponentialSquared;
+        fog.density = n.Need("density").Number(0, 10);
+    }
+    return fog;
+}
+
+}  // namespace
+
+void LevelFogSettings::Start() {
+    auto& settings = engine::render::RenderSettings::Of(world());
+    settings.fog = true;
+    settings.fogMode = fog.mode;
+    settings.fogDensity = fog.density;
+    settings.fogStartDistance = fog.start;
+    settings.fogEndDistance = fog.end;
+}
+
+LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) {
+    const ContentNode root = ContentNode::Root(json, name);
+    root.AllowKeys({"name", "gameType", "isJumpStatic", "start", "pieces", "triggers", "stars", "effectCams",
+                    "cameraEffects", "intro", "levelTarget", "finishEffects", "getDownVehicles", "getDownChecker",
+                    "drivingLine", "sky", "fogColor", "fog"});
+    LevelDesc level;
+    level.file = name;
+    level.name = root.Has("name") ? root.Need("name").String() : name;
+    if (auto t = root.Get("gameType"))
+        level.gameType = t->OneOf({"none", "getDownVehicles"}) == "none" ? LevelData::GameTypeEnum::none
+                                                                         : LevelData::GameTypeEnum::getDownVehicles;
+    level.isJumpStatic = root.BoolOr("isJumpStatic", false);
+    level.start = Start(root.Need("start"));
+    for (const ContentNode& n : root.Need("pieces").Items(1)) level.pieces.push_back(Piece(n));
+    if (auto list = root.Get("triggers"))
+        for (const ContentNode& n : list->Items()) level.triggers.push_back(Trigger(n));
+    if (auto list = root.Get("stars"))
+        for (const ContentNode& n : list->Items())
+            {
+                LevelItem star = Item(LevelPart::Star, "Star", "Star");
+                star.size = Vec3(kStarSize);
+                star.position = n.Vector();
+                level.stars.push_back(star);
+            }
+    if (auto list = root.Get("effectCams"))
+        for (const ContentNode& n : list->Items()) {
+            if (n.IsNull()) {
+                level.effectCams.emplace_back();
+                continue;
+            }
+            n.AllowKeys({"position", "rotation", "fieldOfView", "lookAtCar"});
+            LevelItem cam = Item(LevelPart::EffectCam, "Effect Camera");
+            Pose(n, cam);
+            if (auto f = n.Get("fieldOfView")) cam.fieldOfView = f->Number(5, 170);
+            cam.lookAtCar = n.BoolOr("lookAtCar", false);
+            level.effectCams.push_back(cam);
+        }
+    if (auto list = root.Get("cameraEffects"))
+        for (const ContentNode& n : list->Items()) {
+            n.AllowKeys({"size", "position", "rotation", "triggerValue"});
+            LevelItem v = Volume(n, LevelPart::CameraEffectVolume, "Camera Effect");
+            if (auto t = n.Get("triggerValue")) v.triggerValue = t->Integer(0, 1000);
+            level.cameraEffects.push_back(v);
+        }
+    if (auto n = root.Get("intro")) {
+        n->AllowKeys({"targets", "showLastAnim", "targetShowDelay"});
+        LevelIntro intro;
+        for (const ContentNode& t : n->Need("targets").Items()) intro.targets.push_back(Marker(t, LevelPart::IntroTarget, "Intro Target"));
+        intro.showLastAnim = n->BoolOr("showLastAnim", false);
+        if (auto d = n->Get("targetShowDelay")) intro.targetShowDelay = d->Number(0.1f, 60);
+        level.intro = intro;
+    }
+    if (auto n = root.Get("levelTarget")) level.levelTarget = Marker(*n, LevelPart::LevelTarget, "Level Target");
+    if (auto list = root.Get("finishEffects"))
+        for (const ContentNode& n : list->Items()) level.finishEffects.push_back(Marker(n, LevelPart::FinishEffectPoint, "Finish Effect"));
+    const bool getDown = level.gameType == LevelData::GameTypeEnum::getDownVehicles;
+    if (auto list = root.Get("getDownVehicles")) {
+        if (!getDown) list->Fail("only a level of gameType \"getDownVehicles\" has target vehicles");
+        for (const ContentNode& n : list->Items(1)) {
+            n.AllowKeys({"size", "position", "rotation", "mass", "color"});
+            LevelItem v = Volume(n, LevelPart::GetDownVehicle, "Target Vehicle");
+            v.tag = "GetDownVechicle";
+            if (auto m = n.Get("mass")) v.mass = m->Number(1, 100000);
+            if (auto c = n.Get("color")) v.color = c->Colour();
+            level.getDownVehicles.push_back(v);
+        }
+    } else if (getDown) {
+        root.Need("getDownVehicles");
+    }
+    if (auto n = root.Get("getDownChecker")) {
+        if (!getDown) n->Fail("only a level of gameType \"getDownVehicles\" has a checker");
+        n->AllowKeys({"size", "position", "rotation"});
+        level.getDownChecker = Volume(*n, LevelPart::GetDownChecker, "Get Down Checker");
+    } else if (getDown) {
+        root.Need("getDownChecker");
+    }
+    if (!getDown) {
+        bool finish = false;
+        for (const LevelItem& t : level.triggers) finish = finish || t.tag == "Finish";
+        if (!finish) root.Need("triggers").Fail("a level of gameType \"none\" needs a \"Finish\" trigger");
+    }
+    level.drivingLine = Line(root.Need("drivingLine"));
+    if (auto n = root.Get("sky")) level.sky = Sky(*n);
+    if (auto n = root.Get("fogColor")) {
+        if (!level.sky) n->Fail("the fog colour goes with a level sky; give \"sky\" too");
+        level.fogColor = n->Colour();
+    }
+    if (auto n = root.Get("fog")) level.fog = Fog(*n);
+    return level;
+}
+
+std::optional<LevelDesc> LevelFile::Read(const std::string& path, const std::string& name, std::string* error) {
+    try {
+        return Parse(ContentNode::Parse(ReadContentFile(path, name), name), name);
+    } catch (const ContentError& e) {
+        engine::log::Get("Scene").error("level refused: {}", e.what());
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+GameObject* LevelFile::Build(engine::World& world, const LevelDesc& level, const BuildOptions& options) {
+    GameObject* root = nullptr;
+    world.Build([&] {
+        root = world.CreateObject(level.name, options.parent);
+        root->SetActive(false);  // the run activates the chosen level
+        auto make = [&](const LevelItem& item, GameObject* parent) {
+            GameObject* o = world.CreateObject(item.name, parent);
+            if (!item.tag.empty()) o->SetTag(item.tag);
+            o->transform.SetPosition(item.position);
+            o->transform.SetEulerAngles(item.rotation);
+            return o;
+        };
+        auto decorate = [&](GameObject& o, const LevelItem& item) {
+            if (options.decorate) options.decorate(o, item);
+        };
+        auto volume = [&](const LevelItem& item, GameObject* parent) {
+            GameObject* o = make(item, parent);
+            auto* box = o->AddComponent<engine::physics::BoxCollider>();
+            box->size = item.size;
+            box->isTrigger = true;
+            return o;
+        };
+
+        auto* data = root->AddComponent<LevelData>();
+        data->gametype = level.gameType;
+        data->isJumpStatic = level.isJumpStatic;
+        if (level.sky) data->skyboxMat = std::make_shared<engine::render::SkyMaterial>(*level.sky);
+        data->myFogColor = level.fogColor;
+        if (level.fog) root->AddComponent<LevelFogSettings>()->fog = *level.fog;
+        root->AddComponent<LevelDrivingLine>()->line = level.drivingLine;
+
+        GameObject* start = make(level.start, root);
+        data->startPos = start;
+        decorate(*start, level.start);
+
+        for (const LevelItem& p : level.pieces) {
+            GameObject* o = make(p, root);
+            if (p.solid) {
+                if (p.wedge) o->AddComponent<engine::physics::WedgeCollider>()->size = p.size;
+                else o->AddComponent<engine::physics::BoxCollider>()->size = p.size;
+            }
+            decorate(*o, p);
+        }
+        for (const LevelItem& t : level.triggers) decorate(*volume(t, root), t);
+        for (const LevelItem& s : level.stars) decorate(*volume(s, root), s);
+
+        for (const auto& cam : level.effectCams) {
+            if (!cam) {
+                data->effectCams.emplace_back();
+                continue;
+            }
+            GameObject* o = make(*cam, root);
+            auto* camera = o->AddComponent<engine::render::Camera>();
+            camera->fieldOfView = cam->fieldOfView;
+            camera->depth = 1;  // over the car's camera while it plays
+            if (cam->lookAtCar) o->AddComponent<CamLookAt>();
+            data->effectCams.emplace_back(o);
+            decorate(*o, *cam);
+        }
+        for (const LevelItem& v : level.cameraEffects) {
+            GameObject* o = volume(v, root);
+            o->AddComponent<CameraEffect>()->triggerValue = v.triggerValue;
+            decorate(*o, v);
+        }
+
+        // The level's target sits at the level's origin and carries the intro camera, so hiding it when
+        // the countdown panel comes in hands the view back to the car's camera; its marker is a child.
+        if (level.levelTarget || level.intro) {
+            GameObject* target = world.CreateObject("Level Target", root);
+            data->levelTarget = target;
+            if (level.levelTarget) decorate(*make(*level.levelTarget, target), *level.levelTarget);
+            if (level.intro) {
+                auto* intro = root->AddComponent<IntroCamAnim>();
+                LevelItem camItem = Item(LevelPart::IntroCam, "Intro Camera");
+                GameObject* cam = make(camItem, target);
+                cam->AddComponent<engine::render::Camera>()->depth = 2;
+                intro->introCam = cam;
+                intro->carCam = options.carCam;
+                intro->showLastAnim = level.intro->showLastAnim;
+                intro->targetShowDelay = level.intro->targetShowDelay;
+                for (const LevelItem& t : level.intro->targets) {
+                    GameObject* o = make(t, root);
+                    intro->allTargets.emplace_back(o);
+                    decorate(*o, t);
+                }
+                decorate(*cam, camItem);
+            }
+        }
+
+        if (!level.finishEffects.empty()) {
+            auto* finish = root->AddComponent<FinishEffect>();
+            for (const LevelItem& e : level.finishEffects) {
+                GameObject* o = make(e, root);
+                o->SetActive(false);
+                finish->effects.emplace_back(o);
+                decorate(*o, e);
+            }
+        }
+
+        for (const LevelItem& v : level.getDownVehicles) {
+            GameObject* o = make(v, root);
+            o->AddComponent<engine::physics::Rigidbody>()->mass = v.mass;
+            o->AddComponent<engine::physics::BoxCollider>()->size = v.size;
+            data->getDownVehicles.emplace_back(o);
+            decorate(*o, v);
+        }
+        if (level.getDownChecker) {
+            GameObject* o = volume(*level.getDownChecker, root);
+            o->AddComponent<VehicleGetDownChecker>();
+            decorate(*o, *level.getDownChecker);
+        }
+    });
+    return root;
+}
+
+GameObject* LevelFile::Load(engine::World& world, const std::string& path, const std::string& name,
+                            const BuildOptions& options) {
+    auto level = Read(path, name);
+    return level ? Build(world, *level, options) : nullptr;
+}
+
+}  // namespace game
