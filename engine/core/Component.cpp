@@ -55,11 +55,11 @@ bool Component::CallMethod(std::string_view method) {
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-    world().ScheduleInvoke(this, method, delaySeconds, -1);
+    world().ScheduleInvoke(this, method, Time::Seconds(delaySeconds), -1);
 }
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
-    world().ScheduleInvoke(this, method, delaySeconds, std::max(0.0f, repeatSeconds));
+    world().ScheduleInvoke(this, method, Time::Seconds(delaySeconds), Time::Seconds(std::max(0.0f, repeatSeconds)));
 }
 
 void Component::CancelInvoke(std::string_view method) { world().CancelInvokes(this, method, false); }

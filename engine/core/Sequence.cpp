@@ -19,12 +19,12 @@ void Sequence::promise_type::unhandled_exception() {
 }
 
 std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w) {
-    wait = {detail::Wait::Kind::GameTime, world->time.Now() + w.seconds, world->time.FrameCount(), {}};
+    wait = {detail::Wait::Kind::GameTime, world->time.Now() + Time::Seconds(w.seconds), world->time.FrameCount(), {}};
     return {};
 }
 
 std::suspend_always Sequence::promise_type::await_transform(WaitRealSeconds w) {
-    wait = {detail::Wait::Kind::RealTime, world->time.UnscaledNow() + w.seconds, world->time.FrameCount(), {}};
+    wait = {detail::Wait::Kind::RealTime, world->time.UnscaledNow() + Time::Seconds(w.seconds), world->time.FrameCount(), {}};
     return {};
 }
 

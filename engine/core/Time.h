@@ -1,6 +1,7 @@
 #pragma once
 // The world's clock. Game (scaled) time advances by the unscaled frame time times the global time
 // scale; physics and per-step moments run on a fixed step of game time.
+#include <charconv>
 #include <cstdint>
 
 namespace engine {
@@ -23,6 +24,17 @@ public:
     // Global; takes effect from the next frame. Negative values count as 0.
     void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
     uint64_t FrameCount() const { return frameCount_; }
+
+    // A float duration as the decimal it was written as (0.2f gives 0.2, not 0.2000000030), so a due
+    // time made from a float delay meets a clock summed from frames of the same decimals: a 0.2 s wait
+    // on 0.01 s frames ends after 20 frames, not 21.
+    static double Seconds(float seconds) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, seconds);
+        double out = seconds;
+        std::from_chars(text, written.ptr, out);
+        return out;
+    }
     bool InFixedStep() const { return inFixedStep_; }
 
 private:

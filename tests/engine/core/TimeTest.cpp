@@ -233,3 +233,39 @@ TEST_F(Clock, WaitUntilResumesWhenTheConditionHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Delays are floats; the frames that should meet them are sums of the same decimals. A call or wait
+// written as 0.2 s on 0.01 s frames ends on frame 20, not one frame late because 0.2f is a little
+// more than 0.2.
+TEST_F(Clock, FloatDelaysEndOnTheFrameTheirDecimalNames) {
+    EXPECT_EQ(engine::Time::Seconds(0.2f), 0.2);
+    EXPECT_EQ(engine::Time::Seconds(1.1f), 1.1);
+    EXPECT_EQ(engine::Time::Seconds(0.0f), 0.0);
+    struct Case {
+        float delay;
+        double frame;
+    };
+    for (const Case k : {Case{0.2f, 0.01}, Case{1.1f, 0.01}, Case{0.2f, 1.0 / 60}, Case{0.3f, 0.02},
+                         Case{1.2f, 1.0 / 60}, Case{4.95f, 1.0 / 60}}) {
+        SCOPED_TRACE(testing::Message() << k.delay << " on " << k.frame);
+        engine::World w;
+        auto* c = w.CreateObject("c")->AddComponent<Counter>();
+        auto* s = w.CreateObject("s")->AddComponent<Sequencer>();
+        c->Invoke("Tick", k.delay);
+        s->StartSequence("Wait", s->Count(1, k.delay));
+        int frames = 0;
+        while (c->ticks.empty() && frames < 1000) {
+            w.Step(k.frame);
+            ++frames;
+        }
+        const int expected = static_cast<int>(std::lround(k.delay / k.frame));
+        EXPECT_EQ(frames, expected);
+        // The sequence resumes on the same frame as the call.
+        EXPECT_EQ(s->log.back(), "done");
+        w.Step(k.frame);
+    }
+}
+
+}  // namespace
