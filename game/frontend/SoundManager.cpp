@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
+#include "game/frontend/GameClips.h"
 
 namespace game {
 
@@ -102,6 +103,13 @@ void SoundManager::CheckMusic() {
 }
 
 void SoundManager::CheckSound() { SetSound(SetSound() == 1 ? 0 : 1); }
+
+void SoundManager::UseGameClips() {
+    static const engine::audio::ClipLibrary clips = GameClips::MakeAll();
+    bgSoundClips = {clips.Get("menuTune"), clips.Get("gameTune")};
+    otherSoundsClips = {clips.Get("click"), clips.Get("pageChange"), clips.Get("carChange"),
+                        clips.Get("star"),  clips.Get("fail"),       clips.Get("finish")};
+}
 
 int SoundManager::BusyEffectPlayers() const {
     int busy = 0;

@@ -57,6 +57,10 @@ public:
     void CheckMusic();  // the music switch's button
     void CheckSound();  // the effect-sound switch's button
 
+    // Fills the two clip lists with the game's own sounds, in the index order above (synthesised once
+    // per run and shared by every scene).
+    void UseGameClips();
+
     // For tests and the debug overlay: effect players sounding now.
     int BusyEffectPlayers() const;
     engine::audio::AudioSource* MusicPlayer() const { return myBgSrc.Get(); }
