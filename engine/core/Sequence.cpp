@@ -24,7 +24,10 @@ std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w) {
 }
 
 std::suspend_always Sequence::promise_type::await_transform(WaitRealSeconds w) {
-    wait = {detail::Wait::Kind::RealTime, world->time.UnscaledNow() + Time::Seconds(w.seconds), world->time.FrameCount(), {}};
+    wait = {detail::Wait::Kind::RealTime,
+            world->time.UnscaledNow() + Time::Seconds(w.seconds),
+            world->time.FrameCount(),
+            {}};
     return {};
 }
 

@@ -18,8 +18,7 @@ constexpr std::string_view kMusicKey = "music";
 constexpr std::string_view kSoundKey = "sound";
 
 // A clip by index, or null (and a log line) when the scene gave none there.
-const SoundManager::ClipPtr* ClipAt(const std::vector<SoundManager::ClipPtr>& clips, int index,
-                                    std::string_view what) {
+const SoundManager::ClipPtr* ClipAt(const std::vector<SoundManager::ClipPtr>& clips, int index, std::string_view what) {
     if (index < 0 || index >= static_cast<int>(clips.size()) || !clips[index]) {
         engine::log::Get("Audio").warn("no {} clip at index {} ({} set)", what, index, clips.size());
         return nullptr;

@@ -37,8 +37,8 @@ private:
 
 public:
     using ClipPtr = std::shared_ptr<const engine::audio::AudioClip>;
-    std::vector<ClipPtr> bgSoundClips;      // music tracks by index (scene data)
-    std::vector<ClipPtr> otherSoundsClips;  // effect sounds by index (scene data)
+    std::vector<ClipPtr> bgSoundClips;        // music tracks by index (scene data)
+    std::vector<ClipPtr> otherSoundsClips;    // effect sounds by index (scene data)
     static inline int storeBgSoundIndex = 0;  // the track started last; outlives scene loads
 
 private:

@@ -18,7 +18,9 @@ engine::GameObject* EffectCamAt(int index) {
 
 }  // namespace
 
-CameraEffect::CameraEffect() { RegisterMethod("DisableEffectCam", [this] { DisableEffectCam(); }); }
+CameraEffect::CameraEffect() {
+    RegisterMethod("DisableEffectCam", [this] { DisableEffectCam(); });
+}
 
 void CameraEffect::OnTriggerEnter(const engine::Contact& contact) {
     if (!contact.other || !contact.other->CompareTag("Player")) return;

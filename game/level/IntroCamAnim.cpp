@@ -42,8 +42,8 @@ void IntroCamAnim::ShowIntroCamTargets() {
     if (introCam && target) {
         const engine::Transform& t = target->transform;
         const engine::Vec3 p = t.Position();
-        const tween::TweenParams params{.duration = camMoveTime, .delay = camMoveDelay, .ease = tween::Ease::linear,
-                                        .space = engine::Space::World};
+        const tween::TweenParams params{
+            .duration = camMoveTime, .delay = camMoveDelay, .ease = tween::Ease::linear, .space = engine::Space::World};
         tween::RotateTo(*introCam, t.EulerAngles(), params);
         tween::MoveTo(*introCam, engine::Vec3(p.x + xOffSetText, p.y - yOffSetText, p.z), params);
     } else if (!target) {

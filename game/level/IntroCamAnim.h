@@ -32,7 +32,7 @@ public:
     int yOffSetText = 2;  // taken from a target's world y
     float camMoveTime = 0.5f;
     float camMoveDelay = 0.5f;
-    int value = 0;  // the next target
+    int value = 0;              // the next target
     bool showLastAnim = false;  // end with the final push
 
     void ShowIntroCamTargets();

@@ -66,9 +66,8 @@ TEST_F(LoadingAnimationTest, LabelCyclesEveryFifthOfASecondWithALongerLastStep) 
     const auto changes = LabelChanges(2.1);
     // The first frame starts the cycle; its first step waits for a later frame.
     const std::vector<std::pair<double, std::string>> expected = {
-        {0.02, "Loading"}, {0.22, "Loading."}, {0.42, "Loading.."}, {0.62, "Loading..."},
-        {1.03, "Loading"}, {1.23, "Loading."}, {1.43, "Loading.."}, {1.63, "Loading..."},
-        {2.04, "Loading"},
+        {0.02, "Loading"},  {0.22, "Loading."},  {0.42, "Loading.."},  {0.62, "Loading..."}, {1.03, "Loading"},
+        {1.23, "Loading."}, {1.43, "Loading.."}, {1.63, "Loading..."}, {2.04, "Loading"},
     };
     ASSERT_EQ(changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -28,8 +28,7 @@ using game::SoundManager;
 // A silent clip lasting `seconds`, named so a test can tell which one a player holds.
 std::shared_ptr<const AudioClip> Clip(std::string name, double seconds) {
     return std::make_shared<AudioClip>(std::move(name),
-                                       std::vector<float>(static_cast<size_t>(std::lround(seconds * 8000))), 1,
-                                       8000);
+                                       std::vector<float>(static_cast<size_t>(std::lround(seconds * 8000))), 1, 8000);
 }
 
 class SoundManagerTest : public testing_support::WorldFixture {

@@ -52,7 +52,7 @@ protected:
             car = world.CreateObject("Car");
             car->SetTag("Player");
         });
-        StepFrames(2, kDt);  // the level hides its cameras on its first frame
+        StepFrames(2, kDt);          // the level hides its cameras on its first frame
         controls->SetActive(false);  // as during a countdown: the effect's end must show them
     }
     CameraEffect* MakeVolume(int triggerValue) {

@@ -120,7 +120,9 @@ TEST_F(IntroCamAnimTest, ThreeTargetsAreVisitedEveryTwoSecondsAndTheCountdownFol
         const Vec3 goal = targets[i] + Vec3(5, -2, 0);
         ExpectNear(introCam->transform.Position(), goal, 1e-3f);
         ExpectNear(introCam->transform.EulerAngles(), {10.0f * static_cast<float>(i + 1), 90, 0}, 1e-2f);
-        if (i > 0) EXPECT_GT(glm::length(before - goal), 1.0f);
+        if (i > 0) {
+            EXPECT_GT(glm::length(before - goal), 1.0f);
+        }
     }
     // The end check runs at 8 s: the countdown counts 1.1 s per step from then.
     StepTo(9.09);
