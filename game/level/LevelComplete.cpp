@@ -60,6 +60,9 @@ void LevelComplete::OnEnable() {
 }
 
 void LevelComplete::NextClick() {
+    // The page may be shown while an effect camera plays in slow motion; its end dies with this scene,
+    // so the menu would otherwise run at that scale.
+    world().SetTimeScale(1);
     GameManager* gm = GameManager::_instance();
     if (gm && gm->loadingPage) gm->loadingPage->SetActive(true);
     world().LoadScene("Menu");

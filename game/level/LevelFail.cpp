@@ -37,6 +37,9 @@ void LevelFail::Start() {
 }
 
 void LevelFail::RetryClick() {
+    // As the run controller's own retry does: a fail during an effect camera leaves the slow-motion
+    // scale set, and its end dies with the scene the retry replaces.
+    world().SetTimeScale(1);
     GameManager* gm = GameManager::_instance();
     if (!gm || !gm->loadingPage) return;
     gm->loadingPage->SetActive(true);

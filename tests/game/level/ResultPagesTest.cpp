@@ -136,6 +136,22 @@ TEST_F(ResultPagesTest, FailPageShowsTheFiguresAndStoresNothing) {
     EXPECT_EQ(gm().loadingPage->GetComponent<game::LoadingAnimation>()->nextSceneName, "InGame1");
 }
 
+// A result page shown during an effect camera's slow motion: leaving it must not carry the 0.3
+// scale into the next scene, where nothing would restore it.
+TEST_F(ResultPagesTest, LeavingAResultPageInSlowMotionRestoresTheTimeScale) {
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "fail");
+        Play(2);
+        world.SetTimeScale(0.3f);  // as an effect camera sets it
+        world.SendTriggerEnter(car(), {.other = LevelObject(complete ? "Finish" : "Fail Volume")});
+        StepGameSeconds(1.1);
+        if (complete) page().NextClick();
+        else gm().levelFailpage->GetComponent<game::LevelFail>()->RetryClick();
+        EXPECT_EQ(world.time.TimeScale(), 1);
+        world.SetTimeScale(1);
+    }
+}
+
 TEST_F(ResultPagesTest, NextGoesToTheMenuAtOnce) {
     Play(2);
     Finish();
