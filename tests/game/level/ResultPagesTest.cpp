@@ -149,6 +149,7 @@ TEST_F(ResultPagesTest, LeavingAResultPageInSlowMotionRestoresTheTimeScale) {
         else gm().levelFailpage->GetComponent<game::LevelFail>()->RetryClick();
         EXPECT_EQ(world.time.TimeScale(), 1);
         world.SetTimeScale(1);
+        world.Step(kFrame);  // the menu load the next button asked for
     }
 }
 
