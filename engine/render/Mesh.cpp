@@ -232,6 +232,58 @@ MeshPtr Mesh::Plane(float width, float depth, int subdivisions) {
     return m;
 }
 
+MeshPtr Mesh::Extrude(const std::vector<Vec2>& outline, float depth) {
+    auto m = std::make_shared<Mesh>();
+    const size_t n = outline.size();
+    if (n < 3) return m;
+    Vec2 centroid(0), lo = outline[0], hi = outline[0];
+    float area = 0;  // twice the signed area: positive when counter-clockwise
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % n];
+        centroid += a;
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, a);
+        area += a.x * b.y - b.x * a.y;
+    }
+    centroid /= static_cast<float>(n);
+    const Vec2 span = glm::max(hi - lo, Vec2(1e-6f));
+    const float hz = depth * 0.5f;
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec3 normal{0, 0, s};
+        const uint32_t center = static_cast<uint32_t>(m->positions.size());
+        auto add = [&](Vec2 p) {
+            m->positions.push_back({p.x, p.y, s * hz});
+            m->normals.push_back(normal);
+            m->uvs.push_back({(p.x - lo.x) / span.x, 1.0f - (p.y - lo.y) / span.y});
+        };
+        add(centroid);
+        for (const Vec2& p : outline) add(p);
+        // Counter-clockwise in XY faces +Z.
+        const bool ccw = (area > 0) == (s > 0);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t a = center + 1 + i, b = center + 1 + static_cast<uint32_t>((i + 1) % n);
+            m->indices.push_back(center);
+            m->indices.push_back(ccw ? a : b);
+            m->indices.push_back(ccw ? b : a);
+        }
+    }
+    float along = 0, perimeter = 0;
+    for (size_t i = 0; i < n; ++i) perimeter += glm::length(outline[(i + 1) % n] - outline[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % n];
+        const Vec2 e = b - a;
+        const float len = glm::length(e);
+        // Outward: to the right of a counter-clockwise edge.
+        Vec2 out = area > 0 ? Vec2(e.y, -e.x) : Vec2(-e.y, e.x);
+        out = len > 1e-9f ? out / len : Vec2(0, 1);
+        const float u0 = along / perimeter, u1 = (along + len) / perimeter;
+        along += len;
+        AddPolygon(*m, {{a.x, a.y, -hz}, {b.x, b.y, -hz}, {b.x, b.y, hz}, {a.x, a.y, hz}}, {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}},
+                   {out.x, out.y, 0});
+    }
+    return m;
+}
+
 MeshPtr Mesh::Quad(float width, float height) {
     auto m = std::make_shared<Mesh>();
     AddFace(*m, Vec3(0), -math::kForward, math::kUp, width * 0.5f, height * 0.5f);

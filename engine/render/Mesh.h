@@ -59,6 +59,10 @@ public:
     static MeshPtr Plane(float width, float depth, int subdivisions = 1);
     // Flat in XY facing -Z (towards a camera that looks along +Z).
     static MeshPtr Quad(float width, float height);
+    // A flat outline in XY (either winding) pushed `depth` along Z, centred on z = 0: caps at both
+    // ends, flat-shaded sides. The caps fan out from the outline's centroid, so the outline must be
+    // star-shaped about it (convex outlines, stars, car profiles). Cap uvs span the outline's box.
+    static MeshPtr Extrude(const std::vector<Vec2>& outline, float depth);
 
 private:
     static uint64_t NextId();
