@@ -33,7 +33,8 @@ CarEntry ReadCar(const ContentNode& n) {
         l->AllowKeys({"body", "bodyColor", "accentColor", "cabinColor", "rimColor", "nose", "spoiler", "wheelStyle"});
         CarLook& look = car.look;
         if (auto v = l->Get("body"))
-            look.body = v->OneOf({"hatch", "coupe", "muscle", "pickup", "buggy", "van", "racer", "suv", "roadster", "truck"});
+            look.body =
+                v->OneOf({"hatch", "coupe", "muscle", "pickup", "buggy", "van", "racer", "suv", "roadster", "truck"});
         if (auto v = l->Get("bodyColor")) look.bodyColor = v->Colour();
         if (auto v = l->Get("accentColor")) look.accentColor = v->Colour();
         if (auto v = l->Get("cabinColor")) look.cabinColor = v->Colour();

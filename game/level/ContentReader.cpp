@@ -94,7 +94,8 @@ std::vector<ContentNode> ContentNode::Items(size_t minCount) const {
     if (json_->size() < minCount) Fail(fmt::format("expected at least {} entries, found {}", minCount, json_->size()));
     std::vector<ContentNode> out;
     out.reserve(json_->size());
-    for (size_t i = 0; i < json_->size(); ++i) out.push_back(ContentNode((*json_)[i], file_, pointer_ + "/" + std::to_string(i)));
+    for (size_t i = 0; i < json_->size(); ++i)
+        out.push_back(ContentNode((*json_)[i], file_, pointer_ + "/" + std::to_string(i)));
     return out;
 }
 

@@ -52,9 +52,9 @@ public:
     bool Bool() const;
     std::string String() const;
     std::string OneOf(std::initializer_list<std::string_view> choices) const;
-    engine::Vec3 Vector() const;    // [x, y, z]
-    engine::Vec3 Size() const;      // [x, y, z], each above 0
-    Color32 Colour() const;         // [r, g, b] or [r, g, b, a], 0..255
+    engine::Vec3 Vector() const;  // [x, y, z]
+    engine::Vec3 Size() const;    // [x, y, z], each above 0
+    Color32 Colour() const;       // [r, g, b] or [r, g, b, a], 0..255
 
     // Optional values with a default.
     float NumberOr(std::string_view key, float def) const { return Has(key) ? Need(key).Number() : def; }

@@ -90,8 +90,8 @@ void GameManager::Start() {
     if (LevelHandler::instance && !Playable(LevelSelection::levelNumber)) {
         const int count = static_cast<int>(LevelHandler::instance->levels.size());
         const int fallback = isTesting && Playable(myCurrentLevelNumber) ? myCurrentLevelNumber : 1;
-        Log().warn("level {} is not playable in scene '{}' ({} levels); playing level {}",
-                   LevelSelection::levelNumber, world().ActiveSceneName(), count, fallback);
+        Log().warn("level {} is not playable in scene '{}' ({} levels); playing level {}", LevelSelection::levelNumber,
+                   world().ActiveSceneName(), count, fallback);
         LevelSelection::levelNumber = fallback;
     }
 
@@ -217,7 +217,8 @@ void GameManager::ChangeCamera() {
 void GameManager::DefaultView() {
     LevelHandler* lh = LevelHandler::instance.Get();
     if (!lh || !lh->mainCam) return;
-    const engine::tween::TweenParams params{.duration = 1, .ease = engine::tween::Ease::easeInQuad, .space = engine::Space::Self};
+    const engine::tween::TweenParams params{
+        .duration = 1, .ease = engine::tween::Ease::easeInQuad, .space = engine::Space::Self};
     tween::MoveTo(*lh->mainCam, camInitPos, params);
     tween::RotateTo(*lh->mainCam, camInitRotation, params);
 }
@@ -225,7 +226,8 @@ void GameManager::DefaultView() {
 void GameManager::TopView() {
     LevelHandler* lh = LevelHandler::instance.Get();
     if (!lh || !lh->mainCam) return;
-    const engine::tween::TweenParams params{.duration = 1, .ease = engine::tween::Ease::easeInQuad, .space = engine::Space::Self};
+    const engine::tween::TweenParams params{
+        .duration = 1, .ease = engine::tween::Ease::easeInQuad, .space = engine::Space::Self};
     tween::MoveTo(*lh->mainCam, Vec3(0, 12, -3), params);
     tween::RotateTo(*lh->mainCam, Vec3(50, 0, 0), params);
 }

@@ -32,7 +32,7 @@ public:
     static GameManager* _instance() { return Instance.Get(); }
 
     engine::Ref<engine::GameObject> GameUi;
-    int countDown = 4;                       // decremented before it is shown: 3, 2, 1, then "GO"
+    int countDown = 4;                            // decremented before it is shown: 3, 2, 1, then "GO"
     engine::Ref<engine::ui::Text> countDownText;  // its parent object is the countdown panel
     engine::Ref<engine::GameObject> controlls;
     engine::Ref<engine::GameObject> levelCompletePage, levelFailpage;
@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> myCar;
     static inline bool cameFromStarting = false;  // the menu scene was loaded in this run
     bool isLevelComplete = false, isLevelFail = false;
-    std::vector<int> levelScore;  // coin reward of level n at n-1
+    std::vector<int> levelScore;                // coin reward of level n at n-1
     static inline bool cameFromInGame = false;  // a game scene was loaded in this run
     engine::Ref<engine::GameObject> retryPage;
     engine::Ref<engine::GameObject> helpPopup;

@@ -22,7 +22,9 @@ namespace game {
 
 using engine::store::Prefs;
 
-LevelComplete::LevelComplete() { RegisterMethod("NextClick", [this] { NextClick(); }); }
+LevelComplete::LevelComplete() {
+    RegisterMethod("NextClick", [this] { NextClick(); });
+}
 
 void LevelComplete::OnEnable() {
     if (SoundManager* sound = SoundManager::Instance(world())) sound->StopBgSound();

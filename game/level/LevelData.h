@@ -27,12 +27,12 @@ public:
     };
 
     engine::Ref<engine::GameObject> startPos;
-    std::vector<engine::Ref<engine::GameObject>> effectCams;  // played in order; empty slots allowed
-    engine::Ref<engine::GameObject> levelTarget;             // hidden when the countdown panel comes in
+    std::vector<engine::Ref<engine::GameObject>> effectCams;       // played in order; empty slots allowed
+    engine::Ref<engine::GameObject> levelTarget;                   // hidden when the countdown panel comes in
     std::vector<engine::Ref<engine::GameObject>> getDownVehicles;  // only the count matters
-    bool isJumpStatic = false;                              // no in-air hold on this level
-    engine::render::SkyMaterialPtr skyboxMat;               // empty: the scene's own sky
-    Color32 myFogColor;                                     // used only with skyboxMat
+    bool isJumpStatic = false;                                     // no in-air hold on this level
+    engine::render::SkyMaterialPtr skyboxMat;                      // empty: the scene's own sky
+    Color32 myFogColor;                                            // used only with skyboxMat
     GameTypeEnum gametype = GameTypeEnum::none;
 
     static inline engine::Ref<LevelData> _instance;

@@ -19,7 +19,9 @@
 
 namespace game {
 
-LevelFail::LevelFail() { RegisterMethod("RetryClick", [this] { RetryClick(); }); }
+LevelFail::LevelFail() {
+    RegisterMethod("RetryClick", [this] { RetryClick(); });
+}
 
 void LevelFail::OnEnable() {
 #ifdef SKYWAY_HAS_AD_SCRIPT

@@ -49,8 +49,9 @@ LevelItem Piece(const ContentNode& n) {
     n.AllowKeys({"shape", "material", "size", "position", "rotation", "color", "tag", "solid", "name"});
     LevelItem item = Item(LevelPart::Piece, "");
     item.wedge = n.Need("shape").OneOf({"box", "wedge"}) == "wedge";
-    item.material = n.Need("material").OneOf({"asphalt", "bridge", "kicker", "pillar", "barrier", "concrete", "checker",
-                                              "hazard", "grass", "rock", "water"});
+    item.material = n.Need("material")
+                        .OneOf({"asphalt", "bridge", "kicker", "pillar", "barrier", "concrete", "checker", "hazard",
+                                "grass", "rock", "water"});
     item.size = n.Need("size").Size();
     Pose(n, item);
     if (auto c = n.Get("color")) item.color = c->Colour();
@@ -115,8 +116,8 @@ LevelFog Fog(const ContentNode& n) {
         fog.end = n.Need("end").Number(0, 1e6f);
         if (fog.end <= fog.start) n.Need("end").Fail("must lie beyond start");
     } else {
-        fog.mode = mode == "exponential" ? engine::render::FogMode::Exponential
-                                         : engine::render::FogMode::ExponentialSquared;
+        fog.mode =
+            mode == "exponential" ? engine::render::FogMode::Exponential : engine::render::FogMode::ExponentialSquared;
         fog.density = n.Need("density").Number(0, 10);
     }
     return fog;
@@ -150,13 +151,12 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
     if (auto list = root.Get("triggers"))
         for (const ContentNode& n : list->Items()) level.triggers.push_back(Trigger(n));
     if (auto list = root.Get("stars"))
-        for (const ContentNode& n : list->Items())
-            {
-                LevelItem star = Item(LevelPart::Star, "Star", "Star");
-                star.size = Vec3(kStarSize);
-                star.position = n.Vector();
-                level.stars.push_back(star);
-            }
+        for (const ContentNode& n : list->Items()) {
+            LevelItem star = Item(LevelPart::Star, "Star", "Star");
+            star.size = Vec3(kStarSize);
+            star.position = n.Vector();
+            level.stars.push_back(star);
+        }
     if (auto list = root.Get("effectCams"))
         for (const ContentNode& n : list->Items()) {
             if (n.IsNull()) {
@@ -180,14 +180,16 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
     if (auto n = root.Get("intro")) {
         n->AllowKeys({"targets", "showLastAnim", "targetShowDelay"});
         LevelIntro intro;
-        for (const ContentNode& t : n->Need("targets").Items()) intro.targets.push_back(Marker(t, LevelPart::IntroTarget, "Intro Target"));
+        for (const ContentNode& t : n->Need("targets").Items())
+            intro.targets.push_back(Marker(t, LevelPart::IntroTarget, "Intro Target"));
         intro.showLastAnim = n->BoolOr("showLastAnim", false);
         if (auto d = n->Get("targetShowDelay")) intro.targetShowDelay = d->Number(0.1f, 60);
         level.intro = intro;
     }
     if (auto n = root.Get("levelTarget")) level.levelTarget = Marker(*n, LevelPart::LevelTarget, "Level Target");
     if (auto list = root.Get("finishEffects"))
-        for (const ContentNode& n : list->Items()) level.finishEffects.push_back(Marker(n, LevelPart::FinishEffectPoint, "Finish Effect"));
+        for (const ContentNode& n : list->Items())
+            level.finishEffects.push_back(Marker(n, LevelPart::FinishEffectPoint, "Finish Effect"));
     const bool getDown = level.gameType == LevelData::GameTypeEnum::getDownVehicles;
     if (auto list = root.Get("getDownVehicles")) {
         if (!getDown) list->Fail("only a level of gameType \"getDownVehicles\" has target vehicles");

@@ -24,26 +24,36 @@ class World;
 namespace game {
 
 enum class LevelPart {
-    Start, Piece, Trigger, Star, EffectCam, CameraEffectVolume, IntroCam, IntroTarget, LevelTarget,
-    FinishEffectPoint, GetDownVehicle, GetDownChecker,
+    Start,
+    Piece,
+    Trigger,
+    Star,
+    EffectCam,
+    CameraEffectVolume,
+    IntroCam,
+    IntroTarget,
+    LevelTarget,
+    FinishEffectPoint,
+    GetDownVehicle,
+    GetDownChecker,
 };
 
 // One object of a level; the fields a part does not use keep their defaults.
 struct LevelItem {
     LevelPart part = LevelPart::Piece;
     std::string name;
-    std::string tag;             // triggers, and "Fail" on solid obstacles
-    bool wedge = false;          // pieces: a ramp instead of a box
-    std::string material;        // pieces: the kind of surface
+    std::string tag;       // triggers, and "Fail" on solid obstacles
+    bool wedge = false;    // pieces: a ramp instead of a box
+    std::string material;  // pieces: the kind of surface
     engine::Vec3 size{1};
     engine::Vec3 position{0};
-    engine::Vec3 rotation{0};    // Euler degrees
+    engine::Vec3 rotation{0};  // Euler degrees
     std::optional<Color32> color;
-    bool solid = true;           // pieces: false is scenery without a collider
-    float mass = 800;            // target vehicles, kg
-    float fieldOfView = 60;      // effect cameras
-    bool lookAtCar = false;      // effect cameras
-    int triggerValue = 0;        // camera-effect volumes
+    bool solid = true;       // pieces: false is scenery without a collider
+    float mass = 800;        // target vehicles, kg
+    float fieldOfView = 60;  // effect cameras
+    bool lookAtCar = false;  // effect cameras
+    int triggerValue = 0;    // camera-effect volumes
 };
 
 struct LevelFog {
@@ -101,7 +111,8 @@ public:
     static LevelDesc Parse(const nlohmann::json& json, const std::string& name);
     // Reads and checks a file; on a mistake logs the one line ("Scene") and gives nullopt.
     // `name` is how messages name the file (its path under content/).
-    static std::optional<LevelDesc> Read(const std::string& path, const std::string& name, std::string* error = nullptr);
+    static std::optional<LevelDesc> Read(const std::string& path, const std::string& name,
+                                         std::string* error = nullptr);
 
     using BuildOptions = LevelBuildOptions;
     // An inactive root with its LevelData and everything of the level beneath it. Components wake

@@ -17,11 +17,11 @@ public:
 
     static inline engine::Ref<PlayerScript> instance;  // the car activated last: the run's car
 
-    int triggerValue = 0;             // next of the level's effectCams for an "AiCarTrigger"
-    float slowMotionCamDelay = 2;     // game seconds an effect camera plays
+    int triggerValue = 0;          // next of the level's effectCams for an "AiCarTrigger"
+    float slowMotionCamDelay = 2;  // game seconds an effect camera plays
     engine::Ref<engine::physics::Rigidbody> rgb;
     int starCollected = 0;
-    float hitDistance = 1;            // length of the ground probe
+    float hitDistance = 1;  // length of the ground probe
 
     void StartFromStartPos();
     void LevelFail();

@@ -20,7 +20,8 @@ void VehicleGetDownChecker::OnTriggerEnter(const engine::Contact& contact) {
     if (UIController* ui = UIController::Instance(); ui && ui->getDownTxt)
         ui->getDownTxt->SetText("Target :   " + std::to_string(_getDownCount));
     if (_getDownCount <= 0)
-        if (GameManager* gm = GameManager::_instance(); gm && gm->levelCompletePage) gm->levelCompletePage->SetActive(true);
+        if (GameManager* gm = GameManager::_instance(); gm && gm->levelCompletePage)
+            gm->levelCompletePage->SetActive(true);
 }
 
 }  // namespace game

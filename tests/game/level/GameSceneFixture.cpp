@@ -120,7 +120,8 @@ void GameSceneFixture::Register(const GameSceneSpec& spec) {
         lh->mainCam = camObj;
         lh->starCollectEffect = starEffect;
         for (const game::LevelDesc& level : spec_.levels) {
-            GameObject* root = game::LevelFile::Build(w, level, {.parent = &lh->gameObject(), .carCam = camObj, .decorate = {}});
+            GameObject* root =
+                game::LevelFile::Build(w, level, {.parent = &lh->gameObject(), .carCam = camObj, .decorate = {}});
             if (spec_.disableIntros)
                 if (auto* intro = root->GetComponent<game::IntroCamAnim>()) intro->SetEnabled(false);
             lh->levels.emplace_back(root);
@@ -128,8 +129,9 @@ void GameSceneFixture::Register(const GameSceneSpec& spec) {
 
         auto* ch = w.CreateObject("Cars")->AddComponent<game::CarHandler>();
         for (size_t i = 0; i < spec_.cars.size(); ++i) {
-            GameObject* carObj = engine::vehicle::CarController::CreateCar(w, spec_.cars[i], Vec3(0, -50, 0) - Vec3(0, 0, 10.0f * i),
-                                                                           engine::Quat(1, 0, 0, 0), "Car " + std::to_string(i));
+            GameObject* carObj =
+                engine::vehicle::CarController::CreateCar(w, spec_.cars[i], Vec3(0, -50, 0) - Vec3(0, 0, 10.0f * i),
+                                                          engine::Quat(1, 0, 0, 0), "Car " + std::to_string(i));
             carObj->AddComponent<game::PlayerScript>();
             carObj->SetActive(false);
             ch->cars.emplace_back(carObj);

@@ -50,13 +50,17 @@ TEST(LevelFileRefusal, AMistakeNamesTheFileThePlaceAndTheField) {
         {WithKey("triggers", R"([{"tag": "Fail", "size": [1, 1, 1], "position": [0, 0, 0]}])"),
          "needs a \"Finish\" trigger"},
         {WithKey("stars", R"([[0, 11, 30], [0, "high", 40]])"), "at /stars/1/1 (field \"stars\"): expected a number"},
-        {WithKey("drivingLine", R"([{"x": 0, "y": 10, "z": 0}])"), "at /drivingLine (field \"drivingLine\"): expected at least 2"},
-        {WithKey("fogColor", "[200, 220, 255]"), "at /fogColor (field \"fogColor\"): the fog colour goes with a level sky"},
-        {WithKey("sky", R"({"top": [300, 0, 0]})"), "at /sky/top/0 (field \"top\"): expected a whole number from 0 to 255"},
+        {WithKey("drivingLine", R"([{"x": 0, "y": 10, "z": 0}])"),
+         "at /drivingLine (field \"drivingLine\"): expected at least 2"},
+        {WithKey("fogColor", "[200, 220, 255]"),
+         "at /fogColor (field \"fogColor\"): the fog colour goes with a level sky"},
+        {WithKey("sky", R"({"top": [300, 0, 0]})"),
+         "at /sky/top/0 (field \"top\"): expected a whole number from 0 to 255"},
         {WithKey("getDownChecker", R"({"size": [1, 1, 1], "position": [0, 0, 0]})"), "only a level of gameType"},
         {WithKey("gameType", R"("getDownVehicles")"), "at /getDownVehicles (field \"getDownVehicles\"): missing"},
         {WithKey("effectCams", R"([{"position": [0, 0, 0], "fieldOfView": 400}])"), "at /effectCams/0/fieldOfView"},
-        {WithKey("fog", R"({"mode": "linear", "start": 50, "end": 10})"), "at /fog/end (field \"end\"): must lie beyond start"},
+        {WithKey("fog", R"({"mode": "linear", "start": 50, "end": 10})"),
+         "at /fog/end (field \"end\"): must lie beyond start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -142,7 +146,8 @@ TEST(CarCatalogueRead, TenCarsReadWholeAndABrokenCarKeepsTheOthersIndices) {
     EXPECT_FALSE(partial.cars[2].has_value());
     EXPECT_FALSE(partial.cars[3].has_value());
     ASSERT_EQ(partial.errors.size(), 3u);
-    EXPECT_NE(partial.errors[0].find("cars.json at /cars/1/tuning/mass (field \"mass\"): has the wrong type"), std::string::npos)
+    EXPECT_NE(partial.errors[0].find("cars.json at /cars/1/tuning/mass (field \"mass\"): has the wrong type"),
+              std::string::npos)
         << partial.errors[0];
     EXPECT_NE(partial.errors[1].find("at /cars/2/ratings/maxSpeed"), std::string::npos) << partial.errors[1];
     EXPECT_NE(partial.errors[2].find("at /cars/3/look/nose"), std::string::npos) << partial.errors[2];
@@ -170,8 +175,8 @@ TEST_F(LevelFileBuild, TheAutopilotFinishesLevelOneAndIsPaidOnce) {
     int frames = 0;
     for (; frames < 60 * 60 && !gm().levelCompletePage->ActiveSelf(); ++frames) world.Step(kFrame);
     EXPECT_GT(car().transform.Position().z, 185) << "at the finish deck, after " << frames << " frames";
-    EXPECT_TRUE(gm().levelCompletePage->ActiveSelf()) << "finished within a minute; car at z = "
-                                                      << car().transform.Position().z;
+    EXPECT_TRUE(gm().levelCompletePage->ActiveSelf())
+        << "finished within a minute; car at z = " << car().transform.Position().z;
     EXPECT_FALSE(gm().isLevelFail);
     StepGameSeconds(3);
     EXPECT_EQ(engine::store::Prefs::GetInt(game::SaveData::totalCoins), list.levelScore[0]);

@@ -50,11 +50,10 @@ TEST_F(ResultPagesTest, CompletionPaysTheRewardAndUnlocksByTheRule) {
         int level;
         int unlockedAfter;
     } cases[] = {
-        {4, 4, 5},   // the newest open level opens the next
-        {4, 2, 4},   // a replay opens nothing, but still pays
-        {3, 3, 4},
-        {4, 5, 5},   // beyond the newest (a level started directly): still one more, not the level after it
-        {-1, 1, 1},  // absent reads as 0
+        {4, 4, 5},              // the newest open level opens the next
+        {4, 2, 4},              // a replay opens nothing, but still pays
+        {3, 3, 4},  {4, 5, 5},  // beyond the newest (a level started directly): still one more, not the level after it
+        {-1, 1, 1},             // absent reads as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlocked " << c.unlocked << ", level " << c.level);

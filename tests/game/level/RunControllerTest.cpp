@@ -32,7 +32,8 @@ protected:
         GameSceneSpec spec;
         for (int i = 1; i <= count; ++i)
             spec.levels.push_back(ParseLevel(
-                SimpleLevelJson(intro && i >= 2 ? R"("intro": {"targets": []}, "levelTarget": {"position": [0, 12, 150]})" : ""),
+                SimpleLevelJson(
+                    intro && i >= 2 ? R"("intro": {"targets": []}, "levelTarget": {"position": [0, 12, 150]})" : ""),
                 "level" + std::to_string(i) + ".json"));
         spec.levelScore.assign(count, 100);
         spec.disableIntros = true;
@@ -61,12 +62,12 @@ TEST_F(RunControllerTest, CountdownFollowsTheIntrosEnd) {
         const char* text;
         bool panel, label, controls, targetShown;
     } steps[] = {
-        {1.05, "", false, false, false, true},   {1.15, "3", false, false, false, true},
-        {1.25, "3", true, true, false, false},   {2.15, "3", true, true, false, false},
-        {2.25, "2", true, true, false, false},   {3.35, "1", true, true, false, false},
-        {4.35, "1", true, true, false, false},   {4.45, "GO", true, true, false, false},
-        {5.35, "GO", true, true, false, false},  {5.45, "GO", true, true, true, false},
-        {6.35, "GO", true, true, true, false},   {6.45, "GO", false, false, true, false},
+        {1.05, "", false, false, false, true},  {1.15, "3", false, false, false, true},
+        {1.25, "3", true, true, false, false},  {2.15, "3", true, true, false, false},
+        {2.25, "2", true, true, false, false},  {3.35, "1", true, true, false, false},
+        {4.35, "1", true, true, false, false},  {4.45, "GO", true, true, false, false},
+        {5.35, "GO", true, true, false, false}, {5.45, "GO", true, true, true, false},
+        {6.35, "GO", true, true, true, false},  {6.45, "GO", false, false, true, false},
     };
     for (const Step& s : steps) {
         StepGameSeconds(T + s.at - world.time.Now(), 0.01);
