@@ -9,6 +9,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/level/GameManager.h"
+#include "game/level/IntroCamAnim.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "engine/render/Camera.h"
@@ -166,6 +167,22 @@ TEST_F(RunControllerTest, TestSetUpActivatesOnlyItsLevelAndCar) {
     GameManager::cameFromStarting = false;
 }
 
+// A scene started on its own (nothing chose a level) plays its test level, and the help popup, the
+// rewards and the ad report follow that level rather than a level 0.
+TEST_F(RunControllerTest, AStandaloneTestSceneCountsAsItsTestLevel) {
+    GameSceneSpec spec;
+    for (int i = 0; i < 3; ++i) spec.levels.push_back(ParseLevel(SimpleLevelJson()));
+    spec.isTesting = true;
+    spec.myCurrentLevelNumber = 3;
+    Register(spec);
+    LevelSelection::levelNumber = 0;
+    Load();
+    EXPECT_EQ(LevelSelection::levelNumber, 3);
+    EXPECT_FALSE(gm().helpPopup->ActiveSelf());
+    StepGameSeconds(0.2);
+    EXPECT_TRUE(game::LevelHandler::instance->levels[2]->ActiveSelf());
+}
+
 TEST_F(RunControllerTest, TheSelectedCarOutlivesTheMenuScene) {
     GameSceneSpec spec;
     spec.levels.push_back(ParseLevel(SimpleLevelJson()));
@@ -220,6 +237,37 @@ TEST_F(RunControllerTest, RetryReloadsTheActiveGameScene) {
         EXPECT_EQ(world.ActiveSceneName(), scene);
         EXPECT_NE(GameManager::_instance(), first);
     }
+}
+
+// A level file's intro, as the builder wires it: the fly-over visits its one target, the countdown
+// follows, and hiding the level's target when the panel comes in takes the intro camera with it.
+TEST_F(RunControllerTest, ALevelFilesIntroLeadsIntoTheCountdown) {
+    GameSceneSpec spec;
+    spec.levels = {
+        ParseLevel(SimpleLevelJson()),
+        ParseLevel(SimpleLevelJson(R"("intro": {"targets": [{"position": [0, 14, 60], "rotation": [15, 0, 0]}]})"))};
+    spec.levelScore = {100, 100};
+    Register(spec);
+    Load();
+    while (!gm().myCar) world.Step(kFrame);
+    world.Step(kFrame);  // the level's first frame: the intro starts
+    const double F = world.time.Now();
+    auto* intro = game::IntroCamAnim::_instance.Get();
+    ASSERT_NE(intro, nullptr);
+    GameObject& introCam = *intro->introCam;
+    EXPECT_TRUE(introCam.ActiveInHierarchy());
+    EXPECT_FALSE(gm().controlls->ActiveSelf());
+    // One target: the end check at F + 4 starts the countdown; the panel (and the level target with
+    // the intro camera) at F + 5.2; the controls at F + 9.4.
+    StepGameSeconds(F + 5.1 - world.time.Now(), 0.01);
+    EXPECT_EQ(gm().countDownText->GetText(), "3");
+    EXPECT_TRUE(introCam.ActiveInHierarchy());
+    StepGameSeconds(F + 5.3 - world.time.Now(), 0.01);
+    EXPECT_FALSE(introCam.ActiveInHierarchy()) << "the view goes back to the car's camera";
+    StepGameSeconds(F + 9.3 - world.time.Now(), 0.01);
+    EXPECT_FALSE(gm().controlls->ActiveSelf());
+    StepGameSeconds(0.2, 0.01);
+    EXPECT_TRUE(gm().controlls->ActiveSelf());
 }
 
 TEST_F(RunControllerTest, LevelSixHasAShortFarClip) {
