@@ -168,6 +168,22 @@ TEST_F(VehicleRulesTest, EffectCamerasPlayInTurnInSlowMotion) {
     EXPECT_FLOAT_EQ(world.time.TimeScale(), 1) << "every camera has played";
 }
 
+// A camera-effect volume of the level file plays the camera its triggerValue names, in slow motion.
+TEST_F(VehicleRulesTest, ACameraEffectVolumePlaysItsCamera) {
+    Play(R"("effectCams": [{"position": [10, 14, 40]}, {"position": [10, 14, 80], "lookAtCar": true}],
+            "cameraEffects": [{"size": [12, 4, 2], "position": [0, 12, 80], "triggerValue": 1}])");
+    auto& cams = game::LevelData::_instance->effectCams;
+    GameObject* volume = LevelObject("Camera Effect");
+    ASSERT_NE(volume, nullptr);
+    world.SendTriggerEnter(*volume, {.other = &car()});
+    EXPECT_FALSE(cams[0]->ActiveSelf());
+    EXPECT_TRUE(cams[1]->ActiveSelf());
+    EXPECT_FLOAT_EQ(world.time.TimeScale(), 0.3f);
+    StepGameSeconds(2.1);
+    EXPECT_FALSE(cams[1]->ActiveSelf());
+    EXPECT_FLOAT_EQ(world.time.TimeScale(), 1);
+}
+
 TEST_F(VehicleRulesTest, ParkStopsTheCarWhereItStands) {
     Play(R"("triggers": [{"name": "Finish", "tag": "Finish", "size": [12, 3, 2], "position": [0, 11.5, 150]},
                          {"name": "Park", "tag": "Park", "size": [12, 3, 6], "position": [0, 11.5, 140]}])");
