@@ -56,9 +56,9 @@ game::LevelDesc GameSceneFixture::ParseLevel(const std::string& json, const std:
     return game::LevelFile::Parse(nlohmann::json::parse(json), name);
 }
 
-void GameSceneFixture::Register(const GameSceneSpec& spec) {
-    spec_ = spec;
-    // The scenes read spec_ when they are built, so a later call only changes what the next load builds.
+void GameSceneFixture::Register(const GameSceneSetup& setup) {
+    setup_ = setup;
+    // The scenes read setup_ when they are built, so a later call only changes what the next load builds.
     if (world.HasScene("InGame1")) return;
     auto build = [this](engine::World& w) {
         ++builds_;
@@ -119,18 +119,18 @@ void GameSceneFixture::Register(const GameSceneSpec& spec) {
         auto* lh = w.CreateObject("Levels")->AddComponent<game::LevelHandler>();
         lh->mainCam = camObj;
         lh->starCollectEffect = starEffect;
-        for (const game::LevelDesc& level : spec_.levels) {
+        for (const game::LevelDesc& level : setup_.levels) {
             GameObject* root =
                 game::LevelFile::Build(w, level, {.parent = &lh->gameObject(), .carCam = camObj, .decorate = {}});
-            if (spec_.disableIntros)
+            if (setup_.disableIntros)
                 if (auto* intro = root->GetComponent<game::IntroCamAnim>()) intro->SetEnabled(false);
             lh->levels.emplace_back(root);
         }
 
         auto* ch = w.CreateObject("Cars")->AddComponent<game::CarHandler>();
-        for (size_t i = 0; i < spec_.cars.size(); ++i) {
+        for (size_t i = 0; i < setup_.cars.size(); ++i) {
             GameObject* carObj =
-                engine::vehicle::CarController::CreateCar(w, spec_.cars[i], Vec3(0, -50, 0) - Vec3(0, 0, 10.0f * i),
+                engine::vehicle::CarController::CreateCar(w, setup_.cars[i], Vec3(0, -50, 0) - Vec3(0, 0, 10.0f * i),
                                                           engine::Quat(1, 0, 0, 0), "Car " + std::to_string(i));
             carObj->AddComponent<game::PlayerScript>();
             carObj->SetActive(false);
@@ -146,10 +146,10 @@ void GameSceneFixture::Register(const GameSceneSpec& spec) {
         gm->pausePage = pause;
         gm->loadingPage = loading;
         gm->getDownVehicleUI = getDown;
-        gm->isTesting = spec_.isTesting;
-        gm->myCurrentLevelNumber = spec_.myCurrentLevelNumber;
-        gm->myCurrentCarNumber = spec_.myCurrentCarNumber;
-        gm->levelScore = spec_.levelScore;
+        gm->isTesting = setup_.isTesting;
+        gm->myCurrentLevelNumber = setup_.myCurrentLevelNumber;
+        gm->myCurrentCarNumber = setup_.myCurrentCarNumber;
+        gm->levelScore = setup_.levelScore;
         gm->retryPage = retry;
         gm->helpPopup = help;
     };

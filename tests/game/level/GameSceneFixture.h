@@ -31,7 +31,7 @@ namespace testing_support {
 // at z = 150 and a fail volume below; `extra` is spliced into the top-level object.
 std::string SimpleLevelJson(const std::string& extra = "");
 
-struct GameSceneSpec {
+struct GameSceneSetup {
     std::vector<game::LevelDesc> levels;  // level n at n-1
     std::vector<int> levelScore;
     std::vector<engine::vehicle::CarTuning> cars{engine::vehicle::CarTuning{}};
@@ -45,8 +45,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers (once) the game scenes "InGame1" and "InGame2" and a "Menu" scene from `spec`.
-    void Register(const GameSceneSpec& spec);
+    // Registers (once) the game scenes "InGame1" and "InGame2" and a "Menu" scene from `setup`.
+    void Register(const GameSceneSetup& setup);
     // Loads `scene` now and steps one frame (first-frame moments have run then).
     void Load(const std::string& scene = "InGame1");
     // Steps frames of dt until `seconds` of game time have passed (at a non-zero time scale).
@@ -62,7 +62,7 @@ protected:
     int EffectsPlaying(int clip) const;
     std::string Text(const engine::Ref<engine::ui::Text>& text) const;
 
-    GameSceneSpec spec_;
+    GameSceneSetup setup_;
     int builds_ = 0;  // scene builds so far
 };
 

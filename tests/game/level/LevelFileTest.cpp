@@ -161,11 +161,11 @@ TEST_F(LevelFileBuild, TheAutopilotFinishesLevelOneAndIsPaidOnce) {
     auto list = game::LevelCatalogue::Read(ContentDir() + "/levels.json", "levels.json");
     ASSERT_TRUE(level && !cars.cars.empty() && cars.cars[0]);
     game::LevelSelection::levelNumber = 1;
-    GameSceneSpec spec;
-    spec.levels = {*level};
-    spec.levelScore = list.levelScore;
-    spec.cars = {cars.cars[0]->tuning};
-    Register(spec);
+    GameSceneSetup setup;
+    setup.levels = {*level};
+    setup.levelScore = list.levelScore;
+    setup.cars = {cars.cars[0]->tuning};
+    Register(setup);
     Load();
     gm().HideHelpPopup();  // as a player closes it
     StepGameSeconds(0.2);

@@ -26,10 +26,10 @@ class ResultPagesTest : public GameSceneFixture {
 protected:
     void Play(int level, int levels = 5, std::vector<int> rewards = {100, 150, 200, 300, 400}) {
         game::LevelSelection::levelNumber = level;
-        GameSceneSpec spec;
-        for (int i = 0; i < levels; ++i) spec.levels.push_back(ParseLevel(SimpleLevelJson()));
-        spec.levelScore = std::move(rewards);
-        Register(spec);
+        GameSceneSetup setup;
+        for (int i = 0; i < levels; ++i) setup.levels.push_back(ParseLevel(SimpleLevelJson()));
+        setup.levelScore = std::move(rewards);
+        Register(setup);
         Load();
         if (level == 1) gm().HideHelpPopup();
         StepGameSeconds(0.2);

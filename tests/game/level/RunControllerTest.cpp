@@ -30,15 +30,15 @@ protected:
     }
     // Levels 1..count; level 2 onwards carries an intro (whose fly-over the test plays itself).
     void RegisterLevels(int count, bool intro = true) {
-        GameSceneSpec spec;
+        GameSceneSetup setup;
         for (int i = 1; i <= count; ++i)
-            spec.levels.push_back(ParseLevel(
+            setup.levels.push_back(ParseLevel(
                 SimpleLevelJson(
                     intro && i >= 2 ? R"("intro": {"targets": []}, "levelTarget": {"position": [0, 12, 150]})" : ""),
                 "level" + std::to_string(i) + ".json"));
-        spec.levelScore.assign(count, 100);
-        spec.disableIntros = true;
-        Register(spec);
+        setup.levelScore.assign(count, 100);
+        setup.disableIntros = true;
+        Register(setup);
     }
     bool PanelActive() { return gm().countDownText->transform().Parent()->gameObject().ActiveSelf(); }
 };
@@ -140,13 +140,13 @@ TEST_F(RunControllerTest, AnUnplayableLevelNumberPlaysLevelOne) {
 }
 
 TEST_F(RunControllerTest, TestSetUpActivatesOnlyItsLevelAndCar) {
-    GameSceneSpec spec;
-    for (int i = 0; i < 3; ++i) spec.levels.push_back(ParseLevel(SimpleLevelJson()));
-    spec.cars.resize(3);
-    spec.isTesting = true;
-    spec.myCurrentLevelNumber = 3;
-    spec.myCurrentCarNumber = 2;
-    Register(spec);
+    GameSceneSetup setup;
+    for (int i = 0; i < 3; ++i) setup.levels.push_back(ParseLevel(SimpleLevelJson()));
+    setup.cars.resize(3);
+    setup.isTesting = true;
+    setup.myCurrentLevelNumber = 3;
+    setup.myCurrentCarNumber = 2;
+    Register(setup);
     LevelSelection::levelNumber = 3;
     Load();
     StepGameSeconds(0.2);
@@ -170,11 +170,11 @@ TEST_F(RunControllerTest, TestSetUpActivatesOnlyItsLevelAndCar) {
 // A scene started on its own (nothing chose a level) plays its test level, and the help popup, the
 // rewards and the ad report follow that level rather than a level 0.
 TEST_F(RunControllerTest, AStandaloneTestSceneCountsAsItsTestLevel) {
-    GameSceneSpec spec;
-    for (int i = 0; i < 3; ++i) spec.levels.push_back(ParseLevel(SimpleLevelJson()));
-    spec.isTesting = true;
-    spec.myCurrentLevelNumber = 3;
-    Register(spec);
+    GameSceneSetup setup;
+    for (int i = 0; i < 3; ++i) setup.levels.push_back(ParseLevel(SimpleLevelJson()));
+    setup.isTesting = true;
+    setup.myCurrentLevelNumber = 3;
+    Register(setup);
     LevelSelection::levelNumber = 0;
     Load();
     EXPECT_EQ(LevelSelection::levelNumber, 3);
@@ -184,11 +184,11 @@ TEST_F(RunControllerTest, AStandaloneTestSceneCountsAsItsTestLevel) {
 }
 
 TEST_F(RunControllerTest, TheSelectedCarOutlivesTheMenuScene) {
-    GameSceneSpec spec;
-    spec.levels.push_back(ParseLevel(SimpleLevelJson()));
-    spec.levels.push_back(ParseLevel(SimpleLevelJson()));
-    spec.cars.resize(3);
-    Register(spec);
+    GameSceneSetup setup;
+    setup.levels.push_back(ParseLevel(SimpleLevelJson()));
+    setup.levels.push_back(ParseLevel(SimpleLevelJson()));
+    setup.cars.resize(3);
+    Register(setup);
     // The menu's car page (or the command line) selects car 2, then the menu scene goes.
     ASSERT_TRUE(world.LoadSceneNow("Menu"));
     world.Find("Menu Page")->AddComponent<game::CarSelection>()->vehicleIndex = 2;
@@ -242,12 +242,12 @@ TEST_F(RunControllerTest, RetryReloadsTheActiveGameScene) {
 // A level file's intro, as the builder wires it: the fly-over visits its one target, the countdown
 // follows, and hiding the level's target when the panel comes in takes the intro camera with it.
 TEST_F(RunControllerTest, ALevelFilesIntroLeadsIntoTheCountdown) {
-    GameSceneSpec spec;
-    spec.levels = {
+    GameSceneSetup setup;
+    setup.levels = {
         ParseLevel(SimpleLevelJson()),
         ParseLevel(SimpleLevelJson(R"("intro": {"targets": [{"position": [0, 14, 60], "rotation": [15, 0, 0]}]})"))};
-    spec.levelScore = {100, 100};
-    Register(spec);
+    setup.levelScore = {100, 100};
+    Register(setup);
     Load();
     while (!gm().myCar) world.Step(kFrame);
     world.Step(kFrame);  // the level's first frame: the intro starts

@@ -31,10 +31,10 @@ protected:
     }
     // Level 2 of the scene is `extra` over the simple level.
     void Play(const std::string& extra = "") {
-        GameSceneSpec spec;
-        spec.levels = {ParseLevel(SimpleLevelJson()), ParseLevel(SimpleLevelJson(extra), "level2.json")};
-        spec.levelScore = {100, 200};
-        Register(spec);
+        GameSceneSetup setup;
+        setup.levels = {ParseLevel(SimpleLevelJson()), ParseLevel(SimpleLevelJson(extra), "level2.json")};
+        setup.levelScore = {100, 200};
+        Register(setup);
         Load();
         StepGameSeconds(0.2);
         ASSERT_TRUE(gm().myCar);
