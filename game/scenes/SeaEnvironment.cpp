@@ -1,0 +1,115 @@
+#include "game/scenes/SeaEnvironment.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureGen.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+namespace render = engine::render;
+
+namespace {
+
+// The levels run along +Z from the origin; the backdrop is centred on their middle.
+constexpr float kCenterX = 40, kCenterZ = 300;
+
+float Random(uint32_t i, uint32_t salt) {
+    return static_cast<float>(render::TextureGen::Hash(i, salt, 0x5ea) % 10000u) / 10000.0f;
+}
+
+Mat4 At(const Vec3& p, const Vec3& scale, float yaw = 0) {
+    return glm::scale(glm::rotate(glm::translate(Mat4(1.0f), p), glm::radians(yaw), Vec3(0, 1, 0)), scale);
+}
+
+}  // namespace
+
+GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
+    auto& settings = render::RenderSettings::Of(world);
+    auto sky = std::make_shared<render::SkyMaterial>();
+    sky->topColor = {0.18f, 0.46f, 0.92f, 1};
+    sky->horizonColor = {0.74f, 0.88f, 1.0f, 1};
+    sky->bottomColor = {0.30f, 0.55f, 0.78f, 1};
+    sky->sunColor = {1.0f, 0.96f, 0.84f, 1};
+    sky->sunSize = 0.04f;
+    settings.skybox = sky;
+    settings.fog = true;
+    settings.fogColor = sky->horizonColor;
+    settings.fogMode = render::FogMode::Exponential;
+    settings.fogDensity = 0.0032f;
+    settings.ambientLight = {0.52f, 0.60f, 0.72f};
+    settings.groundAmbientShare = 0.55f;
+
+    GameObject* root = world.CreateObject("Sea Environment", parent);
+    GameObject* sun = world.CreateObject("Sun", root);
+    sun->transform.SetEulerAngles({52, -30, 0});
+    auto* light = sun->AddComponent<render::Light>();
+    light->color = {1.0f, 0.96f, 0.88f};
+    light->intensity = 1.05f;
+
+    auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
+        GameObject* o = world.CreateObject(name, root);
+        auto* r = o->AddComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
+        r->castShadows = false;
+        return o;
+    };
+
+    // The sea: rippled blue, glossy, big enough that its edge is always lost in the haze.
+    auto sea = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(128, {0.07f, 0.33f, 0.58f, 1},
+                                                                               {0.16f, 0.50f, 0.74f, 1}, 21, 16, 3));
+    sea->mainTextureScale = {60, 60};
+    sea->specular = 0.9f;
+    sea->shininess = 60;
+    add("Sea", render::Mesh::Plane(8000, 8000, 8), sea)->transform.SetPosition({kCenterX, kSeaLevel, kCenterZ});
+
+    // Islands on a ring around the course: a green hill on a sandy shore, merged into two meshes.
+    auto grass = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(64, {0.24f, 0.50f, 0.22f, 1},
+                                                                                 {0.40f, 0.66f, 0.28f, 1}, 23, 6, 3));
+    grass->specular = 0.05f;
+    auto sand = render::Material::Make({0.93f, 0.86f, 0.66f, 1});
+    sand->specular = 0.05f;
+    auto hills = std::make_shared<render::Mesh>(), shores = std::make_shared<render::Mesh>();
+    auto dome = render::Mesh::Sphere(1, 16, 8);
+    auto disc = render::Mesh::Cylinder(1, 1, 20);
+    for (uint32_t i = 0; i < 22; ++i) {
+        const float a = static_cast<float>(i) / 22 * 6.2831853f + Random(i, 1) * 0.25f;
+        const float r = 420 + Random(i, 2) * 1100;
+        const float size = 60 + Random(i, 3) * 160, height = size * (0.35f + Random(i, 4) * 0.5f);
+        const Vec3 p{kCenterX + std::sin(a) * r, kSeaLevel, kCenterZ + std::cos(a) * r};
+        hills->Append(*dome, At(p, {size, height, size * (0.7f + Random(i, 5) * 0.5f)}, a * 57.3f));
+        shores->Append(*disc, At(p, {size * 1.18f, 2.0f, size * (0.7f + Random(i, 5) * 0.5f) * 1.18f}, a * 57.3f));
+    }
+    add("Islands", hills, grass);
+    add("Shores", shores, sand);
+
+    // Clouds drifting well below the decks: they say how high the track is.
+    auto cloud = render::Material::Make({1, 1, 1, 0.82f});
+    cloud->transparent = true;
+    cloud->unlit = true;
+    auto clouds = std::make_shared<render::Mesh>();
+    auto puff = render::Mesh::Sphere(1, 12, 6);
+    for (uint32_t i = 0; i < 16; ++i) {
+        const Vec3 c{kCenterX - 260 + Random(i, 7) * 520, -45 - Random(i, 8) * 30, kCenterZ - 400 + Random(i, 9) * 800};
+        for (uint32_t k = 0; k < 4; ++k) {
+            const Vec3 off{(Random(i * 4 + k, 10) - 0.5f) * 40, Random(i * 4 + k, 11) * 4, (Random(i * 4 + k, 12) - 0.5f) * 24};
+            const float s = 10 + Random(i * 4 + k, 13) * 12;
+            clouds->Append(*puff, At(c + off, {s * 1.6f, s * 0.45f, s}));
+        }
+    }
+    add("Clouds", clouds, cloud);
+    return root;
+}
+
+}  // namespace game

@@ -1,0 +1,177 @@
+// Each level drawn for real, as a player sees it: the scene's environment, the level dressed by its
+// look, car 0 built by its model and the chase camera behind it, a few seconds into the autopilot's
+// run. The pictures must show the environment's sky, the car's paint where the car stands and the track
+// below it. With SKYWAY_LEVEL_PICTURES=DIR set, every picture is also written there as levelNN.png
+// (a developer's view of all levels side by side).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/Autopilot.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "game/level/CarCatalogue.h"
+#include "game/level/CarModel.h"
+#include "game/level/LevelCatalogue.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelFile.h"
+#include "game/level/LevelLook.h"
+#include "game/level/PlayerScript.h"
+#include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/SeaEnvironment.h"
+#include "support/ScopedEnv.h"
+
+namespace game {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+std::string FindContentDir() {
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class LevelPicture : public ::testing::TestWithParam<size_t> {
+protected:
+    static void SetUpTestSuite() {
+        env_ = new testing_support::ScopedEnv("SDL_VIDEODRIVER", std::getenv("DISPLAY") ? "x11" : "offscreen");
+        window_ = engine::render::Window::Create({.width = kW, .height = kH, .vsync = false, .hidden = true}).release();
+        if (window_) renderer_ = engine::render::GlRenderer::Create(*window_).release();
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        delete env_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        env_ = nullptr;
+    }
+    static inline testing_support::ScopedEnv* env_ = nullptr;
+    static inline engine::render::Window* window_ = nullptr;
+    static inline engine::render::GlRenderer* renderer_ = nullptr;
+};
+
+TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
+    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context (libegl1, libegl-mesa0 missing?)";
+    const std::string content = FindContentDir();
+    const LevelCatalogue list = LevelCatalogue::Read(content + "/levels.json", "levels.json");
+    ASSERT_LT(GetParam(), list.levels.size());
+    const LevelEntry& entry = list.levels[GetParam()];
+    auto level = LevelFile::Read(content + "/" + entry.file, entry.file);
+    ASSERT_TRUE(level);
+    const CarCatalogue cars = CarCatalogue::Read(content + "/cars.json", "cars.json");
+    ASSERT_FALSE(cars.cars.empty());
+    ASSERT_TRUE(cars.cars[0]);
+
+    engine::World world;
+    engine::ui::UiSystem& ui = AddGameSystems(world, {.audioDevice = false, .screenWidth = kW, .screenHeight = kH});
+    const bool sea = entry.scene == "InGame1";
+    engine::GameObject* car = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* root = nullptr;
+    world.Build([&] {
+        if (sea) SeaEnvironment::Build(world);
+        else CanyonEnvironment::Build(world);
+        LevelBuildOptions options;
+        options.decorate = LevelLook::Decorator(world);
+        root = LevelFile::Build(world, *level, options);
+        const auto& tuning = cars.cars[0]->tuning;
+        car = engine::vehicle::CarController::CreateCar(world, tuning, level->start.position,
+                                                        engine::Quat(glm::radians(level->start.rotation)));
+        CarModel::Build(world, *car, cars.cars[0]->look, tuning);
+        car->AddComponent<PlayerScript>();
+        car->AddComponent<engine::vehicle::Autopilot>()->line = level->drivingLine;
+        camera = world.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        auto* cam = camera->AddComponent<engine::render::Camera>();
+        cam->farClipPlane = GetParam() == 5 ? 65 : 1200;  // level 6 is played with a short view
+        camera->AddComponent<engine::vehicle::FollowCamera>();
+    });
+    root->SetActive(true);
+    camera->GetComponent<engine::vehicle::FollowCamera>()->SetTarget(car);
+    // As once the countdown panel comes in: the goal marker, and the intro camera it carries, go.
+    if (LevelData* data = root->GetComponent<LevelData>(); data && data->levelTarget) data->levelTarget->SetActive(false);
+    // Into the run: past the start, and on most levels up to or over the first ramp.
+    for (int i = 0; i < 4 * 60; ++i) world.Step(1.0 / 60);
+
+    renderer_->Render(world, ui.DrawList());
+    Picture pic;
+    ASSERT_TRUE(renderer_->ReadPixels(pic.px, pic.w, pic.h));
+    ASSERT_EQ(pic.w, kW);
+    if (const char* dir = std::getenv("SKYWAY_LEVEL_PICTURES")) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level%02zu.png", GetParam() + 1);
+        EXPECT_TRUE(renderer_->Screenshot(dir + std::string(name)));
+    }
+
+    // The sky at the top: between the sky's zenith and horizon colours (the chase camera looks a
+    // little down, so the top row is not the zenith).
+    const Rgb sky = pic.At(kW / 2, 3);
+    const auto& theSky = engine::render::RenderSettings::Of(world).Sky();
+    auto between = [](int v, float a, float b) {
+        return v >= std::min(a, b) * 255 - 40 && v <= std::max(a, b) * 255 + 40;
+    };
+    EXPECT_TRUE(between(sky.r, theSky.topColor.r, theSky.horizonColor.r) &&
+                between(sky.g, theSky.topColor.g, theSky.horizonColor.g) &&
+                between(sky.b, theSky.topColor.b, theSky.horizonColor.b))
+        << "sky " << sky.r << " " << sky.g << " " << sky.b;
+
+    // The car's paint around where it stands on screen.
+    auto* cam = engine::render::Camera::Main(world);
+    ASSERT_NE(cam, nullptr);
+    const engine::Vec3 s = cam->WorldToScreenPoint(car->transform.Position(), {kW, kH});
+    ASSERT_TRUE(s.x > 0 && s.x < kW && s.y > 0 && s.y < kH) << "car off screen";
+    const Color32 paint = cars.cars[0]->look.bodyColor;
+    int body = 0;
+    for (int y = static_cast<int>(s.y) - 30; y < static_cast<int>(s.y) + 30; ++y)
+        for (int x = static_cast<int>(s.x) - 40; x < static_cast<int>(s.x) + 40; ++x) {
+            const Rgb c = pic.At(x, y);
+            body += std::abs(c.r - paint.r) + std::abs(c.g - paint.g) + std::abs(c.b - paint.b) < 120 && c.r > c.g + 50;
+        }
+    EXPECT_GT(body, 150) << "car body pixels";
+
+    // Below the car the deck: darker than the sky and not the sky's colour.
+    const Rgb deck = pic.At(kW / 2, kH - 6);
+    EXPECT_GT(std::abs(deck.r - sky.r) + std::abs(deck.g - sky.g) + std::abs(deck.b - sky.b), 60) << "track below the car";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& info) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02zu", info.param + 1);
+    return std::string(name);
+});
+
+}  // namespace
+}  // namespace game
