@@ -57,7 +57,7 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
     settings.fog = true;
     settings.fogColor = sky->horizonColor;
     settings.fogMode = render::FogMode::Exponential;
-    settings.fogDensity = 0.0036f;
+    settings.fogDensity = 0.0022f;
     settings.ambientLight = {0.58f, 0.46f, 0.50f};
     settings.groundAmbientShare = 0.5f;
 

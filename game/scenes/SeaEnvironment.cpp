@@ -48,7 +48,7 @@ GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
     settings.fog = true;
     settings.fogColor = sky->horizonColor;
     settings.fogMode = render::FogMode::Exponential;
-    settings.fogDensity = 0.0032f;
+    settings.fogDensity = 0.0021f;
     settings.ambientLight = {0.52f, 0.60f, 0.72f};
     settings.groundAmbientShare = 0.55f;
 
