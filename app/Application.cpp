@@ -154,8 +154,9 @@ int Application::Run() {
     setup.level = options_.level;
     setup.car = options_.car;
     setup.autopilot = options_.autopilot;
+    setup.contentDir = options_.contentDir.string();
     game::RegisterScenes(*world_, setup);
-    world_->LoadSceneNow(game::kStartScene);
+    world_->LoadSceneNow(options_.firstScene.empty() ? game::kStartScene : options_.firstScene);
     DebugOverlay::Create(
         *world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; },
         window_ ? std::function<FrameStages()>([this] { return stages_; }) : std::function<FrameStages()>());

@@ -93,7 +93,7 @@ std::string WordTakenForHelp(int argc, const char* const* argv) {
 }
 }  // namespace
 
-ParseResult ParseCommandLine(int argc, const char* const* argv) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits) {
     ParseResult result;
     Options& o = result.options;
     CLI::App cli{"Skyway Stunts: stunt driving over an elevated track.", "skyway-stunts"};
@@ -128,12 +128,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(kNonEmpty)
         ->check(kWritableFile)
         ->excludes(headless);
+    // The content's own counts: a level past the list or a car past the catalogue is refused here.
     auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)")
                          ->transform(kDecimalInteger)
-                         ->check(CLI::Range(1, INT_MAX));
+                         ->check(CLI::Range(1, std::max(limits.levels, 0)));
     auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level")
                        ->transform(kDecimalInteger)
-                       ->check(CLI::Range(0, INT_MAX));
+                       ->check(CLI::Range(0, std::max(limits.cars, 0) - 1));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
     int maxFps = 0;
     auto* maxFpsOpt = cli.add_option("--max-fps", maxFps,

@@ -1,5 +1,6 @@
 #pragma once
 // The program's flags. Parse() never exits: it says what the caller should do.
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ struct Options {
     bool autopilot = false;
     std::optional<int> controls;  // driving scheme: 0 keyboard, 1 touch, 2 gamepad
     std::optional<int> maxFps;    // frames a second in a window, 0 unlimited; unset: the display's refresh
+    std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
+    std::string firstScene;  // not a flag: empty opens the game; benchmarks name the test track here
+};
+
+// What the content offers, so that --level and --car name only what exists.
+struct ContentLimits {
+    int levels = INT_MAX;  // the length of the level list
+    int cars = INT_MAX;    // the length of the car catalogue
 };
 
 struct ParseResult {
@@ -29,6 +38,6 @@ struct ParseResult {
     std::string output;           // help or version text (stdout) or a one-line error (stderr)
 };
 
-ParseResult ParseCommandLine(int argc, const char* const* argv);
+ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits = {});
 
 }  // namespace app

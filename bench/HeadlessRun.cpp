@@ -1,7 +1,9 @@
-// The program's own headless run, as `skyway-stunts --headless --autopilot --quit-after 120` makes
-// it: start-up (data directory, store, log, systems, the opening scene) and 120 s of the test track
-// at 60 frames a second, the autopilot driving. Counts game seconds per wall-clock second, start-up
-// included, from the run's own report.
+// The program's own headless runs, as the command line makes them: start-up (data directory, store,
+// log, systems, the opening scene) and then, at 60 frames a second with the autopilot driving,
+//   TestTrack   120 s of the test track (`Options::firstScene`, no flag for it);
+//   Level1      `--level 1 --car 0 --autopilot --quit-after 60`: the help popup closed, the intro, the
+//               countdown, the drive to the finish and the level-complete page (all the game's systems).
+// Counts game seconds per wall-clock second, start-up included, from the run's own report.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,17 +18,30 @@
 
 namespace {
 
-void BM_HeadlessProgramRun(benchmark::State& state) {
+// The checkout's content folder, walking up from the benchmark program.
+std::filesystem::path ContentDir() {
+    std::error_code ec;
+    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return dir / "content";
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+void Run(benchmark::State& state, app::Options options) {
     const auto dir = std::filesystem::temp_directory_path() / ("skyway-bench-" + std::to_string(::getpid()));
     double gameSeconds = 0;
     int completed = 0, runs = 0;
+    options.headless = true;
+    options.autopilot = true;
+    options.contentDir = ContentDir();
+    options.dataDir = dir;
+    options.reportFile = dir / "report.json";
     for (auto _ : state) {
-        app::Options options;
-        options.headless = true;
-        options.autopilot = true;
-        options.quitAfter = 120.0;
-        options.dataDir = dir;
-        options.reportFile = dir / "report.json";
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);  // every run from an empty store, as the first
+        state.ResumeTiming();
         if (app::Application(options).Run() != 0) {
             state.SkipWithError("the run failed: see its log in the data directory");
             break;
@@ -43,6 +58,22 @@ void BM_HeadlessProgramRun(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["completed_share"] = runs ? static_cast<double>(completed) / runs : 0.0;
 }
-BENCHMARK(BM_HeadlessProgramRun)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_HeadlessProgramRun(benchmark::State& state) {
+    app::Options options;
+    options.firstScene = "TestTrack";
+    options.quitAfter = 120.0;
+    Run(state, options);
+}
+BENCHMARK(BM_HeadlessProgramRun)->Name("HeadlessRun/TestTrack")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_HeadlessLevelRun(benchmark::State& state) {
+    app::Options options;
+    options.level = 1;
+    options.car = 0;
+    options.quitAfter = 60.0;
+    Run(state, options);
+}
+BENCHMARK(BM_HeadlessLevelRun)->Name("HeadlessRun/Level1")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

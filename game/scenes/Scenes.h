@@ -5,7 +5,8 @@
 
 namespace game {
 
-inline constexpr const char* kStartScene = "Start";  // build index 0, loaded once at launch
+inline constexpr const char* kStartScene = "Start";          // build index 0, loaded once at launch
+inline constexpr const char* kTestTrackScene = "TestTrack";  // build index 4: the tests' and benchmarks' track
 
 void RegisterScenes(engine::World& world, const GameSetup& setup = {});
 

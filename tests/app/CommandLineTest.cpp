@@ -202,3 +202,37 @@ TEST(CommandLine, AnOutputInAReadOnlyFolderIsRefusedAtStart) {
 }
 
 }  // namespace
+
+// --level and --car name what the content holds: levels 1..levels, cars 0..cars-1.
+TEST(CommandLine, LevelAndCarStayWithinTheContent) {
+    const app::ContentLimits limits{.levels = 12, .cars = 10};
+    auto parse = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "skyway-stunts");
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), limits);
+    };
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "1"}, true},  {{"--level", "12"}, true}, {{"--level", "13"}, false},
+        {{"--level", "0"}, false}, {{"--car", "0"}, true},    {{"--car", "9"}, true},
+        {{"--car", "10"}, false},  {{"--level", "12", "--car", "9"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        auto r = parse(c.args);
+        if (c.ok) {
+            EXPECT_FALSE(r.exitCode) << r.output;
+        } else {
+            EXPECT_EQ(r.exitCode.value_or(-1), 2);
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        }
+    }
+    // A content folder without levels leaves no level to start.
+    const app::ContentLimits none{.levels = 0, .cars = 10};
+    std::vector<const char*> argv = {"skyway-stunts", "--level", "1"};
+    EXPECT_EQ(app::ParseCommandLine(3, argv.data(), none).exitCode.value_or(-1), 2);
+}

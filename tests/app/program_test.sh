@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The program end to end: a headless run quits on time with a report; the autopilot finishes the test
-# track, the same way twice; bad flags exit 2; outputs that cannot be written fail the run; a killed
-# run leaves its log; a hang-up ends the run cleanly.
+# The program end to end: a headless run quits on time with a report; the autopilot finishes level 1
+# from the command line, the same way twice; bad flags exit 2; outputs that cannot be written fail the
+# run; a killed run leaves its log; a hang-up ends the run cleanly.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -19,16 +19,26 @@ test -s "$dir/data/skyway-stunts.log"
 test -s "$dir/data/preferences.db"
 if grep -Ei "error|critical" "$dir/stderr"; then echo "alarming output in a plain headless run" >&2; exit 1; fi
 
+# Level 1 from the command line, the autopilot driving: complete, its reward paid, the same report
+# twice from the same store (fresh each time), and a replay on the first store pays again.
+content="$(cd "$(dirname "$0")/../../content" && pwd)"
 for run in 1 2; do
-  "$bin" --headless --autopilot --quit-after 40 --data-dir "$dir/data" --report "$dir/auto$run.json" 2> /dev/null
+  "$bin" --level 1 --car 0 --autopilot --headless --quit-after 180 --data-dir "$dir/level$run" --report "$dir/level$run.json" 2> /dev/null
 done
-python3 - "$dir/auto1.json" "$dir/auto2.json" <<'PY'
+"$bin" --level 1 --car 0 --autopilot --headless --quit-after 180 --data-dir "$dir/level1" --report "$dir/replay.json" 2> /dev/null
+python3 - "$content/levels.json" "$dir/level1.json" "$dir/level2.json" "$dir/replay.json" <<'PY'
 import json, sys
-a, b = (json.load(open(p)) for p in sys.argv[1:])
+reward = json.load(open(sys.argv[1]))["levelScore"][0]
+a, b, replay = (json.load(open(p)) for p in sys.argv[2:])
+assert a["scene"] == "InGame1" and a["level"] == 1 and a["car"] == 0, a
 assert a["outcome"] == "complete", a
-assert a["outcomeSeconds"] < 40, a
+assert a["totalCoins"] == reward, (a, reward)  # from an empty store
+assert a["levelUnlocked"] == 1, a              # absent reads as 0; completing level 1 >= 0 stores 0 + 1
+assert a["stars"] >= 1, a
+assert replay["outcome"] == "complete" and replay["totalCoins"] == 2 * reward, replay
+assert replay["levelUnlocked"] == 2, replay
 a.pop("wallSeconds"); b.pop("wallSeconds")
-assert a == b, (a, b)  # same flags, same run, to the bit
+assert a == b, (a, b)  # same flags, same store, same run, to the bit
 PY
 
 # No display and no flag that ends the run: the program says so instead of running unseen.
@@ -39,7 +49,7 @@ set -e
 [ "$rc" -eq 1 ] || { echo "a plain start without a display exited $rc, expected 1" >&2; cat "$dir/err" >&2; exit 1; }
 grep -q "skyway-stunts: .*display" "$dir/err" || { echo "no word about the display" >&2; cat "$dir/err" >&2; exit 1; }
 
-for args in "--bogus" "--quit-after nope" "--size 1x" "-headless" "--report $dir/missing/r.json" "--headless --screenshot $dir/s.png"; do
+for args in "--level 999" "--car 10" "--level 0" "--bogus" "--quit-after nope" "--size 1x" "-headless" "--report $dir/missing/r.json" "--headless --screenshot $dir/s.png"; do
   set +e
   # shellcheck disable=SC2086
   "$bin" $args > /dev/null 2> "$dir/err"

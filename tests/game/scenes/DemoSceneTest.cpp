@@ -34,7 +34,7 @@ protected:
         game::GameSetup setup;
         setup.autopilot = autopilot;
         game::RegisterScenes(world, setup);
-        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        ASSERT_TRUE(world.LoadSceneNow(game::kTestTrackScene));
     }
     engine::GameObject* Car() {
         auto* outcome = world.FindObjectOfType<game::RunOutcome>();

@@ -1,0 +1,336 @@
+#include "game/scenes/GameScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "game/frontend/LoadingAnimation.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/UIController.h"
+#include "game/frontend/Widgets.h"
+#include "game/level/CarHandler.h"
+#include "game/level/CarModel.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelComplete.h"
+#include "game/level/LevelFail.h"
+#include "game/level/LevelHandler.h"
+#include "game/level/LevelLook.h"
+#include "game/level/PlayerScript.h"
+#include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/LevelAutopilot.h"
+#include "game/scenes/LevelBadge.h"
+#include "game/scenes/LevelRunReport.h"
+#include "game/scenes/SeaEnvironment.h"
+#include "game/scenes/TouchPedals.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::ui::Anchor;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::Text;
+
+namespace {
+
+const Vec4 kDim{0.04f, 0.07f, 0.16f, 0.62f};  // behind popups and pages
+
+// Every button of the level says it was pressed.
+Button* Clicky(Button* button) {
+    button->onClick.AddListener([&w = button->world()] {
+        if (SoundManager* sound = SoundManager::Instance(w)) sound->PlaySound(0);
+    });
+    return button;
+}
+
+// A hidden full-screen page: a dimmed backdrop that catches every press, and a card in the middle
+// with a header ribbon carrying `title`. Returns the page; `card` is the card's object.
+GameObject* MakePage(GameObject* ui, const char* name, const char* title, Vec2 cardSize, GameObject** card,
+                     ButtonColor ribbon = ButtonColor::Blue) {
+    GameObject* page = &Widgets::MakeRect(ui, name, Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    Widgets::MakeImage(page, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, kDim);
+    Image* panel = Widgets::MakePanel(page, "Card", Anchor::Center, {0, -10}, cardSize);
+    *card = &panel->gameObject();
+    Image* header = Widgets::MakeImage(*card, "Header", Anchor::Top, {0, 34}, {cardSize.x * 0.78f, 92},
+                                       Theme::HeaderFace(), Theme::BaseColor(ribbon));
+    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
+    page->SetActive(false);
+    return page;
+}
+
+// A row of a result card: icon, caption on the left, value on the right. Returns the value's text.
+Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, const char* caption) {
+    Image* row = Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {520, 74}, Theme::DarkPanel(),
+                                    Vec4(1, 1, 1, 0.35f));
+    GameObject* r = &row->gameObject();
+    Widgets::MakeIcon(r, "Icon", Anchor::Left, {44, 0}, {54, 54}, icon);
+    auto captionStyle = Theme::Body(28, Vec4(1));
+    captionStyle.bold = true;
+    captionStyle.align = engine::ui::TextAlign::MiddleLeft;
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {200, 0}, {220, 60}, caption, captionStyle);
+    auto value = Theme::Title(40);
+    value.align = engine::ui::TextAlign::MiddleRight;
+    return Widgets::MakeLabel(r, "Value", Anchor::Right, {-136, 0}, {220, 60}, "0", value);
+}
+
+struct LevelUi {
+    GameObject* root = nullptr;
+    Text* countDown = nullptr;
+    GameObject* controls = nullptr;
+    GameObject *complete = nullptr, *fail = nullptr, *pause = nullptr, *loading = nullptr;
+    GameObject *retry = nullptr, *help = nullptr, *getDown = nullptr;
+    Button *helpClose = nullptr, *retryButton = nullptr;
+};
+
+// The in-level UI, drawn in child order: the HUD, the driving controls, the countdown, then the
+// popups and pages over them, the loading page last.
+LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
+    LevelUi u;
+    u.root = Widgets::MakeCanvas(world, "Game UI");
+
+    // The HUD: pause at the top left, the level's number, the view and more-games buttons at the right.
+    GameObject* hud = &Widgets::MakeRect(u.root, "Hud", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    Clicky(Widgets::MakeButton(hud, "Pause Button", Anchor::TopLeft, {24, -24}, {96, 96}, "", ButtonColor::Blue,
+                               Icon::Pause, true))
+        ->onClick.AddListener(gm, &GameManager::PauseClicked);
+    Image* badge = Widgets::MakeImage(hud, "Level Badge", Anchor::TopLeft, {136, -40}, {230, 64}, Theme::DarkPanel());
+    auto badgeStyle = Theme::Title(32);
+    Text* levelLabel =
+        Widgets::MakeLabel(&badge->gameObject(), "Level Label", Anchor::Stretch, {0, 0}, {0, 0}, "LEVEL", badgeStyle);
+    Clicky(Widgets::MakeButton(hud, "Camera Button", Anchor::TopRight, {-24, -24}, {96, 96}, "",
+                               ButtonColor::Purple, Icon::Car, true))
+        ->onClick.AddListener(gm, &GameManager::ChangeCamera);
+    Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, "MORE GAMES",
+                               ButtonColor::Yellow))
+        ->onClick.AddListener(gm, &GameManager::MoreGamesClicked);
+
+    // The get-down counter: its first child is the text the level writes.
+    Image* getDown =
+        Widgets::MakeImage(u.root, "Get Down Panel", Anchor::Top, {0, -112}, {380, 64}, Theme::DarkPanel());
+    u.getDown = &getDown->gameObject();
+    Widgets::MakeLabel(u.getDown, "Get Down Count", Anchor::Stretch, {0, 0}, {0, 0}, "", Theme::Title(32));
+    u.getDown->SetActive(false);  // a get-down level shows it
+
+    // The driving controls, shown at "GO": the touch pedals in the touch scheme, a hint otherwise.
+    u.controls = &Widgets::MakeRect(u.root, "Controls", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    const bool touch =
+        engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
+    GameObject* pedals =
+        &Widgets::MakeRect(u.controls, "Touch Pedals", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    auto* touchPedals = pedals->AddComponent<TouchPedals>();
+    touchPedals->controls = pedals->AddComponent<engine::vehicle::OnScreenControls>();
+    touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
+                                            ButtonColor::Blue, Icon::ArrowLeft, true);
+    touchPedals->right = Widgets::MakeButton(pedals, "Right", Anchor::BottomLeft, {210, 50}, {140, 140}, "",
+                                             ButtonColor::Blue, Icon::ArrowRight, true);
+    touchPedals->brake = Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, "BRAKE",
+                                             ButtonColor::Red);
+    touchPedals->gas = Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, "GAS",
+                                           ButtonColor::Green);
+    pedals->SetActive(touch && !autopilot);
+    const char* hint = autopilot ? "The autopilot is driving"
+                       : touch   ? ""
+                                 : "Arrows or WASD to drive, Space for the handbrake";
+    auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));
+    hintStyle.shadowOffset = {0, -2};
+    Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
+
+    // The countdown: its label's parent is the panel that slides in and out.
+    Image* panel = Widgets::MakePanel(u.root, "CountDown Panel", Anchor::Center, {0, 170}, {250, 190},
+                                      Theme::DarkPanel());
+    auto countStyle = Theme::Title(130);
+    countStyle.color = Theme::BaseColor(ButtonColor::Yellow);
+    u.countDown = Widgets::MakeLabel(&panel->gameObject(), "CountDown", Anchor::Stretch, {0, 0}, {0, 0}, "3",
+                                     countStyle);
+
+    GameObject* card = nullptr;
+    // The help popup of level 1: the game stands still until it is closed.
+    u.help = MakePage(u.root, "Help Popup", "HOW TO PLAY", {700, 440}, &card);
+    auto body = Theme::Body(28);
+    body.wrap = true;
+    Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
+                       touch ? "Hold GAS to drive and the arrows to steer. Collect the stars, keep on the track "
+                               "and reach the finish!"
+                             : "Drive with the arrows or WASD, Space for the handbrake. Collect the stars, keep on "
+                               "the track and reach the finish!",
+                       body);
+    u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, "GOT IT",
+                                             ButtonColor::Green, Icon::Check));
+    u.helpClose->onClick.AddListener(gm, &GameManager::HideHelpPopup);
+
+    // The retry prompt after a crash into a solid obstacle.
+    u.retry = MakePage(u.root, "Retry Prompt", "CRASHED!", {560, 330}, &card, ButtonColor::Red);
+    Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, "Back to the start?", body);
+    u.retryButton = Clicky(Widgets::MakeButton(card, "Try Again Button", Anchor::Bottom, {0, 40}, {300, 90},
+                                               "TRY AGAIN", ButtonColor::Orange, Icon::Retry));
+    u.retryButton->onClick.AddListener(gm, &GameManager::CarReset);
+
+    // The pause page.
+    u.pause = MakePage(u.root, "Pause Page", "PAUSED", {560, 470}, &card);
+    Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, "RESUME",
+                               ButtonColor::Green, Icon::Play))
+        ->onClick.AddListener(gm, &GameManager::ResumeClicked);
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Top, {0, -218}, {360, 90}, "RETRY",
+                               ButtonColor::Orange, Icon::Retry))
+        ->onClick.AddListener(gm, &GameManager::RetryClicked);
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, "HOME", ButtonColor::Blue,
+                               Icon::Home))
+        ->onClick.AddListener(gm, &GameManager::HomeClicked);
+
+    // The two result pages: the reward, the stars, the coins, and the way on.
+    auto resultTexts = [](auto* page, GameObject* card) {
+        page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, "REWARD");
+        page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, "STARS");
+        page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, "COINS");
+    };
+    auto coinBadge = [](GameObject* page) {
+        Image* b = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -136}, {230, 70}, Theme::DarkPanel());
+        Widgets::MakeIcon(&b->gameObject(), "Icon", Anchor::Left, {38, 0}, {50, 50}, Icon::Coin);
+        auto style = Theme::Title(34);
+        style.align = engine::ui::TextAlign::MiddleRight;
+        return Widgets::MakeLabel(&b->gameObject(), "Overall", Anchor::Right, {-90, 0}, {150, 60}, "0", style);
+    };
+
+    u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 520}, &card, ButtonColor::Green);
+    auto* lc = u.complete->AddComponent<LevelComplete>();
+    resultTexts(lc, card);
+    lc->overallScoreText = coinBadge(u.complete);
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-200, 36}, {170, 90}, "", ButtonColor::Blue,
+                               Icon::Home))
+        ->onClick.AddListener(gm, &GameManager::HomeClicked);
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {-30, 36}, {150, 90}, "", ButtonColor::Orange,
+                               Icon::Retry))
+        ->onClick.AddListener(gm, &GameManager::RetryClicked);
+    Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, "NEXT",
+                               ButtonColor::Green, Icon::ArrowRight))
+        ->onClick.AddListener(lc, &LevelComplete::NextClick);
+
+    u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 520}, &card, ButtonColor::Red);
+    auto* lf = u.fail->AddComponent<LevelFail>();
+    resultTexts(lf, card);
+    lf->overallScoreText = coinBadge(u.fail);
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME",
+                               ButtonColor::Blue, Icon::Home))
+        ->onClick.AddListener(gm, &GameManager::HomeClicked);
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY",
+                               ButtonColor::Orange, Icon::Retry))
+        ->onClick.AddListener(lf, &LevelFail::RetryClick);
+
+    // The loading page, over everything: it loads the next scene when its bar is full.
+    u.loading = &Widgets::MakeRect(u.root, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    Widgets::MakeImage(u.loading, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
+                       engine::ui::ShapeArt::Hex(0x1B3F8F));
+    auto logo = Theme::Title(84);
+    Widgets::MakeLabel(u.loading, "Logo", Anchor::Center, {0, 110}, {1000, 110}, "SKYWAY STUNTS", logo);
+    auto* loading = u.loading->AddComponent<LoadingAnimation>();
+    loading->nextSceneName = "Menu";
+    loading->LoadingText = Widgets::MakeLabel(u.loading, "Loading Label", Anchor::Center, {0, -40}, {400, 50},
+                                              "Loading", Theme::Title(36));
+    loading->loadingBar =
+        Widgets::MakeBar(u.loading, "Loading Bar", Anchor::Center, {0, -110}, {640, 40}, 0, ButtonColor::Yellow);
+    u.loading->SetActive(false);
+
+    // The level's number in the badge, once the run knows it.
+    levelLabel->gameObject().AddComponent<LevelBadge>()->label = levelLabel;
+    return u;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World& world, const std::string& sceneName, const GameSetup& setup) {
+    const GameContent& content = GameContent::Get(setup.contentDir);
+    const bool sea = sceneName != kGameScene2;
+    if (sea) SeaEnvironment::Build(world);
+    else CanyonEnvironment::Build(world);
+
+    GameObject* soundObj = world.CreateObject("Sound Manager");
+    soundObj->AddComponent<SoundManager>()->UseGameClips();
+
+    // The run controller first, so the UI's buttons can be wired to it; its fields are set below and
+    // read when the build ends.
+    auto* gm = world.CreateObject("Game Manager")->AddComponent<GameManager>();
+    LevelUi ui = BuildLevelUi(world, gm, setup.autopilot);
+    world.CreateObject("UI Controller")->AddComponent<UIController>()->getDownTxtObj = ui.getDown;
+
+    GameObject* camObj = world.CreateObject("Main Camera");
+    camObj->AddComponent<engine::render::Camera>();
+    camObj->AddComponent<engine::vehicle::FollowCamera>();
+
+    // A golden burst where a star was picked up.
+    GameObject* starEffect = world.CreateObject("Star Effect");
+    auto* sparkle = starEffect->AddComponent<engine::render::ParticleEmitter>();
+    sparkle->burstCount = 40;
+    sparkle->coneAngle = 80;
+    sparkle->speed = {3, 7};
+    sparkle->lifetime = {0.5f, 0.9f};
+    sparkle->colors = {{1.0f, 0.86f, 0.2f, 1}, {1.0f, 0.97f, 0.6f, 1}, {1.0f, 0.7f, 0.1f, 1}};
+    starEffect->SetActive(false);
+
+    auto* lh = world.CreateObject("Levels")->AddComponent<LevelHandler>();
+    lh->mainCam = camObj;
+    lh->starCollectEffect = starEffect;
+    const LevelBuildOptions options{.parent = &lh->gameObject(), .carCam = camObj, .decorate = LevelLook::Decorator(world)};
+    for (int n = 1; n <= content.LevelCount(); ++n) {
+        const auto& level = content.levels[n - 1];
+        GameObject* root = nullptr;
+        if (level && content.SceneOf(n) == sceneName) {
+            root = LevelFile::Build(world, *level, options);
+        } else {
+            // Another scene's level, or a refused one: an empty root keeps level n at n-1.
+            root = world.CreateObject("Level " + std::to_string(n) + " (not in " + sceneName + ")", &lh->gameObject());
+            root->SetActive(false);
+        }
+        lh->levels.emplace_back(root);
+    }
+
+    auto* ch = world.CreateObject("Cars")->AddComponent<CarHandler>();
+    for (int i = 0; i < content.CarCount(); ++i) {
+        const auto& entry = content.cars.cars[i];
+        if (!entry) {
+            ch->cars.emplace_back();  // a refused car keeps its slot, so the others keep their indices
+            continue;
+        }
+        // Parked out of sight; the run places the chosen one on the level's start.
+        GameObject* car = engine::vehicle::CarController::CreateCar(world, entry->tuning, Vec3(20.0f * i, -400, 0),
+                                                                    engine::Quat(1, 0, 0, 0), entry->name);
+        CarModel::Build(world, *car, entry->look, entry->tuning);
+        car->AddComponent<PlayerScript>();
+        car->SetActive(false);
+        ch->cars.emplace_back(car);
+    }
+
+    gm->GameUi = ui.root;
+    gm->countDownText = ui.countDown;
+    gm->controlls = ui.controls;
+    gm->levelCompletePage = ui.complete;
+    gm->levelFailpage = ui.fail;
+    gm->pausePage = ui.pause;
+    gm->loadingPage = ui.loading;
+    gm->getDownVehicleUI = ui.getDown;
+    gm->levelScore = content.levelList.levelScore;
+    gm->retryPage = ui.retry;
+    gm->helpPopup = ui.help;
+
+    world.CreateObject("Run Report")->AddComponent<LevelRunReport>();
+    if (setup.autopilot) {
+        auto* pilot = world.CreateObject("Autopilot")->AddComponent<LevelAutopilot>();
+        pilot->helpCloseButton = ui.helpClose;
+        pilot->retryButton = ui.retryButton;
+    }
+}
+
+}  // namespace game

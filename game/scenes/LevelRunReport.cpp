@@ -1,0 +1,42 @@
+#include "game/scenes/LevelRunReport.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/store/Prefs.h"
+#include "game/frontend/CarSelection.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/level/CarHandler.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerScript.h"
+#include "game/state/RunReport.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+
+void LevelRunReport::Awake() { LateUpdate(); }
+
+void LevelRunReport::LateUpdate() {
+    GameManager* gm = GameManager::_instance();
+    if (gm && std::string_view(outcome_) == "running") {
+        // A get-down level completes by its checker showing the page, without the finish flag.
+        const bool completePage = gm->levelCompletePage && gm->levelCompletePage->ActiveSelf();
+        const bool failPage = gm->levelFailpage && gm->levelFailpage->ActiveSelf();
+        if (gm->isLevelComplete || completePage) outcome_ = "complete";
+        else if (gm->isLevelFail || failPage) outcome_ = "fail";
+    }
+    int car = CarSelection::_instance().HasValue() ? CarSelection::_instance()->vehicleIndex : 0;
+    if (gm && gm->myCar && CarHandler::instance) {
+        const auto& cars = CarHandler::instance->cars;
+        for (size_t i = 0; i < cars.size(); ++i)
+            if (cars[i].Get() == gm->myCar.Get()) car = static_cast<int>(i);
+    }
+    RunReport::Set("level", LevelSelection::levelNumber);
+    RunReport::Set("car", car);
+    RunReport::Set("outcome", outcome_);
+    RunReport::Set("stars", PlayerScript::instance ? PlayerScript::instance->starCollected : 0);
+    RunReport::Set("totalCoins", engine::store::Prefs::GetInt(SaveData::totalCoins));
+    RunReport::Set("levelUnlocked", engine::store::Prefs::GetInt(SaveData::levelUnlocked));
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// The game scenes as the program builds them (RegisterScenes over the checkout's content folder),
+// headless on the manual clock: what each scene holds, the start scene's hand-over, a level started
+// as the command line starts it, the in-level buttons, and level 1 played to its end by the autopilot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicle/Autopilot.h"
+#include "game/frontend/CarSelection.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/LoadingAnimation.h"
+#include "game/level/CarHandler.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelHandler.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/Scenes.h"
+#include "game/state/RunReport.h"
+#include "game/state/SaveData.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+std::string ContentDir() {
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+class GameScenes : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+        game::AddGameSystems(world, {.audioDevice = false});
+        game::RunReport::Clear();
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::store::PreferenceStore::SetCurrent(nullptr);
+    }
+    // The program's start, as the command line sets it up: the start scene, then one frame.
+    void Start(std::optional<int> level = {}, std::optional<int> car = {}, bool autopilot = false) {
+        game::GameSetup setup;
+        setup.level = level;
+        setup.car = car;
+        setup.autopilot = autopilot;
+        setup.contentDir = ContentDir();
+        game::RegisterScenes(world, setup);
+        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        StepFrames(1);
+    }
+    const game::GameContent& Content() const { return game::GameContent::Get(ContentDir()); }
+    std::string Outcome() const { return game::RunReport::Fields().value("outcome", std::string("<none>")); }
+    // The button `name` somewhere under `page`.
+    static engine::ui::Button* ButtonIn(GameObject& page, const std::string& name) {
+        for (int i = 0; i < page.transform.ChildCount(); ++i) {
+            GameObject& child = page.transform.GetChild(i)->gameObject();
+            if (child.Name() == name) return child.GetComponent<engine::ui::Button>();
+            if (auto* b = ButtonIn(child, name)) return b;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GameScenes, EachHoldsTheWholeLevelListItsOwnLevelsBuiltAndTheTenCars) {
+    const auto& content = Content();
+    ASSERT_GE(content.LevelCount(), 12);
+    ASSERT_EQ(content.CarCount(), 10);
+    Start(1);
+    for (const char* scene : {"InGame1", "InGame2"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(world.LoadSceneNow(scene));
+        auto* lh = game::LevelHandler::instance.Get();
+        ASSERT_NE(lh, nullptr);
+        ASSERT_EQ(static_cast<int>(lh->levels.size()), content.LevelCount());
+        for (int n = 1; n <= content.LevelCount(); ++n) {
+            SCOPED_TRACE("level " + std::to_string(n));
+            ASSERT_TRUE(lh->levels[n - 1].IsValid());
+            EXPECT_FALSE(lh->levels[n - 1]->ActiveSelf()) << "the run activates the chosen level";
+            const bool ours = content.SceneOf(n) == scene;
+            EXPECT_EQ(lh->levels[n - 1]->transform.ChildCount() > 0, ours) << "own levels built, others empty";
+        }
+        auto* ch = game::CarHandler::instance.Get();
+        ASSERT_NE(ch, nullptr);
+        ASSERT_EQ(ch->cars.size(), 10u);
+        for (auto& car : ch->cars) {
+            ASSERT_TRUE(car.IsValid());
+            EXPECT_FALSE(car->ActiveSelf());
+            EXPECT_GT(car->transform.ChildCount(), 4) << car->Name() << ": wheels and a body";
+        }
+        game::GameManager& gm = *game::GameManager::_instance();
+        EXPECT_EQ(gm.levelScore, content.levelList.levelScore);
+        for (const auto* page : {&gm.GameUi, &gm.controlls, &gm.levelCompletePage, &gm.levelFailpage, &gm.pausePage,
+                                 &gm.loadingPage, &gm.getDownVehicleUI, &gm.retryPage, &gm.helpPopup})
+            EXPECT_TRUE(page->IsValid());
+        ASSERT_TRUE(gm.countDownText.IsValid());
+        auto* loading = gm.loadingPage->GetComponent<game::LoadingAnimation>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->nextSceneName, "Menu") << "home leaves for the menu";
+    }
+}
+
+TEST_F(GameScenes, WithoutALevelTheStartSceneLoadsLevel1AfterItsLoadingPage) {
+    game::LevelSelection::levelNumber = 7;  // a choice left from an earlier test
+    Start();
+    EXPECT_EQ(world.ActiveSceneName(), "Start");
+    EXPECT_EQ(game::LevelSelection::levelNumber, 1);
+    StepSeconds(4.8);
+    EXPECT_EQ(world.ActiveSceneName(), "Start") << "the bar fills in 4.95 s";
+    StepSeconds(0.3);
+    EXPECT_EQ(world.ActiveSceneName(), "InGame1");
+    EXPECT_EQ(game::CarSelection::_instance()->vehicleIndex, 0);
+}
+
+// As `--level N --car I`: the level's own scene at once, the chosen level and car on the start.
+TEST_F(GameScenes, ALevelAndCarFromTheCommandLineLoadTheLevelsSceneWithThatCar) {
+    const auto& content = Content();
+    int other = 0;  // the first level of the second scene
+    for (int n = 1; n <= content.LevelCount() && !other; ++n)
+        if (content.SceneOf(n) == "InGame2") other = n;
+    ASSERT_GT(other, 1);
+    Start(other, 3);
+    EXPECT_EQ(world.ActiveSceneName(), "InGame2");
+    StepSeconds(0.2);
+    game::GameManager& gm = *game::GameManager::_instance();
+    ASSERT_TRUE(gm.myCar.IsValid());
+    EXPECT_EQ(gm.myCar.Get(), game::CarHandler::instance->cars[3].Get());
+    EXPECT_TRUE(game::LevelHandler::instance->levels[other - 1]->ActiveSelf());
+    EXPECT_EQ(game::RunReport::Fields()["level"], other);
+    EXPECT_EQ(game::RunReport::Fields()["car"], 3);
+    EXPECT_EQ(Outcome(), "running");
+
+    // The in-level buttons are wired to the run: pause stops the clock, resume starts it again.
+    ButtonIn(*gm.GameUi, "Pause Button")->Press();
+    EXPECT_TRUE(gm.pausePage->ActiveSelf());
+    EXPECT_EQ(world.time.TimeScale(), 0);
+    StepFrames(2);
+    ButtonIn(*gm.pausePage, "Resume Button")->Press();
+    EXPECT_FALSE(gm.pausePage->ActiveSelf());
+    EXPECT_EQ(world.time.TimeScale(), 1);
+    // The pause page's retry covers the level with the loading page, which reloads this scene.
+    ButtonIn(*gm.GameUi, "Pause Button")->Press();
+    ButtonIn(*gm.pausePage, "Retry Button")->Press();
+    EXPECT_EQ(world.time.TimeScale(), 1);
+    EXPECT_TRUE(gm.loadingPage->ActiveSelf());
+    EXPECT_EQ(gm.loadingPage->GetComponent<game::LoadingAnimation>()->nextSceneName, "InGame2");
+}
+
+TEST_F(GameScenes, TheAutopilotClosesTheHelpPopupAndFinishesLevel1) {
+    const int reward = Content().levelList.levelScore.at(0);
+    Start(1, 0, true);
+    ASSERT_EQ(world.ActiveSceneName(), "InGame1");
+    StepFrames(2);
+    game::GameManager& gm = *game::GameManager::_instance();
+    EXPECT_TRUE(gm.helpPopup->ActiveSelf()) << "level 1 opens with its help popup";
+    EXPECT_EQ(world.time.TimeScale(), 0);
+    StepSeconds(1);
+    EXPECT_FALSE(gm.helpPopup->ActiveSelf()) << "closed like a player would";
+    EXPECT_EQ(world.time.TimeScale(), 1);
+
+    while (Outcome() == "running" && world.time.Now() < 150) world.Step(testing_support::kFrame);
+    ASSERT_EQ(Outcome(), "complete") << "after " << world.time.Now() << " s";
+    ASSERT_NE(gm.myCar->GetComponent<engine::vehicle::Autopilot>(), nullptr);
+    StepSeconds(1.5);
+    EXPECT_TRUE(gm.levelCompletePage->ActiveSelf());
+    EXPECT_FALSE(gm.levelFailpage->ActiveSelf());
+    EXPECT_EQ(engine::store::Prefs::GetInt(game::SaveData::totalCoins), reward);
+    EXPECT_EQ(game::RunReport::Fields()["totalCoins"], reward);
+    EXPECT_EQ(game::RunReport::Fields()["levelUnlocked"], 1);
+    EXPECT_GE(game::RunReport::Fields()["stars"].get<int>(), 1);
+}
+
+}  // namespace
