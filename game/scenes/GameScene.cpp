@@ -81,10 +81,10 @@ Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, const c
     auto captionStyle = Theme::Body(28, Vec4(1));
     captionStyle.bold = true;
     captionStyle.align = engine::ui::TextAlign::MiddleLeft;
-    Widgets::MakeLabel(r, "Caption", Anchor::Left, {200, 0}, {220, 60}, caption, captionStyle);
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {112, 0}, {220, 60}, caption, captionStyle);
     auto value = Theme::Title(40);
     value.align = engine::ui::TextAlign::MiddleRight;
-    return Widgets::MakeLabel(r, "Value", Anchor::Right, {-136, 0}, {220, 60}, "0", value);
+    return Widgets::MakeLabel(r, "Value", Anchor::Right, {-36, 0}, {220, 60}, "0", value);
 }
 
 struct LevelUi {
@@ -202,7 +202,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
         Widgets::MakeIcon(&b->gameObject(), "Icon", Anchor::Left, {38, 0}, {50, 50}, Icon::Coin);
         auto style = Theme::Title(34);
         style.align = engine::ui::TextAlign::MiddleRight;
-        return Widgets::MakeLabel(&b->gameObject(), "Overall", Anchor::Right, {-90, 0}, {150, 60}, "0", style);
+        return Widgets::MakeLabel(&b->gameObject(), "Overall", Anchor::Right, {-24, 0}, {140, 60}, "0", style);
     };
 
     u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 520}, &card, ButtonColor::Green);
