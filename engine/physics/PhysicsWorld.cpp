@@ -33,7 +33,12 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    Bullet() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
+    Bullet() {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        // Bullet would refresh the bounds of every object each step, the hundreds of static track
+        // pieces included; only moving bodies are refreshed, and PushPose refreshes what it moves.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 // The physics side of one GameObject: its solid body (static, kinematic or dynamic) and its trigger
@@ -308,8 +313,12 @@ void PhysicsWorld::PushPose(Body& b, bool teleport) {
         const bool kinematic = b.rigidbody && b.rigidbody->IsKinematic();
         if (teleport && !kinematic) b.solid->setInterpolationWorldTransform(t);
         if (b.Dynamic()) b.solid->activate(true);
+        bullet_->world.updateSingleAabb(b.solid.get());
     }
-    if (b.ghost) b.ghost->setWorldTransform(ToBt(pos, rot));
+    if (b.ghost) {
+        b.ghost->setWorldTransform(ToBt(pos, rot));
+        bullet_->world.updateSingleAabb(b.ghost.get());
+    }
     b.prevPos = b.currPos = pos;
     b.prevRot = b.currRot = rot;
     aabbsStale_ = true;

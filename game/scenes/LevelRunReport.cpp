@@ -31,10 +31,18 @@ void LevelRunReport::LateUpdate() {
         for (size_t i = 0; i < cars.size(); ++i)
             if (cars[i].Get() == gm->myCar.Get()) car = static_cast<int>(i);
     }
-    RunReport::Set("level", LevelSelection::levelNumber);
-    RunReport::Set("car", car);
-    RunReport::Set("outcome", outcome_);
-    RunReport::Set("stars", PlayerScript::instance ? PlayerScript::instance->starCollected : 0);
+    const int stars = PlayerScript::instance ? PlayerScript::instance->starCollected : 0;
+    const bool pageShown = gm && ((gm->levelCompletePage && gm->levelCompletePage->ActiveSelf()) ||
+                                  (gm->levelFailpage && gm->levelFailpage->ActiveSelf()));
+    // The store is read only when something the report shows may have changed (the reward is paid as
+    // the complete page opens), not on every frame.
+    const Shown now{LevelSelection::levelNumber, car, outcome_, stars, pageShown};
+    if (shown_ && *shown_ == now) return;
+    shown_ = now;
+    RunReport::Set("level", now.level);
+    RunReport::Set("car", now.car);
+    RunReport::Set("outcome", now.outcome);
+    RunReport::Set("stars", now.stars);
     RunReport::Set("totalCoins", engine::store::Prefs::GetInt(SaveData::totalCoins));
     RunReport::Set("levelUnlocked", engine::store::Prefs::GetInt(SaveData::levelUnlocked));
 }

@@ -3,6 +3,8 @@
 // played, the outcome ("running", then "complete" or "fail", whichever the run reached first), the
 // stars picked up, and the stored coins and unlocked level. A result page shown counts as its outcome
 // too (a get-down level completes by its checker).
+#include <optional>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -13,7 +15,15 @@ protected:
     void LateUpdate() override;
 
 private:
+    struct Shown {
+        int level, car;
+        const char* outcome;
+        int stars;
+        bool pageShown;
+        bool operator==(const Shown&) const = default;
+    };
     const char* outcome_ = "running";
+    std::optional<Shown> shown_;  // what the report holds now
 };
 
 }  // namespace game
