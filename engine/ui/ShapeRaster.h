@@ -4,6 +4,7 @@
 // drawn with it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -39,7 +40,7 @@ inline float SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -70,7 +71,9 @@ inline std::vector<Vec2> Star(Vec2 c, float outer, float inner) {
     return v;
 }
 
-inline Vec2 Rotate(Vec2 p, float a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; }
+inline Vec2 Rotate(Vec2 p, float a) {
+    return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+}
 
 inline float Smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -106,11 +109,12 @@ public:
 
     // Straight-alpha RGBA8. Transparent pixels take `bleed` so linear filtering shows no dark fringe.
     render::TexturePtr ToTexture(Vec3 bleed) const;
+    // A w × h texture that runs `draw` on a fresh canvas the first time its pixels are needed.
+    static render::TexturePtr Deferred(int w, int h, Vec3 bleed, std::function<void(ShapeRaster&)> draw);
 
 private:
     int w_, h_;
     std::vector<Vec4> px_;
 };
-
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include "support/ui/Compositor.h"
 #include "support/ui/UiFixture.h"
 #include "engine/ui/ShapeArt.h"
+#include "engine/ui/ShapeRaster.h"
 
 namespace engine::ui::testing {
 namespace {
@@ -12,6 +13,25 @@ namespace {
 Vec4 PixelOf(const render::Texture& t, int x, int y) {
     const uint8_t* p = &t.Pixels()[(size_t(y) * t.Width() + x) * 4];
     return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+// Art is painted the first time its pixels are needed, and paints the same as drawn at once.
+TEST(ShapeRaster, ADeferredTextureIsPaintedOnFirstUseAndMatchesAnEagerOne) {
+    auto draw = [](ShapeRaster& ras) {
+        ras.Fill([](Vec2 p) { return shape::SdCircle(p, Vec2(16), 12); }, [](Vec2 p) { return Vec4(1, p.y / 32, 0, 1); });
+    };
+    ShapeRaster eager(32, 32);
+    draw(eager);
+    const render::TexturePtr now = eager.ToTexture(Vec3(1, 0, 0));
+    const render::TexturePtr later = ShapeRaster::Deferred(32, 32, Vec3(1, 0, 0), draw);
+    EXPECT_FALSE(later->IsPainted());
+    EXPECT_EQ(later->Width(), 32);
+    EXPECT_EQ(later->Pixels(), now->Pixels());
+    EXPECT_TRUE(later->IsPainted());
+
+    SpritePtr panel = ShapeArt::Panel(PanelStyle{});
+    EXPECT_FALSE(panel->Texture()->IsPainted()) << "a panel nobody draws is never painted";
+    EXPECT_GT(panel->Border().x, 0) << "its slicing is known before it is painted";
 }
 
 TEST(ShapeArtPanel, RoundedCornersGradientAndSoftEdges) {
