@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "game/scenes/Scenes.h"
+
 namespace app {
 
 namespace {
@@ -144,6 +146,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
                           ->transform(kDecimalInteger)
                           ->check(CLI::Range(0, 1000))
                           ->excludes(headless);
+    std::string scene;
+    cli.add_option("--scene", scene, "Open scene NAME instead of the game: TestTrack (the car's proving ground)")
+        ->type_name("NAME")
+        ->check(kNonEmpty)
+        ->check(CLI::IsMember({std::string(game::kTestTrackScene)}))
+        ->excludes(levelOpt);
     std::string controls;
     const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
     cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
@@ -180,6 +188,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;
     if (*maxFpsOpt) o.maxFps = maxFps;
+    o.firstScene = scene;
     o.dataDir = dataDir;
     o.reportFile = report;
     o.screenshotFile = screenshot;

@@ -1,6 +1,6 @@
 // The program's own headless runs, as the command line makes them: start-up (data directory, store,
 // log, systems, the opening scene) and then, at 60 frames a second with the autopilot driving,
-//   TestTrack   120 s of the test track (`Options::firstScene`, no flag for it);
+//   TestTrack   120 s of the test track (`--scene TestTrack`);
 //   Level1      `--level 1 --car 0 --autopilot --quit-after 60`: the help popup closed, the intro, the
 //               countdown, the drive to the finish and the level-complete page (all the game's systems).
 // Counts game seconds per wall-clock second, start-up included, from the run's own report.

@@ -83,6 +83,9 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         {"empty level", {"--level", ""}},
         {"empty size", {"--size", ""}},
         {"empty controls", {"--controls", ""}},
+        {"unknown scene", {"--scene", "Moon"}},
+        {"empty scene", {"--scene", ""}},
+        {"scene and level", {"--scene", "TestTrack", "--level", "1"}},
         {"empty report", {"--report", ""}},
         {"empty screenshot", {"--screenshot", ""}},
         {"empty data-dir", {"--data-dir", ""}},
@@ -162,6 +165,8 @@ TEST(CommandLine, GoodValuesAtTheEdgesStillWork) {
     EXPECT_EQ(small.height, 240);
     EXPECT_EQ(ok({"--size", "16384X16384"}).width, 16384);
     EXPECT_EQ(*ok({"--controls", "gamepad"}).controls, 2);
+    EXPECT_EQ(ok({"--scene", "TestTrack"}).firstScene, "TestTrack");
+    EXPECT_EQ(ok({"--headless"}).firstScene, "") << "the game itself";
     EXPECT_EQ(*ok({"--max-fps", "0"}).maxFps, 0) << "uncapped";
     EXPECT_EQ(*ok({"--max-fps", "144"}).maxFps, 144);
     EXPECT_FALSE(ok({"--windowed"}).maxFps) << "the display's refresh";
