@@ -38,7 +38,9 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
 Application::Application(Options options)
-    : options_(std::move(options)), world_(std::make_unique<engine::World>()), started_(std::chrono::steady_clock::now()) {}
+    : options_(std::move(options)),
+      world_(std::make_unique<engine::World>()),
+      started_(std::chrono::steady_clock::now()) {}
 
 Application::~Application() {
     // The world goes first: its components still talk to the audio device, the renderer's caches and
@@ -91,8 +93,8 @@ bool Application::OpenWindow() {
     }
     if (!renderer_) {
         window_.reset();
-        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in "
-                  << options_.dataDir.string() << "); run with --headless where there is no display\n";
+        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in " << options_.dataDir.string()
+                  << "); run with --headless where there is no display\n";
         return false;
     }
     // With no display at all SDL falls back to drawing off screen: right for screenshots and timed
@@ -224,10 +226,11 @@ void Application::RunWindowed() {
         stages_.present = ms(presented - submitted);
         stages_.drawn = drawn;
         if (drawn && drawnFrames++ == 0)
-            engine::log::Get("App").info("first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
-                                         "systems and scene {:.3f} s, first frame {:.3f} s)",
-                                         seconds(presented - started_), seconds(windowOpened_ - started_),
-                                         seconds(loopStart - windowOpened_), seconds(presented - loopStart));
+            engine::log::Get("App").info(
+                "first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
+                "systems and scene {:.3f} s, first frame {:.3f} s)",
+                seconds(presented - started_), seconds(windowOpened_ - started_), seconds(loopStart - windowOpened_),
+                seconds(presented - loopStart));
     }
     if (frameTimes.Count() > 0)
         engine::log::Get("App").info(

@@ -23,7 +23,7 @@ struct Options {
     std::optional<int> controls;  // driving scheme: 0 keyboard, 1 touch, 2 gamepad
     std::optional<int> maxFps;    // frames a second in a window, 0 unlimited; unset: the display's refresh
     std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
-    std::string firstScene;  // --scene: empty opens the game
+    std::string firstScene;                        // --scene: empty opens the game
 };
 
 // What the content offers, so that --level and --car name only what exists.

@@ -19,11 +19,12 @@ DebugOverlay* DebugOverlay::Create(engine::World& world, std::function<engine::r
     engine::GameObject* canvas = game::Widgets::MakeCanvas(world, "DebugOverlay", 1000);
     world.DontDestroyOnLoad(canvas);
     ui::Image* panel = game::Widgets::MakeImage(canvas, "Panel", ui::Anchor::BottomLeft, {12, 12}, {560, 222}, nullptr,
-                                              {0, 0, 0, 0.6f});
+                                                {0, 0, 0, 0.6f});
     ui::TextStyle style;
     style.fontSize = 18;
     style.align = ui::TextAlign::UpperLeft;
-    ui::Text* text = game::Widgets::MakeLabel(&panel->gameObject(), "Figures", ui::Anchor::Stretch, {0, 0}, {0, 0}, "", style);
+    ui::Text* text =
+        game::Widgets::MakeLabel(&panel->gameObject(), "Figures", ui::Anchor::Stretch, {0, 0}, {0, 0}, "", style);
     text->gameObject().GetComponent<ui::RectTransform>()->Fill({12, 10, 12, 10});
     panel->gameObject().SetActive(false);
     auto* overlay = canvas->AddComponent<DebugOverlay>();
@@ -65,10 +66,11 @@ void DebugOverlay::Update() {
     refresh_ = 0.25f;
     const double n = std::max(frames_, 1);
     const std::string stages =
-        stages_ ? fmt::format("game {:.2f}  ui {:.2f}  plan {:.2f}  GL {:.2f}  present {:.2f} ms\n"
-                              "frames drawn {} of {}{}\n",
-                              stageSums_.game / n, stageSums_.ui / n, stageSums_.plan / n, stageSums_.submit / n,
-                              stageSums_.present / n, drawnFrames_, frames_, frozenScale_ >= 0 ? "   frozen (F4)" : "")
+        stages_ ? fmt::format(
+                      "game {:.2f}  ui {:.2f}  plan {:.2f}  GL {:.2f}  present {:.2f} ms\n"
+                      "frames drawn {} of {}{}\n",
+                      stageSums_.game / n, stageSums_.ui / n, stageSums_.plan / n, stageSums_.submit / n,
+                      stageSums_.present / n, drawnFrames_, frames_, frozenScale_ >= 0 ? "   frozen (F4)" : "")
                 : std::string();
     stageSums_ = {};
     frames_ = drawnFrames_ = 0;
@@ -84,8 +86,8 @@ void DebugOverlay::Update() {
         "shadow casters {}   particles {}   ui quads {}",
         smoothedFrame_ * 1000, 1 / std::max(smoothedFrame_, 1e-6), time.TimeScale(), stages, world().ActiveSceneName(),
         world().ObjectCount(), world().PendingInvokeCount(), world().RunningSequenceCount(),
-        physics ? physics->BodyCount() : 0, physics ? physics->StepCount() : 0, r.batches, r.visibleItems,
-        r.items, r.triangles, r.shadowCasters, r.particles, r.uiQuads));
+        physics ? physics->BodyCount() : 0, physics ? physics->StepCount() : 0, r.batches, r.visibleItems, r.items,
+        r.triangles, r.shadowCasters, r.particles, r.uiQuads));
 }
 
 }  // namespace app

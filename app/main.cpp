@@ -30,7 +30,8 @@ std::filesystem::path FindContentDir() {
 int main(int argc, char** argv) {
     const std::filesystem::path contentDir = FindContentDir();
     const game::GameContent& content = game::GameContent::Get(contentDir.string());
-    app::ParseResult parsed = app::ParseCommandLine(argc, argv, {.levels = content.LevelCount(), .cars = content.CarCount()});
+    app::ParseResult parsed =
+        app::ParseCommandLine(argc, argv, {.levels = content.LevelCount(), .cars = content.CarCount()});
     if (parsed.exitCode) {
         std::fputs(parsed.output.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
         return *parsed.exitCode;

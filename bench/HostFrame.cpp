@@ -8,7 +8,9 @@ namespace {
 
 class Busy : public engine::Component {
 public:
-    Busy() { RegisterMethod("Ping", [this] { ++pings; }); }
+    Busy() {
+        RegisterMethod("Ping", [this] { ++pings; });
+    }
     int frames = 0, steps = 0, pings = 0;
 
 protected:

@@ -33,7 +33,8 @@ UiDrawList MakeHud(std::vector<TexturePtr>& textures) {
 
 void BM_RenderFrame(benchmark::State& state) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((!driver || std::string(driver) == "dummy") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if ((!driver || std::string(driver) == "dummy") && !std::getenv("DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto window = Window::Create({.vsync = false, .hidden = true});
     if (!window) {
         state.SkipWithError("no OpenGL 3.3 window here (run under xvfb-run or with libegl-mesa0 installed)");

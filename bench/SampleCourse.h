@@ -13,7 +13,8 @@ public:
     SampleCourse() {
         // The world the program sets up (no sound card, as in a headless run).
         game::AddGameSystems(world, {.audioDevice = false});
-        world.Build([&] { camera_ = engine::render::SampleScene::Build(world, {.trackPieces = 500, .confetti = true}); });
+        world.Build(
+            [&] { camera_ = engine::render::SampleScene::Build(world, {.trackPieces = 500, .confetti = true}); });
         start_ = camera_->transform.Position();
         effects_ = world.FindObjectsOfType<engine::render::ParticleEmitter>();
     }

@@ -45,7 +45,11 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 }
 
 AudioClip::AudioClip(std::string name, size_t frames, int channels, int sampleRate, SampleSource source)
-    : name_(std::move(name)), source_(std::move(source)), frames_(frames), channels_(channels), sampleRate_(sampleRate) {
+    : name_(std::move(name)),
+      source_(std::move(source)),
+      frames_(frames),
+      channels_(channels),
+      sampleRate_(sampleRate) {
     SKY_ASSERT(channels_ == 1 || channels_ == 2, "an audio clip is mono or stereo");
     SKY_ASSERT(sampleRate_ > 0, "an audio clip needs a positive sample rate");
     SKY_ASSERT(source_ != nullptr, "a deferred audio clip needs a source");
@@ -78,8 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
         return nullptr;
     }
     const int channels = std::clamp<int>(wavFormat.channels, 1, 2);
-    std::vector<uint8_t> floats =
-        Convert(data, length, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, channels, wavFormat.freq);
+    std::vector<uint8_t> floats = Convert(data, length, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                          AUDIO_F32SYS, channels, wavFormat.freq);
     SDL_FreeWAV(data);
     if (floats.empty() && length > 0) {
         log::Get("Audio").warn("cannot convert sound file {}: {}", file.string(), SDL_GetError());
@@ -98,8 +102,8 @@ Mix_Chunk* AudioClip::ChunkFor(int frequency, uint16_t format, int channels, uin
         return m.chunk;
     FreeChunk();
     const auto* input = reinterpret_cast<const uint8_t*>(Samples().data());
-    m.bytes = Convert(input, samples_.size() * sizeof(float), AUDIO_F32SYS, channels_, sampleRate_, format,
-                      channels, frequency);
+    m.bytes = Convert(input, samples_.size() * sizeof(float), AUDIO_F32SYS, channels_, sampleRate_, format, channels,
+                      frequency);
     if (m.bytes.empty()) {
         log::Get("Audio").warn("cannot convert clip '{}' to the device format: {}", name_, SDL_GetError());
         return nullptr;

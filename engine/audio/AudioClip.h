@@ -20,8 +20,7 @@ public:
     static constexpr int kDefaultSampleRate = 44100;
 
     // `samples` interleaved, `channels` 1 (mono) or 2 (stereo); a partial last frame is dropped.
-    AudioClip(std::string name, std::vector<float> samples, int channels = 2,
-              int sampleRate = kDefaultSampleRate);
+    AudioClip(std::string name, std::vector<float> samples, int channels = 2, int sampleRate = kDefaultSampleRate);
     // `source` runs once, on the first read of the samples or the first play; its result is cut or
     // padded with silence to `frames`.
     using SampleSource = std::function<std::vector<float>()>;

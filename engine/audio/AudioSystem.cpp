@@ -19,9 +19,7 @@ namespace {
 AudioSystem* deviceHolder = nullptr;
 uint64_t deviceGenerations = 0;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -58,8 +56,8 @@ bool AudioSystem::OpenDevice(const AudioSettings& settings) {
     Mix_MasterVolume(MixerVolume(masterVolume_));
     Mix_VolumeMusic(MixerVolume(masterVolume_));
     log::Get("Audio").info("audio on '{}': {} Hz, {} output channels, {} mixer channels",
-                           SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_,
-                           outputChannels_, channels);
+                           SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_, outputChannels_,
+                           channels);
     return true;
 }
 
@@ -90,10 +88,8 @@ void AudioSystem::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (!device_) return;
-    if (paused)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 double AudioSystem::Now() const { return world_.time.UnscaledNow(); }

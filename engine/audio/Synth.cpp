@@ -155,7 +155,6 @@ NoiseHit Whoosh(float length, float from, float to) {
     return h;
 }
 
-
 class Synth::Mix {
 public:
     Mix(double seconds, bool loop) : frames_(static_cast<size_t>(seconds * kRate)), loop_(loop) {}
@@ -168,8 +167,7 @@ public:
     }
 
     // The notes spread evenly from -pan to +pan.
-    void Chord(double start, double gate, std::span<const int> notes, float gain, float pan,
-               const Tone& tone) {
+    void Chord(double start, double gate, std::span<const int> notes, float gain, float pan, const Tone& tone) {
         float p = notes.size() > 1 ? -pan : 0;
         const float step = notes.size() > 1 ? 2 * pan / static_cast<float>(notes.size() - 1) : 0;
         for (int n : notes) {
@@ -354,8 +352,8 @@ private:
         const float releaseFrom =
             gateFrames < attack
                 ? static_cast<float>(gateFrames) / static_cast<float>(attack)
-                : tone.sustain + (1 - tone.sustain) *
-                                     static_cast<float>(std::exp(decayRate * double(gateFrames - attack)));
+                : tone.sustain +
+                      (1 - tone.sustain) * static_cast<float>(std::exp(decayRate * double(gateFrames - attack)));
         auto envelope = [&](size_t i) {
             if (i < gateFrames) return held(i);
             if (i >= gateFrames + releaseFrames) return 0.0f;
@@ -488,7 +486,6 @@ private:
     std::vector<NoteEvent> notes_;
     std::vector<NoiseEvent> noises_;
 };
-
 
 Synth::Synth(double seconds, bool loop) : mix_(std::make_shared<Mix>(seconds, loop)) {}
 

@@ -17,13 +17,13 @@ class AudioClip;
 // A pitched voice: a wavetable (or a two-operator FM bell) through an ADSR envelope and a low-pass.
 struct Tone {
     std::vector<float> harmonics{1.0f};
-    float attack = 0.005f;   // seconds, linear rise
-    float decay = 0.2f;      // seconds, time constant towards the sustain level
-    float sustain = 0.7f;    // level held while the note is down
-    float release = 0.08f;   // seconds, linear fall to silence after the note ends
-    float cutoff = 0;        // Hz; 0 leaves the table as it is
+    float attack = 0.005f;     // seconds, linear rise
+    float decay = 0.2f;        // seconds, time constant towards the sustain level
+    float sustain = 0.7f;      // level held while the note is down
+    float release = 0.08f;     // seconds, linear fall to silence after the note ends
+    float cutoff = 0;          // Hz; 0 leaves the table as it is
     float cutoffEnvelope = 0;  // Hz added in proportion to the envelope: brighter at the attack
-    float vibratoDepth = 0;  // semitones
+    float vibratoDepth = 0;    // semitones
     float vibratoRate = 5.5f;
     float vibratoDelay = 0.15f;
     float glideFrom = 1;      // starts at this multiple of the pitch and slides to it

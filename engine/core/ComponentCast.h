@@ -28,8 +28,7 @@ T* ComponentCast(Component* c) {
         auto it = offsets.find(type);
         if (it == offsets.end()) {
             Plain* t = dynamic_cast<Plain*>(c);
-            const std::ptrdiff_t offset =
-                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+            const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
             it = offsets.emplace(type, offset).first;
         }
         if (it->second == kNotA) return nullptr;

@@ -39,7 +39,8 @@ void Input::BeginFrame() {
                 pointerHeld_ = e.down;
                 break;
             case Event::Type::Touch: {
-                auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
+                auto it =
+                    std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
                 if (it == touches_.end()) {
                     touches_.push_back({e.touchId, e.position, TouchPhase::Began});
                 } else {

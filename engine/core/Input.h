@@ -9,19 +9,89 @@
 
 namespace engine {
 
+// clang-format off: keys in their keyboard groups
 enum class Key : uint8_t {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Return, Escape, Backspace, Tab, LeftShift, RightShift, LeftCtrl, RightCtrl,
-    Left, Right, Up, Down,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
+// clang-format on
 
 // A game controller's buttons and axes, named by their place on an Xbox-style pad.
 enum class PadButton : uint8_t {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
@@ -59,9 +129,7 @@ public:
     // Event feed, applied at the next BeginFrame.
     void QueueKey(Key k, bool down) { queue_.push_back({Event::Type::Key, k, down, {}, 0}); }
     void QueuePointerMove(Vec2 p) { queue_.push_back({Event::Type::PointerMove, Key::Unknown, false, p, 0}); }
-    void QueuePointerButton(bool down) {
-        queue_.push_back({Event::Type::PointerButton, Key::Unknown, down, {}, 0});
-    }
+    void QueuePointerButton(bool down) { queue_.push_back({Event::Type::PointerButton, Key::Unknown, down, {}, 0}); }
     void QueueTouch(int id, Vec2 p, TouchPhase phase);
     void QueuePadButton(PadButton b, bool down) {
         queue_.push_back({Event::Type::PadButton, Key::Unknown, down, {}, static_cast<int>(b)});

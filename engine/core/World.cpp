@@ -51,7 +51,8 @@ void World::ForEachStarted(Moment moment, Fn&& fn) {
 void World::DropUnusedMoments() {
     if (!unusedMomentsSeen_) return;
     unusedMomentsSeen_ = false;
-    std::erase_if(movers_[kFixedUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedFixedUpdate; });
+    std::erase_if(movers_[kFixedUpdate],
+                  [](Component* c) { return c->unusedMoments_ & Component::kUnusedFixedUpdate; });
     std::erase_if(movers_[kUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedUpdate; });
     std::erase_if(movers_[kLateUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedLateUpdate; });
 }
@@ -148,8 +149,9 @@ void World::RunInvokes() {
     }
     invokes_.resize(kept);
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(),
-              [](const InvokeEntry& a, const InvokeEntry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     runningInvokes_ = &due;
     for (size_t i = 0; i < due.size(); ++i) {
         if (due[i].cancelled || !due[i].life->alive) continue;
@@ -449,7 +451,9 @@ void World::CancelInvokes(const Component* c, std::string_view method, bool all)
 }
 
 bool World::HasInvoke(const Component* c, std::string_view method, bool all) const {
-    auto match = [&](const InvokeEntry& e) { return e.life == c->life_ && !e.cancelled && (all || e.method == method); };
+    auto match = [&](const InvokeEntry& e) {
+        return e.life == c->life_ && !e.cancelled && (all || e.method == method);
+    };
     return std::any_of(invokes_.begin(), invokes_.end(), match);
 }
 

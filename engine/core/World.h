@@ -203,7 +203,7 @@ private:
     std::vector<std::shared_ptr<Component>> detachedComponents_;  // destroyed at once, freed at the flush
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;  // stable addresses: sequences start sequences
-    std::vector<InvokeEntry>* runningInvokes_ = nullptr;  // the batch being called, so cancels reach it
+    std::vector<InvokeEntry>* runningInvokes_ = nullptr;     // the batch being called, so cancels reach it
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SceneEntry> scenes_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

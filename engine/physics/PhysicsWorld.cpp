@@ -194,12 +194,10 @@ void PhysicsWorld::Build(Body& b) {
     std::vector<Collider*> solids, triggers;
     for (Collider* c : obj.GetComponents<Collider>()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (c->isTrigger)
-            triggers.push_back(c);
+        if (c->isTrigger) triggers.push_back(c);
         else if (c->StaticOnly() && rb && !rb->IsKinematic())
             log::Get("Physics").warn("'{}': a triangle mesh cannot move with a rigid body, ignored", obj.Name());
-        else
-            solids.push_back(c);
+        else solids.push_back(c);
     }
     if (!rb && solids.empty() && triggers.empty()) return;
 
@@ -221,7 +219,8 @@ void PhysicsWorld::Build(Body& b) {
         }
         if (made.size() == 1 && made[0].second == Vec3(0)) return made[0].first;
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(made.size()));
-        for (auto& [shape, at] : made) compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), shape);
+        for (auto& [shape, at] : made)
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), shape);
         return compound.get();
     };
 
@@ -234,8 +233,7 @@ void PhysicsWorld::Build(Body& b) {
         if (dynamic && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             if (static_cast<btCompoundShape*>(shape)->getNumChildShapes() > 0)
                 shape->calculateLocalInertia(mass, inertia);
-            else
-                inertia = btVector3(mass, mass, mass) * btScalar(0.4);  // a body without colliders: a unit ball
+            else inertia = btVector3(mass, mass, mass) * btScalar(0.4);  // a body without colliders: a unit ball
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = ToBt(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.offset));
@@ -531,8 +529,8 @@ void PhysicsWorld::SetKinematic(Rigidbody& rb, bool kinematic) {
     aabbsStale_ = true;
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit* out,
-                           bool hitTriggers, const GameObject* ignore) {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHit* out, bool hitTriggers,
+                           const GameObject* ignore) {
     const float len = glm::length(direction);
     if (!(len > 1e-6f) || !(maxDistance > 0)) return false;
     Sync();

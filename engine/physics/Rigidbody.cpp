@@ -35,10 +35,8 @@ void Rigidbody::SetBodyListener(BodyListener* listener) {
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
-    if (physics_)
-        physics_->SetKinematic(*this, kinematic);
-    else
-        kinematic_ = kinematic;
+    if (physics_) physics_->SetKinematic(*this, kinematic);
+    else kinematic_ = kinematic;
 }
 
 Vec3 Rigidbody::Velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_; }

@@ -27,8 +27,8 @@ public:
     float mass = 1.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
-    Vec3 centerOfMass{0};  // in the object's local space
-    bool canSleep = true;  // false for cars: a parked car must still react at once
+    Vec3 centerOfMass{0};              // in the object's local space
+    bool canSleep = true;              // false for cars: a parked car must still react at once
     bool continuousCollision = false;  // swept tests against thin pieces at high speed
     // Smooth the visible pose between physics steps (the Transform shows a pose up to one step old).
     bool interpolate = false;

@@ -48,7 +48,8 @@ Camera* Camera::Main(World& world) {
 
 std::vector<Camera*> Camera::InDrawOrder(World& world) {
     std::vector<Camera*> cameras = RenderRegistry::Of(world).All<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

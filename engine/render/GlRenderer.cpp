@@ -29,7 +29,8 @@ constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 
 struct MeshUniforms {
     GLint view, projection, shadowMatrix, uvTransform, texture, shadowMap, color, emission, lit, specular, shininess,
-        toLight, lightColor, ambientSky, ambientGround, cameraPos, shadowOn, shadowStrength, shadowNormalOffset, fogColor, fog;
+        toLight, lightColor, ambientSky, ambientGround, cameraPos, shadowOn, shadowStrength, shadowNormalOffset,
+        fogColor, fog;
 };
 
 Vec4 FogParams(const RenderSettings& s) {
@@ -86,11 +87,26 @@ bool GlRenderer::Init() {
         return false;
 
     GlProgram& m = p.mesh;
-    p.m = {m.Uniform("uView"),         m.Uniform("uProjection"),    m.Uniform("uShadowMatrix"), m.Uniform("uUvTransform"),
-           m.Uniform("uTexture"),      m.Uniform("uShadowMap"),     m.Uniform("uColor"),        m.Uniform("uEmission"),
-           m.Uniform("uLit"),          m.Uniform("uSpecular"),      m.Uniform("uShininess"),    m.Uniform("uToLight"),
-           m.Uniform("uLightColor"),   m.Uniform("uAmbientSky"),    m.Uniform("uAmbientGround"), m.Uniform("uCameraPos"),
-           m.Uniform("uShadowOn"),     m.Uniform("uShadowStrength"), m.Uniform("uShadowNormalOffset"), m.Uniform("uFogColor"),
+    p.m = {m.Uniform("uView"),
+           m.Uniform("uProjection"),
+           m.Uniform("uShadowMatrix"),
+           m.Uniform("uUvTransform"),
+           m.Uniform("uTexture"),
+           m.Uniform("uShadowMap"),
+           m.Uniform("uColor"),
+           m.Uniform("uEmission"),
+           m.Uniform("uLit"),
+           m.Uniform("uSpecular"),
+           m.Uniform("uShininess"),
+           m.Uniform("uToLight"),
+           m.Uniform("uLightColor"),
+           m.Uniform("uAmbientSky"),
+           m.Uniform("uAmbientGround"),
+           m.Uniform("uCameraPos"),
+           m.Uniform("uShadowOn"),
+           m.Uniform("uShadowStrength"),
+           m.Uniform("uShadowNormalOffset"),
+           m.Uniform("uFogColor"),
            m.Uniform("uFog")};
     p.shadowViewProjection = p.shadow.Uniform("uLightViewProjection");
     p.skyMatrix = p.sky.Uniform("uViewRotationProjection");
@@ -190,8 +206,18 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : math::kUp;
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
         const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1);
-        const float vals[kVertexFloats] = {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z,
-                                           uv.x, uv.y, c.r, c.g, c.b, c.a};
+        const float vals[kVertexFloats] = {mesh.positions[i].x,
+                                           mesh.positions[i].y,
+                                           mesh.positions[i].z,
+                                           n.x,
+                                           n.y,
+                                           n.z,
+                                           uv.x,
+                                           uv.y,
+                                           c.r,
+                                           c.g,
+                                           c.b,
+                                           c.a};
         std::memcpy(v, vals, sizeof(vals));
     }
     glBindVertexArray(g.vao);
@@ -249,8 +275,9 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
         }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR) : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR) : (linear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = texture->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -328,18 +355,13 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
-        case CameraClear::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
+        case CameraClear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::SolidColor:
             glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClear::Nothing:
-            break;
+        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -395,7 +417,8 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
             GpuMesh& g = Upload(*b.mesh);
             glBindVertexArray(g.vao);
             PointInstances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
         }
     };
     drawBatches(pass.opaque);
@@ -486,7 +509,8 @@ void GlRenderer::RenderParticles(const CameraPass& pass) {
             const Vec4 col{Vec3(p.color) * shade, alpha};
             const Vec3 corners[6] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
                                      p.position - ax - ay, p.position + ax + ay, p.position - ax + ay};
-            for (const Vec3& v : corners) vertexScratch_.insert(vertexScratch_.end(), {v.x, v.y, v.z, col.r, col.g, col.b, col.a});
+            for (const Vec3& v : corners)
+                vertexScratch_.insert(vertexScratch_.end(), {v.x, v.y, v.z, col.r, col.g, col.b, col.a});
         }
     }
     if (vertexScratch_.empty()) return;
@@ -516,7 +540,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
         const Vec4& c = q.color;
         const float verts[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                    {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-        for (const auto& v : verts) vertexScratch_.insert(vertexScratch_.end(), {v[0], v[1], v[2], v[3], c.r, c.g, c.b, c.a});
+        for (const auto& v : verts)
+            vertexScratch_.insert(vertexScratch_.end(), {v[0], v[1], v[2], v[3], c.r, c.g, c.b, c.a});
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const glm::ivec2 drawable = window_.DrawableSize();
@@ -541,7 +566,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
         auto sameClip = [&](const UiRect& a, const UiRect& b) {
             return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
         };
-        while (end < ui.quads.size() && ui.quads[end].texture == first.texture && sameClip(ui.quads[end].clip, first.clip))
+        while (end < ui.quads.size() && ui.quads[end].texture == first.texture &&
+               sameClip(ui.quads[end].clip, first.clip))
             ++end;
         if (first.clip.width >= 0) {
             glEnable(GL_SCISSOR_TEST);
@@ -672,8 +698,7 @@ bool GlRenderer::Screenshot(const std::string& path) {
     }
     // Opaque: the window has no alpha, whatever the UI blended into the channel.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log().warn("screenshot: {}", SDL_GetError());
         return false;

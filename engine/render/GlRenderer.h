@@ -35,9 +35,9 @@ struct GlRendererDesc {
 // Milliseconds the last drawn frame spent in each stage on this thread. GL only queues work: the
 // pixels are drawn later, mostly while the window presents, unless GlRendererDesc::finishStages.
 struct GlFrameTimes {
-    double plan = 0;     // draw plan and frame signature (also spent on frames that are not drawn)
-    double shadow = 0;   // sun shadow map
-    double opaque = 0;   // lit meshes
+    double plan = 0;    // draw plan and frame signature (also spent on frames that are not drawn)
+    double shadow = 0;  // sun shadow map
+    double opaque = 0;  // lit meshes
     double sky = 0;
     double blended = 0;  // particles and transparent meshes
     double ui = 0;

@@ -278,8 +278,8 @@ MeshPtr Mesh::Extrude(const std::vector<Vec2>& outline, float depth) {
         out = len > 1e-9f ? out / len : Vec2(0, 1);
         const float u0 = along / perimeter, u1 = (along + len) / perimeter;
         along += len;
-        AddPolygon(*m, {{a.x, a.y, -hz}, {b.x, b.y, -hz}, {b.x, b.y, hz}, {a.x, a.y, hz}}, {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}},
-                   {out.x, out.y, 0});
+        AddPolygon(*m, {{a.x, a.y, -hz}, {b.x, b.y, -hz}, {b.x, b.y, hz}, {a.x, a.y, hz}},
+                   {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}, {out.x, out.y, 0});
     }
     return m;
 }

@@ -63,7 +63,9 @@ void ParticleEmitter::Emit(int count) {
         p.size = Random(size);
         p.angle = Random() * 360.0f;
         p.spin = (Random() * 2.0f - 1.0f) * maxSpin;
-        p.color = colors.empty() ? Vec4(1) : colors[std::min(colors.size() - 1, static_cast<size_t>(Random() * static_cast<float>(colors.size())))];
+        p.color = colors.empty() ? Vec4(1)
+                                 : colors[std::min(colors.size() - 1,
+                                                   static_cast<size_t>(Random() * static_cast<float>(colors.size())))];
         particles_.push_back(p);
     }
 }

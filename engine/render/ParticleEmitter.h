@@ -25,15 +25,15 @@ enum class ParticleShape { Confetti, Sparkle };
 
 class ParticleEmitter : public Component {
 public:
-    int burstCount = 80;          // particles fired on activation
-    float emissionRate = 0;       // further particles per second while active (0: burst only)
-    Vec2 lifetime{1.4f, 2.4f};    // seconds, min..max
-    Vec2 speed{5.0f, 11.0f};      // metres per second, min..max
-    float coneAngle = 35.0f;      // degrees around the object's up axis
-    float gravity = 6.0f;         // metres per second squared, downwards
-    float drag = 1.4f;            // velocity lost per second, as a fraction
-    Vec2 size{0.14f, 0.28f};      // metres, min..max
-    float maxSpin = 540.0f;       // degrees per second
+    int burstCount = 80;        // particles fired on activation
+    float emissionRate = 0;     // further particles per second while active (0: burst only)
+    Vec2 lifetime{1.4f, 2.4f};  // seconds, min..max
+    Vec2 speed{5.0f, 11.0f};    // metres per second, min..max
+    float coneAngle = 35.0f;    // degrees around the object's up axis
+    float gravity = 6.0f;       // metres per second squared, downwards
+    float drag = 1.4f;          // velocity lost per second, as a fraction
+    Vec2 size{0.14f, 0.28f};    // metres, min..max
+    float maxSpin = 540.0f;     // degrees per second
     ParticleShape shape = ParticleShape::Confetti;
     std::vector<Vec4> colors{{1.00f, 0.27f, 0.33f, 1}, {1.00f, 0.80f, 0.15f, 1}, {0.25f, 0.80f, 0.35f, 1},
                              {0.20f, 0.60f, 1.00f, 1}, {0.85f, 0.35f, 0.95f, 1}, {1, 1, 1, 1}};

@@ -34,8 +34,8 @@ struct Frustum {
 };
 
 float MaxScale(const Mat4& m) {
-    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    return std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 }  // namespace
@@ -186,8 +186,8 @@ void RenderList::PlanShadow(CameraPass& pass) {
     c.y = std::floor(c.y / texel) * texel;
     // Casters well above the view (pillars, a helicopter) still throw shadows into it.
     const float depthBehind = radius + 80.0f, depthAhead = radius + 30.0f;
-    const Mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                            c.z - depthBehind, c.z + depthAhead);
+    const Mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depthBehind, c.z + depthAhead);
     s.viewProjection = projection * lightRotation;
     s.extent = radius;
 
@@ -205,10 +205,8 @@ void RenderList::PlanShadow(CameraPass& pass) {
     });
     for (uint32_t i = 0; i < s.order.size(); ++i) {
         const DrawItem& it = items_[s.order[i]];
-        if (!s.batches.empty() && s.batches.back().mesh == it.mesh)
-            ++s.batches.back().count;
-        else
-            s.batches.push_back({it.mesh, nullptr, i, 1});
+        if (!s.batches.empty() && s.batches.back().mesh == it.mesh) ++s.batches.back().count;
+        else s.batches.push_back({it.mesh, nullptr, i, 1});
     }
     stats_.shadowCasters += static_cast<int>(s.order.size());
     stats_.shadowBatches += static_cast<int>(s.batches.size());

@@ -39,8 +39,8 @@ struct DrawBatch {
 
 struct ShadowPlan {
     bool enabled = false;
-    Mat4 viewProjection{1.0f};  // world to light clip space
-    float extent = 0;           // half size of the shadowed square, metres
+    Mat4 viewProjection{1.0f};    // world to light clip space
+    float extent = 0;             // half size of the shadowed square, metres
     std::vector<uint32_t> order;  // caster item indices, sorted by mesh
     std::vector<DrawBatch> batches;
 };
@@ -53,7 +53,7 @@ struct CameraPass {
     Vec3 position{0};
     Vec3 forward{0, 0, 1};
     float farClip = 1000;
-    Vec4 viewport{0};  // pixels: x, y from the top-left, width, height
+    Vec4 viewport{0};             // pixels: x, y from the top-left, width, height
     std::vector<uint32_t> order;  // item indices: opaque batches first, then transparent ones
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
@@ -71,15 +71,15 @@ struct LightState {
 };
 
 struct RenderStats {
-    int cameras = 0;        // passes drawn
-    int items = 0;          // mesh renderers in the scene that could draw
-    int visibleItems = 0;   // summed over passes, after culling
-    int batches = 0;        // instanced draw calls of meshes, all passes
+    int cameras = 0;       // passes drawn
+    int items = 0;         // mesh renderers in the scene that could draw
+    int visibleItems = 0;  // summed over passes, after culling
+    int batches = 0;       // instanced draw calls of meshes, all passes
     int shadowCasters = 0;
     int shadowBatches = 0;
     int particles = 0;
     int uiQuads = 0;
-    int triangles = 0;      // meshes only, all passes
+    int triangles = 0;  // meshes only, all passes
 };
 
 class RenderList {

@@ -35,8 +35,7 @@ float RenderSettings::FogFactor(float distance) const {
             const float span = std::max(fogEndDistance - fogStartDistance, 1e-4f);
             return std::clamp((fogEndDistance - distance) / span, 0.0f, 1.0f);
         }
-        case FogMode::Exponential:
-            return std::exp(-fogDensity * distance);
+        case FogMode::Exponential: return std::exp(-fogDensity * distance);
         case FogMode::ExponentialSquared: {
             const float d = fogDensity * distance;
             return std::exp(-d * d);

@@ -51,10 +51,12 @@ TexturePtr TextureGen::Asphalt(const AsphaltDesc& d) {
     const int lanes = std::max(d.lanes, 1);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const float u0 = static_cast<float>(x) / static_cast<float>(w), u1 = static_cast<float>(x + 1) / static_cast<float>(w);
+            const float u0 = static_cast<float>(x) / static_cast<float>(w),
+                        u1 = static_cast<float>(x + 1) / static_cast<float>(w);
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
             // Fine grain plus a few darker patches, tileable in both directions.
-            const float fine = static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), d.seed) & 0xff) / 255.0f;
+            const float fine =
+                static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), d.seed) & 0xff) / 255.0f;
             const float patch = ValueNoise(u0 * 6, v * 6, 6, d.seed + 7);
             const float shade = 1.0f + d.grain * (fine - 0.5f) * 2.0f - 0.06f * patch;
             Vec4 c = d.baseColor * shade;

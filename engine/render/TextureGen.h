@@ -11,15 +11,15 @@ namespace engine::render {
 
 struct AsphaltDesc {
     int width = 256, height = 256;
-    int lanes = 2;                      // dashed lines between lanes; solid lines at both edges
+    int lanes = 2;  // dashed lines between lanes; solid lines at both edges
     Vec4 baseColor{0.25f, 0.26f, 0.28f, 1};
     Vec4 lineColor{0.96f, 0.96f, 0.92f, 1};
     Vec4 edgeColor{0.98f, 0.80f, 0.15f, 1};  // outer edge lines
-    float grain = 0.08f;                // noise amplitude
-    float edgeLineWidth = 0.035f;       // fractions of the width
+    float grain = 0.08f;                     // noise amplitude
+    float edgeLineWidth = 0.035f;            // fractions of the width
     float laneLineWidth = 0.02f;
     float edgeInset = 0.04f;
-    int dashes = 2;                     // dashes per texture height
+    int dashes = 2;  // dashes per texture height
     uint32_t seed = 1;
 };
 

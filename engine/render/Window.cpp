@@ -51,8 +51,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     SDL_Window* w = TryCreate(desc, desc.msaaSamples, context);
     if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
     if (!w) {
-        Log().warn("no OpenGL 3.3 window ({} driver): {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no",
-                   SDL_GetError());
+        Log().warn("no OpenGL 3.3 window ({} driver): {}",
+                   SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -145,22 +145,22 @@ PadAxis PadAxisFromSdl(Uint8 a) {
 void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, WindowEvents& out) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            out.quit = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            out.focusLost = true;
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            out.focusGained = true;
-            break;
+        case SDL_APP_TERMINATING: out.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: out.focusLost = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: out.focusGained = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: out.focusLost = true; out.focusGained = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.focusLost = true;
+                    out.focusGained = false;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: out.focusGained = true; out.focusLost = false; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.focusGained = true;
+                    out.focusLost = false;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
                 case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
                 default: break;
@@ -188,7 +188,7 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Vec2 p{e.tfinger.x * static_cast<float>(size.x), e.tfinger.y * static_cast<float>(size.y)};
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
             input.QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
@@ -222,8 +222,7 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
             if (k != Key::Unknown) input.QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

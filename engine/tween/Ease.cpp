@@ -18,25 +18,35 @@ struct NamedEase {
 // In the enum's order, so EaseName can index it.
 constexpr std::array kNames{
     NamedEase{"linear", Ease::linear},
-    NamedEase{"easeInQuad", Ease::easeInQuad}, NamedEase{"easeOutQuad", Ease::easeOutQuad},
+    NamedEase{"easeInQuad", Ease::easeInQuad},
+    NamedEase{"easeOutQuad", Ease::easeOutQuad},
     NamedEase{"easeInOutQuad", Ease::easeInOutQuad},
-    NamedEase{"easeInCubic", Ease::easeInCubic}, NamedEase{"easeOutCubic", Ease::easeOutCubic},
+    NamedEase{"easeInCubic", Ease::easeInCubic},
+    NamedEase{"easeOutCubic", Ease::easeOutCubic},
     NamedEase{"easeInOutCubic", Ease::easeInOutCubic},
-    NamedEase{"easeInQuart", Ease::easeInQuart}, NamedEase{"easeOutQuart", Ease::easeOutQuart},
+    NamedEase{"easeInQuart", Ease::easeInQuart},
+    NamedEase{"easeOutQuart", Ease::easeOutQuart},
     NamedEase{"easeInOutQuart", Ease::easeInOutQuart},
-    NamedEase{"easeInQuint", Ease::easeInQuint}, NamedEase{"easeOutQuint", Ease::easeOutQuint},
+    NamedEase{"easeInQuint", Ease::easeInQuint},
+    NamedEase{"easeOutQuint", Ease::easeOutQuint},
     NamedEase{"easeInOutQuint", Ease::easeInOutQuint},
-    NamedEase{"easeInSine", Ease::easeInSine}, NamedEase{"easeOutSine", Ease::easeOutSine},
+    NamedEase{"easeInSine", Ease::easeInSine},
+    NamedEase{"easeOutSine", Ease::easeOutSine},
     NamedEase{"easeInOutSine", Ease::easeInOutSine},
-    NamedEase{"easeInExpo", Ease::easeInExpo}, NamedEase{"easeOutExpo", Ease::easeOutExpo},
+    NamedEase{"easeInExpo", Ease::easeInExpo},
+    NamedEase{"easeOutExpo", Ease::easeOutExpo},
     NamedEase{"easeInOutExpo", Ease::easeInOutExpo},
-    NamedEase{"easeInCirc", Ease::easeInCirc}, NamedEase{"easeOutCirc", Ease::easeOutCirc},
+    NamedEase{"easeInCirc", Ease::easeInCirc},
+    NamedEase{"easeOutCirc", Ease::easeOutCirc},
     NamedEase{"easeInOutCirc", Ease::easeInOutCirc},
-    NamedEase{"easeInBack", Ease::easeInBack}, NamedEase{"easeOutBack", Ease::easeOutBack},
+    NamedEase{"easeInBack", Ease::easeInBack},
+    NamedEase{"easeOutBack", Ease::easeOutBack},
     NamedEase{"easeInOutBack", Ease::easeInOutBack},
-    NamedEase{"easeInBounce", Ease::easeInBounce}, NamedEase{"easeOutBounce", Ease::easeOutBounce},
+    NamedEase{"easeInBounce", Ease::easeInBounce},
+    NamedEase{"easeOutBounce", Ease::easeOutBounce},
     NamedEase{"easeInOutBounce", Ease::easeInOutBounce},
-    NamedEase{"easeInElastic", Ease::easeInElastic}, NamedEase{"easeOutElastic", Ease::easeOutElastic},
+    NamedEase{"easeInElastic", Ease::easeInElastic},
+    NamedEase{"easeOutElastic", Ease::easeOutElastic},
     NamedEase{"easeInOutElastic", Ease::easeInOutElastic},
     NamedEase{"spring", Ease::spring},
     NamedEase{"punch", Ease::punch},
@@ -67,7 +77,7 @@ float BounceOut(float t) {
     return k * t * t + 0.984375f;
 }
 
-constexpr float kBack = 1.70158f;         // about a 10% overshoot
+constexpr float kBack = 1.70158f;  // about a 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
 
 // A damped oscillation about 0 that starts and ends at exactly 0: sin(4πt) vanishes at t = 1.
@@ -111,8 +121,7 @@ float Evaluate(Ease ease, float t) {
         case Ease::easeInCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::easeOutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::easeInOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
         case Ease::easeInBack: return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::easeOutBack: {
             const float u = t - 1;
@@ -125,8 +134,7 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::easeInBounce: return 1 - BounceOut(1 - t);
         case Ease::easeOutBounce: return BounceOut(t);
-        case Ease::easeInOutBounce:
-            return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+        case Ease::easeInOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
         case Ease::easeInElastic: {
             if (t <= 0) return 0;
             if (t >= 1) return 1;
@@ -160,8 +168,7 @@ float Evaluate(Ease ease, float t) {
 std::optional<Ease> EaseFromName(std::string_view name) {
     auto same = [](std::string_view a, std::string_view b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) ==
-                          std::tolower(static_cast<unsigned char>(y));
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
                });
     };
     for (const NamedEase& n : kNames)

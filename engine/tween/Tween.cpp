@@ -14,8 +14,7 @@ TweenSystem& SystemOf(World& world) {
     return *system;
 }
 
-TweenId Start(GameObject& object, Channel channel, Mode mode, uint8_t axes, const Vec3& value,
-              TweenParams params) {
+TweenId Start(GameObject& object, Channel channel, Mode mode, uint8_t axes, const Vec3& value, TweenParams params) {
     TweenDef def;
     def.target = &object;
     def.channel = channel;
@@ -106,8 +105,8 @@ TweenId Value(World& world, float from, float to, std::function<void(float)> set
     return SystemOf(world).Add(world, std::move(def));
 }
 
-TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> getter,
-                std::function<void(float)> setter, float to, TweenParams params) {
+TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> getter, std::function<void(float)> setter,
+                float to, TweenParams params) {
     TweenDef def;
     def.target = &owner;
     def.channel = Channel::Value;

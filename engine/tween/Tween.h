@@ -53,34 +53,31 @@ TweenId PunchScale(GameObject& object, const Vec3& amount, float duration);
 TweenId PunchScale(GameObject& object, const Vec3& amount, TweenParams params);
 
 // A float from `from` to `to`, handed to `setter` every frame. The owner's destruction ends it.
-TweenId Value(GameObject& owner, float from, float to, std::function<void(float)> setter,
-              TweenParams params = {});
+TweenId Value(GameObject& owner, float from, float to, std::function<void(float)> setter, TweenParams params = {});
 TweenId Value(World& world, float from, float to, std::function<void(float)> setter, TweenParams params = {});
 
 // A float from its current value (read when the delay is over) to `to`. A later ValueTo of the same
 // `key` takes over from the value reached so far.
-TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> getter,
-                std::function<void(float)> setter, float to, TweenParams params = {});
+TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> getter, std::function<void(float)> setter,
+                float to, TweenParams params = {});
 
 // Cross-fade of a colour's alpha (rgb untouched), keyed by `key`: a new fade of the same key takes over
 // from the alpha reached so far. Duration 0 sets the alpha at once.
 TweenId FadeAlpha(GameObject& owner, const void* key, const std::function<Vec4()>& getColor,
-                  std::function<void(const Vec4&)> setColor, float alpha, float duration,
-                  bool ignoreTimeScale = false);
+                  std::function<void(const Vec4&)> setColor, float alpha, float duration, bool ignoreTimeScale = false);
 
 // The same for any component with `Vec4 Color() const` and `SetColor(Vec4)`: ui::Image, ui::Text and
 // every other ui::Graphic. The fade ends quietly with the object; a removed component is no longer written.
 template <class Graphic>
-    requires requires(Graphic& g, const Vec4& c) {
-        { g.Color() } -> std::convertible_to<Vec4>;
-        g.SetColor(c);
-        g.gameObject();
-    }
+requires requires(Graphic& g, const Vec4& c) {
+    { g.Color() } -> std::convertible_to<Vec4>;
+    g.SetColor(c);
+    g.gameObject();
+}
 TweenId FadeAlpha(Graphic& graphic, float alpha, float duration, bool ignoreTimeScale = false) {
     Ref<Graphic> ref(&graphic);  // the image may go before its object does
     return FadeAlpha(
-        graphic.gameObject(), &graphic,
-        [ref] { return ref ? Vec4(ref->Color()) : Vec4(0); },
+        graphic.gameObject(), &graphic, [ref] { return ref ? Vec4(ref->Color()) : Vec4(0); },
         [ref](const Vec4& c) {
             if (ref) ref->SetColor(c);
         },

@@ -27,11 +27,11 @@ struct TweenSystem::Tween {
     TweenId id = 0;
     TweenDef def;
     Ref<GameObject> target;
-    bool bound = false;       // had an object: ends when it dies
+    bool bound = false;  // had an object: ends when it dies
     uint64_t createdFrame = 0;
-    double clock = 0;         // seconds since the call, on the tween's clock (delay included)
-    bool begun = false;       // start and end values are known
-    bool finished = false;    // ended at the call already; onComplete runs in the next tween phase
+    double clock = 0;       // seconds since the call, on the tween's clock (delay included)
+    bool begun = false;     // start and end values are known
+    bool finished = false;  // ended at the call already; onComplete runs in the next tween phase
     bool dead = false;
     Vec3 start{0};
     Vec3 end{0};
@@ -103,9 +103,8 @@ bool TweenSystem::IsRunning(TweenId id) const {
 }
 
 size_t TweenSystem::Count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-        return t->Live() || (t->finished && !t->dead);
-    }));
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                             [](const auto& t) { return t->Live() || (t->finished && !t->dead); }));
 }
 
 size_t TweenSystem::CountOn(const GameObject& object) const {
@@ -204,8 +203,8 @@ void TweenSystem::Begin(Tween& t) {
             t.start = rest;
             for (int a = 0; a < 3; ++a)
                 if (s.axes & (1 << a))
-                    t.start[a] = s.channel == Channel::Rotation ? rest[a] - ShortestTurn(rest[a] - s.value[a])
-                                                                : s.value[a];
+                    t.start[a] =
+                        s.channel == Channel::Rotation ? rest[a] - ShortestTurn(rest[a] - s.value[a]) : s.value[a];
             if (s.channel == Channel::Value) t.start.x = s.valueFrom.value_or(s.value.x);
             Apply(t, 0);
             break;

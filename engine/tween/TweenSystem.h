@@ -85,7 +85,7 @@ private:
     void Write(const Tween& t, const Vec3& value);
     void Sweep();
 
-    World* world_ = nullptr;  // known from the first tween on
+    World* world_ = nullptr;                      // known from the first tween on
     std::vector<std::unique_ptr<Tween>> tweens_;  // creation order; stable addresses for callbacks
     TweenId nextId_ = 1;
 };

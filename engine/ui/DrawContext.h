@@ -13,10 +13,10 @@ public:
     DrawContext(render::UiDrawList& list, std::unordered_set<const render::Texture*>& kept)
         : list_(list), kept_(kept) {}
 
-    render::UiRect rect;            // the element, window pixels
-    Vec2 pixelsPerUnit{1};          // canvas scale times every Transform scale up to the element
-    float canvasScale = 1;          // the canvas scale alone (text rasterises at this size)
-    float alpha = 1;                // product of the opacity groups above
+    render::UiRect rect;    // the element, window pixels
+    Vec2 pixelsPerUnit{1};  // canvas scale times every Transform scale up to the element
+    float canvasScale = 1;  // the canvas scale alone (text rasterises at this size)
+    float alpha = 1;        // product of the opacity groups above
     render::UiRect clip{0, 0, -1, -1};
 
     // A null texture draws a plain colour. Fully transparent or empty quads are dropped.

@@ -3,15 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-
 #include "engine/core/Log.h"
 #include "engine/ui/SurfaceTexture.h"
 
 namespace engine::ui {
 
 namespace {
-constexpr uint64_t kKeepFrames = 180;   // a string not drawn for ~3 s at 60 fps may go
-constexpr size_t kSoftLimit = 256;      // strings kept regardless of age
+constexpr uint64_t kKeepFrames = 180;  // a string not drawn for ~3 s at 60 fps may go
+constexpr size_t kSoftLimit = 256;     // strings kept regardless of age
 constexpr int kMaxPixelSize = 512;
 }  // namespace
 

@@ -58,8 +58,7 @@ void Image::Populate(DrawContext& ctx) {
             if (fillOrigin == 1) fr.x = r.x + r.width - fr.width;
             return DrawSliced(ctx, fr, color);
         }
-        case FillMethod::Radial360:
-            return DrawRadial(ctx, r, color);
+        case FillMethod::Radial360: return DrawRadial(ctx, r, color);
     }
 }
 

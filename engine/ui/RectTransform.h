@@ -11,9 +11,15 @@
 namespace engine::ui {
 
 enum class Anchor {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
     Stretch,        // fills the parent
     StretchTop,     // full width along the top edge
     StretchBottom,  // full width along the bottom edge
@@ -38,7 +44,7 @@ public:
     void SetSize(Vec2 size);
 
     // Results of the frame's layout (laid out now if nothing asked for it yet).
-    Vec2 Size() const;  // canvas units
+    Vec2 Size() const;                         // canvas units
     const render::UiRect& WindowRect() const;  // window pixels, origin top-left
     bool Contains(Vec2 windowPoint) const;
 

@@ -10,15 +10,15 @@ namespace engine::ui {
 
 // A face for nine-slicing: set the image to Image::Type::Sliced and any size keeps its corners.
 struct PanelStyle {
-    float radius = 22;                       // canvas units
-    Vec4 top{1, 1, 1, 1};                    // vertical gradient of the face
+    float radius = 22;     // canvas units
+    Vec4 top{1, 1, 1, 1};  // vertical gradient of the face
     Vec4 bottom{0.9f, 0.92f, 0.96f, 1};
-    float outlineWidth = 0;                  // canvas units, inside the edge
+    float outlineWidth = 0;  // canvas units, inside the edge
     Vec4 outlineColor{0, 0, 0, 0.35f};
-    float lip = 0;                           // a darker band under the face (chunky buttons), canvas units
+    float lip = 0;  // a darker band under the face (chunky buttons), canvas units
     Vec4 lipColor{0, 0, 0, 1};
-    float gloss = 0.16f;                     // strength of the light band on the upper half
-    float highlight = 0.45f;                 // strength of the thin bright line inside the top edge
+    float gloss = 0.16f;      // strength of the light band on the upper half
+    float highlight = 0.45f;  // strength of the thin bright line inside the top edge
     float pixelsPerUnit = 2;
 };
 

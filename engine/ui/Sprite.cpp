@@ -29,7 +29,10 @@ bool PeekDimensions(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
         while (i + 9 < n) {
             if (d[i] != 0xFF) return false;
             const uint8_t marker = d[i + 1];
-            if (marker == 0xFF) { ++i; continue; }
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
             const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
             // Start-of-frame markers (baseline, progressive, ...) carry the size; C4/C8/CC are not frames.
             if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {

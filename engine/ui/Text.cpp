@@ -130,8 +130,9 @@ void Text::Populate(DrawContext& ctx) {
             sc.w *= color.w;
             if (outline > 0) {
                 if (auto o = fonts.Render(line, px, bold, outline))
-                    ctx.AddQuad(o, place(x - outline + shadow.x, y - outline - shadow.y, float(o->Width()), float(o->Height())),
-                                {0, 0, 1, 1}, sc);
+                    ctx.AddQuad(
+                        o, place(x - outline + shadow.x, y - outline - shadow.y, float(o->Width()), float(o->Height())),
+                        {0, 0, 1, 1}, sc);
             } else {
                 ctx.AddQuad(tex, place(x + shadow.x, y - shadow.y, w, h), {0, 0, 1, 1}, sc);
             }
@@ -140,7 +141,8 @@ void Text::Populate(DrawContext& ctx) {
             if (auto o = fonts.Render(line, px, bold, outline)) {
                 Vec4 oc = style.outlineColor;
                 oc.w *= color.w;
-                ctx.AddQuad(o, place(x - outline, y - outline, float(o->Width()), float(o->Height())), {0, 0, 1, 1}, oc);
+                ctx.AddQuad(o, place(x - outline, y - outline, float(o->Width()), float(o->Height())), {0, 0, 1, 1},
+                            oc);
             }
         }
         ctx.AddQuad(tex, place(x, y, w, h), {0, 0, 1, 1}, color);

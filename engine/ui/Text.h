@@ -9,9 +9,15 @@
 namespace engine::ui {
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextStyle {
@@ -19,11 +25,11 @@ struct TextStyle {
     bool bold = false;
     Vec4 color{1, 1, 1, 1};
     TextAlign align = TextAlign::MiddleCenter;
-    bool wrap = false;        // break lines at spaces to fit the rect's width
-    bool bestFit = false;     // shrink (never grow) so the text fits its rect
-    float outlineWidth = 0;   // canvas units; 0 none
+    bool wrap = false;       // break lines at spaces to fit the rect's width
+    bool bestFit = false;    // shrink (never grow) so the text fits its rect
+    float outlineWidth = 0;  // canvas units; 0 none
     Vec4 outlineColor{0, 0, 0, 1};
-    Vec2 shadowOffset{0};     // canvas units, y up (a shadow below is negative y); zero none
+    Vec2 shadowOffset{0};  // canvas units, y up (a shadow below is negative y); zero none
     Vec4 shadowColor{0, 0, 0, 0.5f};
     float lineSpacing = 1;
 };

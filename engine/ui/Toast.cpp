@@ -66,7 +66,8 @@ void Toast::Draw(DrawContext& ctx, Vec2 screen, float scale) {
     const float w = std::min(textSize.x, maxW) + 2 * kPadX;
     const float h = std::max(52.0f, lines * float(FontCache::Instance().LineHeight(px, false)) / scale + 2 * kPadY);
     const float yLift = (1 - std::min(1.0f, m.age / kFadeIn)) * 12;  // rises a little as it appears
-    const render::UiRect r{(screen.x - w * scale) * 0.5f, screen.y - (kBottomGap - yLift + h) * scale, w * scale, h * scale};
+    const render::UiRect r{(screen.x - w * scale) * 0.5f, screen.y - (kBottomGap - yLift + h) * scale, w * scale,
+                           h * scale};
 
     DrawContext c = ctx;
     c.rect = r;

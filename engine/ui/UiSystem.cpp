@@ -144,15 +144,16 @@ void UiSystem::Layout() {
             alpha = g->Alpha();
             blocks = g->blocksRaycasts;
         }
-        nodes_.push_back({&root, Ref<GameObject>(&root), {0, 0, screen_.x, screen_.y}, {0, 0, -1, -1}, Vec2(s), s, alpha, blocks});
+        nodes_.push_back(
+            {&root, Ref<GameObject>(&root), {0, 0, screen_.x, screen_.y}, {0, 0, -1, -1}, Vec2(s), s, alpha, blocks});
         for (Transform* child : root.transform.Children())
             if (child->gameObject().ActiveInHierarchy())
                 LayoutNode(child->gameObject(), m, screen_ / s, s, alpha, blocks, {0, 0, -1, -1});
     }
 }
 
-void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float canvasScale, float alpha,
-                          bool blocks, render::UiRect clip) {
+void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float canvasScale, float alpha, bool blocks,
+                          render::UiRect clip) {
     RectTransform* rt = o.GetComponent<RectTransform>();
     const Vec2 aMin = rt ? rt->anchorMin : Vec2(0), aMax = rt ? rt->anchorMax : Vec2(1);
     const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
@@ -178,7 +179,8 @@ void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float c
         alpha *= g->Alpha();
         blocks = blocks && g->blocksRaycasts;
     }
-    nodes_.push_back({&o, Ref<GameObject>(&o), rect, clip, Vec2(std::abs(m.scale.x), std::abs(m.scale.y)), canvasScale, alpha, blocks});
+    nodes_.push_back({&o, Ref<GameObject>(&o), rect, clip, Vec2(std::abs(m.scale.x), std::abs(m.scale.y)), canvasScale,
+                      alpha, blocks});
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) clip = Intersect(clip, rect);
     for (Transform* child : o.transform.Children())
         if (child->gameObject().ActiveInHierarchy())

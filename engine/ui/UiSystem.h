@@ -68,7 +68,9 @@ public:
     void SetKeyboardNavigation(bool on) { keyboardNavigation_ = on; }
     GameObject* Focused() const { return focused_.Get(); }
 
-    void ShowToast(std::string message, float seconds = Toast::kDefaultSeconds) { toast_.Show(std::move(message), seconds); }
+    void ShowToast(std::string message, float seconds = Toast::kDefaultSeconds) {
+        toast_.Show(std::move(message), seconds);
+    }
     const Toast& GetToast() const { return toast_; }
 
 private:

@@ -17,8 +17,8 @@ public:
     float brakeDecel = 7.0f;      // m/s^2 planned when slowing for a point ahead
     float speedGain = 0.35f;      // throttle per m/s of speed error
     float speedIntegralGain = 0.1f;
-    float brakeGain = 0.3f;       // brake per m/s over the target
-    float brakeMargin = 1.0f;     // m/s over the target before braking
+    float brakeGain = 0.3f;    // brake per m/s over the target
+    float brakeMargin = 1.0f;  // m/s over the target before braking
 
     void SetLine(DrivingLine newLine);
     bool Finished() const { return finished_; }  // passed the last point

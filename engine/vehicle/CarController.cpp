@@ -175,7 +175,8 @@ void CarController::OnBodyDestroying(btRigidBody&) { RemoveVehicle(); }
 
 void CarController::RemoveVehicle() {
     if (action_) {
-        if (physics::Rigidbody* rb = body_.Get(); rb && rb->Physics()) rb->Physics()->BulletWorld().removeAction(action_.get());
+        if (physics::Rigidbody* rb = body_.Get(); rb && rb->Physics())
+            rb->Physics()->BulletWorld().removeAction(action_.get());
         action_.reset();
     }
     vehicle_.reset();
@@ -261,15 +262,11 @@ void CarController::FixedUpdate() {
     };
     float engine = 0, braking = in.brake;
     if (in.throttle > 0.01f) {
-        if (v < -1.0f)
-            braking = std::max(braking, in.throttle);
-        else
-            engine = in.throttle * tuning.engineForce * taper(v, top);
+        if (v < -1.0f) braking = std::max(braking, in.throttle);
+        else engine = in.throttle * tuning.engineForce * taper(v, top);
     } else if (in.throttle < -0.01f) {
-        if (v > 1.0f)
-            braking = std::max(braking, -in.throttle);
-        else
-            engine = in.throttle * tuning.engineForce * tuning.reverseForceFactor * taper(-v, reverseTop);
+        if (v > 1.0f) braking = std::max(braking, -in.throttle);
+        else engine = in.throttle * tuning.engineForce * tuning.reverseForceFactor * taper(-v, reverseTop);
     }
     if (braking > 0) engine = 0;
 

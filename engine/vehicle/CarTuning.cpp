@@ -73,11 +73,8 @@ CarTuning ReadTuning(const nlohmann::json& json, const CarTuning& base,
             ok = d == "rear" || d == "front" || d == "all";
             if (ok) t.drive = d == "rear" ? DriveType::Rear : d == "front" ? DriveType::Front : DriveType::All;
         }
-        if (!known)
-            problem(key, "unknown key");
-        else if (!ok)
-            problem(key, key == "drive" ? "expected \"rear\", \"front\" or \"all\""
-                                        : "has the wrong type");
+        if (!known) problem(key, "unknown key");
+        else if (!ok) problem(key, key == "drive" ? "expected \"rear\", \"front\" or \"all\"" : "has the wrong type");
     }
     return t;
 }
@@ -92,10 +89,8 @@ CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base) {
         return base;
     }
     CarTuning t = ReadTuning(json, base, [](const std::string& key, const std::string& what) {
-        if (what == "unknown key")
-            log::Get("Vehicle").warn("car tuning: unknown key '{}', skipped", key);
-        else
-            log::Get("Vehicle").warn("car tuning: '{}' has the wrong type, default kept", key);
+        if (what == "unknown key") log::Get("Vehicle").warn("car tuning: unknown key '{}', skipped", key);
+        else log::Get("Vehicle").warn("car tuning: '{}' has the wrong type, default kept", key);
     });
     if (!Plausible(t)) {
         log::Get("Vehicle").warn("car tuning: mass, wheel radius and top speed must be positive, defaults used");
@@ -104,8 +99,8 @@ CarTuning ParseCarTuning(const nlohmann::json& json, const CarTuning& base) {
     return t;
 }
 
-std::optional<CarTuning> ParseCarTuningStrict(const nlohmann::json& json, const CarTuning& base,
-                                              std::string* errorKey, std::string* error) {
+std::optional<CarTuning> ParseCarTuningStrict(const nlohmann::json& json, const CarTuning& base, std::string* errorKey,
+                                              std::string* error) {
     auto fail = [&](const std::string& key, const std::string& what) {
         if (errorKey) *errorKey = key;
         if (error) *error = what;

@@ -14,51 +14,51 @@ enum class DriveType { Rear, Front, All };
 
 struct CarTuning {
     // Body
-    float mass = 1100.0f;                     // kg
-    Vec3 chassisSize{1.8f, 0.6f, 4.0f};       // box collider, metres
-    Vec3 chassisCenter{0, 0, 0};              // box centre in the car's local space
-    Vec3 centreOfMass{0, -0.35f, 0.05f};      // low, so ramps and landings do not tip it over
+    float mass = 1100.0f;                 // kg
+    Vec3 chassisSize{1.8f, 0.6f, 4.0f};   // box collider, metres
+    Vec3 chassisCenter{0, 0, 0};          // box centre in the car's local space
+    Vec3 centreOfMass{0, -0.35f, 0.05f};  // low, so ramps and landings do not tip it over
 
     // Engine and brakes
-    float engineForce = 5200.0f;              // N at the driven wheels, full throttle
+    float engineForce = 5200.0f;  // N at the driven wheels, full throttle
     float topSpeedKmh = 140.0f;
     float reverseSpeedKmh = 30.0f;
-    float reverseForceFactor = 0.6f;          // share of engineForce when reversing
-    float brakeForce = 11000.0f;              // N over all four wheels
-    float handbrakeForce = 6000.0f;           // N over the rear wheels
-    float rollingResistance = 0.015f;         // share of the car's weight, while coasting
-    float dragCoefficient = 0.35f;            // N per (m/s)^2
+    float reverseForceFactor = 0.6f;   // share of engineForce when reversing
+    float brakeForce = 11000.0f;       // N over all four wheels
+    float handbrakeForce = 6000.0f;    // N over the rear wheels
+    float rollingResistance = 0.015f;  // share of the car's weight, while coasting
+    float dragCoefficient = 0.35f;     // N per (m/s)^2
     DriveType drive = DriveType::All;
 
     // Tyres
-    float frictionSlip = 3.0f;                // grip: a friction coefficient (higher = less sliding)
-    float handbrakeGrip = 0.45f;              // share of rear grip left with the handbrake on
-    float rollInfluence = 0.12f;              // 0: side forces at the centre of mass (no roll), 1: at the ground
+    float frictionSlip = 3.0f;    // grip: a friction coefficient (higher = less sliding)
+    float handbrakeGrip = 0.45f;  // share of rear grip left with the handbrake on
+    float rollInfluence = 0.12f;  // 0: side forces at the centre of mass (no roll), 1: at the ground
 
     // Suspension (Bullet's per-kilogram units)
     float suspensionStiffness = 32.0f;
     float dampingCompression = 3.8f;
     float dampingRelaxation = 5.4f;
-    float suspensionRestLength = 0.32f;       // m
-    float maxSuspensionTravel = 0.22f;        // m, either way from rest
-    float antiRoll = 0.6f;                    // share of the spring rate resisting body roll per axle
+    float suspensionRestLength = 0.32f;  // m
+    float maxSuspensionTravel = 0.22f;   // m, either way from rest
+    float antiRoll = 0.6f;               // share of the spring rate resisting body roll per axle
 
     // Wheels, in the car's local space
     float wheelRadius = 0.36f;
     float wheelWidth = 0.26f;
-    float wheelHalfTrack = 0.82f;             // x of the wheel centres
+    float wheelHalfTrack = 0.82f;  // x of the wheel centres
     float frontAxleZ = 1.32f;
     float rearAxleZ = -1.28f;
-    float wheelConnectionY = -0.12f;          // where the suspension meets the body
+    float wheelConnectionY = -0.12f;  // where the suspension meets the body
 
     // Steering
-    float maxSteerAngle = 32.0f;              // degrees, at rest
-    float highSpeedSteerFactor = 0.3f;        // share of the angle left at top speed
-    float steerSpeed = 4.0f;                  // input change per second (keyboard smoothing)
+    float maxSteerAngle = 32.0f;        // degrees, at rest
+    float highSpeedSteerFactor = 0.3f;  // share of the angle left at top speed
+    float steerSpeed = 4.0f;            // input change per second (keyboard smoothing)
 
     // Air and high speed
-    float airAngularDamping = 1.2f;           // 1/s, calms spins in the air
-    float downforce = 0.6f;                   // N per (m/s)^2, only on the ground
+    float airAngularDamping = 1.2f;  // 1/s, calms spins in the air
+    float downforce = 0.6f;          // N per (m/s)^2, only on the ground
 };
 
 // Reads a car's tuning from its catalogue entry: the field names above as keys, numbers in the units

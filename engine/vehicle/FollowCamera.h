@@ -20,11 +20,11 @@ public:
     float lookHeight = 0.9f;      // the point looked at, above the car's origin
     float lookAheadTime = 0.12f;  // seconds of the car's velocity added to the look point
     float maxLookAhead = 4.0f;
-    float followRate = 7.0f;      // 1/s: how fast the camera closes on its place behind the car
-    float airFollowRate = 2.5f;   // the same in the air (height only)
-    float yawRate = 4.0f;         // 1/s: how fast it swings round behind the car
+    float followRate = 7.0f;     // 1/s: how fast the camera closes on its place behind the car
+    float airFollowRate = 2.5f;  // the same in the air (height only)
+    float yawRate = 4.0f;        // 1/s: how fast it swings round behind the car
     float airYawRate = 1.0f;
-    float maxLag = 5.0f;          // the camera never trails its place by more than this
+    float maxLag = 5.0f;  // the camera never trails its place by more than this
 
     void SetTarget(GameObject* car);  // attaches and jumps straight behind the car
     GameObject* Target() const { return target_.Get(); }

@@ -57,7 +57,8 @@ CarInput PlayerControls::FromGamepad(const World& world) {
 CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
     CarInput c = Combine(FromKeyboard(world), FromGamepad(world));
     if (settings.controlType == ControlSettings::kMobile) {
-        if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy()) touch_ = world.FindObjectOfType<OnScreenControls>();
+        if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy())
+            touch_ = world.FindObjectOfType<OnScreenControls>();
         if (OnScreenControls* t = touch_.Get(); t && t->IsActiveAndEnabled()) c = Combine(c, FromTouch(*t));
     }
     return c;

@@ -18,8 +18,8 @@ namespace game {
 
 class GameClips {
 public:
-    static constexpr std::array<std::string_view, 8> kClipNames = {
-        "click", "pageChange", "carChange", "star", "fail", "finish", "menuTune", "gameTune"};
+    static constexpr std::array<std::string_view, 8> kClipNames = {"click", "pageChange", "carChange", "star",
+                                                                   "fail",  "finish",     "menuTune",  "gameTune"};
 
     // Every clip of kClipNames.
     static engine::audio::ClipLibrary MakeAll();

@@ -5,11 +5,30 @@
 
 namespace game {
 
+// clang-format off: icons grouped by how they are coloured
 enum class Icon {
-    Coin, StarFilled, StarEmpty, Trophy,  // in their own colours (tint with white)
-    Lock, Gear, SpeakerOn, SpeakerOff, MusicNote, MusicOff, Play, Pause, Home, Retry,
-    ArrowLeft, ArrowRight, Close, Check, Cart, Car,  // white with a soft shadow: tint them
+    Coin,
+    StarFilled,
+    StarEmpty,
+    Trophy,  // in their own colours (tint with white)
+    Lock,
+    Gear,
+    SpeakerOn,
+    SpeakerOff,
+    MusicNote,
+    MusicOff,
+    Play,
+    Pause,
+    Home,
+    Retry,
+    ArrowLeft,
+    ArrowRight,
+    Close,
+    Check,
+    Cart,
+    Car,  // white with a soft shadow: tint them
 };
+// clang-format on
 
 class GameIcons {
 public:

@@ -50,8 +50,8 @@ Image* Widgets::MakeImage(GameObject* parent, std::string name, Anchor anchor, V
     return img;
 }
 
-Image* Widgets::MakePanel(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
-                          SpritePtr face, bool shadow) {
+Image* Widgets::MakePanel(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, SpritePtr face,
+                          bool shadow) {
     if (!face) face = Theme::LightPanel();
     Image* panel = MakeImage(parent, std::move(name), anchor, position, size, std::move(face));
     if (shadow) {
@@ -110,10 +110,15 @@ Button* Widgets::MakeButton(GameObject* parent, std::string name, Anchor anchor,
         const float left = (size.x - groupW) * 0.5f;
         MakeIcon(o, "Icon", Anchor::Left, {left, lip * 0.5f}, {side, side}, *icon);
         MakeLabel(o, "Text", Anchor::Stretch, {0, 0}, {0, 0}, std::move(caption), style)
-            ->gameObject().GetComponent<RectTransform>()->Fill({left + side + gap, 0, 14, lip});
+            ->gameObject()
+            .GetComponent<RectTransform>()
+            ->Fill({left + side + gap, 0, 14, lip});
     } else {
-        MakeLabel(o, "Text", Anchor::Stretch, {0, 0}, {0, 0}, std::move(caption), Theme::ButtonText(color, (size.y - lip) * 0.42f))
-            ->gameObject().GetComponent<RectTransform>()->Fill({12, 0, 12, lip});
+        MakeLabel(o, "Text", Anchor::Stretch, {0, 0}, {0, 0}, std::move(caption),
+                  Theme::ButtonText(color, (size.y - lip) * 0.42f))
+            ->gameObject()
+            .GetComponent<RectTransform>()
+            ->Fill({12, 0, 12, lip});
     }
     return button;
 }

@@ -30,25 +30,32 @@ public:
     // A root object with a Canvas (1280 × 720 reference, matching the height) and a RectTransform.
     static engine::GameObject* MakeCanvas(engine::World& world, std::string name, int sortOrder = 0);
     // An empty element (a group to lay children out in).
-    static engine::ui::RectTransform* MakeRect(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size);
+    static engine::ui::RectTransform* MakeRect(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                               engine::Vec2 position, engine::Vec2 size);
     // An image; with a sprite that has a border it is sliced.
-    static engine::ui::Image* MakeImage(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size,
-                            engine::ui::SpritePtr sprite = nullptr, engine::Vec4 color = engine::Vec4(1));
+    static engine::ui::Image* MakeImage(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                        engine::Vec2 position, engine::Vec2 size,
+                                        engine::ui::SpritePtr sprite = nullptr, engine::Vec4 color = engine::Vec4(1));
     // A card with a soft shadow behind it (the shadow is a child named "Shadow" drawn first).
-    static engine::ui::Image* MakePanel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size,
-                            engine::ui::SpritePtr face = nullptr, bool shadow = true);
-    static engine::ui::Text* MakeLabel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size,
-                           std::string text, const engine::ui::TextStyle& style = engine::ui::TextStyle());
+    static engine::ui::Image* MakePanel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                        engine::Vec2 position, engine::Vec2 size, engine::ui::SpritePtr face = nullptr,
+                                        bool shadow = true);
+    static engine::ui::Text* MakeLabel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                       engine::Vec2 position, engine::Vec2 size, std::string text,
+                                       const engine::ui::TextStyle& style = engine::ui::TextStyle());
     // A glossy button with a caption (child "Text") and/or an icon (child "Icon"). An empty caption and
     // an icon make an icon button; a square size with `round` a round one.
-    static engine::ui::Button* MakeButton(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size,
-                              std::string caption, ButtonColor color = ButtonColor::Green,
-                              std::optional<Icon> icon = std::nullopt, bool round = false);
-    static engine::ui::Image* MakeIcon(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size, Icon icon,
-                           engine::Vec4 tint = engine::Vec4(1));
+    static engine::ui::Button* MakeButton(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                          engine::Vec2 position, engine::Vec2 size, std::string caption,
+                                          ButtonColor color = ButtonColor::Green,
+                                          std::optional<Icon> icon = std::nullopt, bool round = false);
+    static engine::ui::Image* MakeIcon(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                       engine::Vec2 position, engine::Vec2 size, Icon icon,
+                                       engine::Vec4 tint = engine::Vec4(1));
     // A rounded bar: a track with a filled child "Fill" (Image::FillMethod::HorizontalSliced) that is returned.
-    static engine::ui::Image* MakeBar(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor, engine::Vec2 position, engine::Vec2 size,
-                          float amount = 1, ButtonColor color = ButtonColor::Green);
+    static engine::ui::Image* MakeBar(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
+                                      engine::Vec2 position, engine::Vec2 size, float amount = 1,
+                                      ButtonColor color = ButtonColor::Green);
 };
 
 }  // namespace game

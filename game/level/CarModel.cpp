@@ -82,27 +82,34 @@ render::MaterialPtr Plain(const char* name, const Vec4& c, float specular = 0.2f
 
 // What the body types differ in, as shares of the chassis box (z from the tail -0.5 to the nose +0.5).
 struct Shape {
-    float bodyWidth = 0.94f;   // of the chassis width
-    float bodyHeight = 1.0f;   // of the chassis height
-    float cabinHeight = 0.75f; // of the chassis height
-    std::vector<Vec2> cabin;   // (z share, y share of cabinHeight) from the body's top
-    bool open = false;         // no closed cabin: seats, windscreen and, for the buggy, a roll cage
-    bool bed = false;          // a load bed behind the cab (pickup, truck)
-    float noseDrop = 0.35f;    // how far the bonnet falls towards the nose
+    float bodyWidth = 0.94f;    // of the chassis width
+    float bodyHeight = 1.0f;    // of the chassis height
+    float cabinHeight = 0.75f;  // of the chassis height
+    std::vector<Vec2> cabin;    // (z share, y share of cabinHeight) from the body's top
+    bool open = false;          // no closed cabin: seats, windscreen and, for the buggy, a roll cage
+    bool bed = false;           // a load bed behind the cab (pickup, truck)
+    float noseDrop = 0.35f;     // how far the bonnet falls towards the nose
 };
 
 Shape ShapeOf(const std::string& body) {
     Shape s;
     if (body == "hatch") s.cabin = {{-0.47f, 0}, {0.16f, 0}, {-0.04f, 1}, {-0.45f, 0.92f}};
     else if (body == "coupe") s.cabin = {{-0.36f, 0}, {0.18f, 0}, {0.0f, 0.85f}, {-0.2f, 0.85f}}, s.cabinHeight = 0.8f;
-    else if (body == "muscle") s.cabin = {{-0.3f, 0}, {0.06f, 0}, {-0.06f, 1}, {-0.22f, 1}}, s.cabinHeight = 0.75f, s.noseDrop = 0.1f;
-    else if (body == "pickup") s.cabin = {{-0.06f, 0}, {0.2f, 0}, {0.14f, 1}, {-0.05f, 1}}, s.bed = true, s.cabinHeight = 0.95f;
+    else if (body == "muscle")
+        s.cabin = {{-0.3f, 0}, {0.06f, 0}, {-0.06f, 1}, {-0.22f, 1}}, s.cabinHeight = 0.75f, s.noseDrop = 0.1f;
+    else if (body == "pickup")
+        s.cabin = {{-0.06f, 0}, {0.2f, 0}, {0.14f, 1}, {-0.05f, 1}}, s.bed = true, s.cabinHeight = 0.95f;
     else if (body == "buggy") s.open = true, s.bodyWidth = 0.72f, s.bodyHeight = 0.8f, s.noseDrop = 0.5f;
-    else if (body == "van") s.cabin = {{-0.5f, 0}, {0.32f, 0}, {0.2f, 1}, {-0.5f, 1}}, s.cabinHeight = 1.15f, s.noseDrop = 0.2f;
-    else if (body == "racer") s.cabin = {{-0.16f, 0}, {0.16f, 0}, {0.02f, 1}, {-0.1f, 1}}, s.cabinHeight = 0.7f, s.noseDrop = 0.7f;
-    else if (body == "suv") s.cabin = {{-0.48f, 0}, {0.2f, 0}, {0.08f, 1}, {-0.47f, 1}}, s.cabinHeight = 0.9f, s.noseDrop = 0.15f;
+    else if (body == "van")
+        s.cabin = {{-0.5f, 0}, {0.32f, 0}, {0.2f, 1}, {-0.5f, 1}}, s.cabinHeight = 1.15f, s.noseDrop = 0.2f;
+    else if (body == "racer")
+        s.cabin = {{-0.16f, 0}, {0.16f, 0}, {0.02f, 1}, {-0.1f, 1}}, s.cabinHeight = 0.7f, s.noseDrop = 0.7f;
+    else if (body == "suv")
+        s.cabin = {{-0.48f, 0}, {0.2f, 0}, {0.08f, 1}, {-0.47f, 1}}, s.cabinHeight = 0.9f, s.noseDrop = 0.15f;
     else if (body == "roadster") s.open = true, s.cabinHeight = 0.45f, s.noseDrop = 0.45f;
-    else if (body == "truck") s.cabin = {{-0.02f, 0}, {0.26f, 0}, {0.22f, 1}, {0.0f, 1}}, s.bed = true, s.cabinHeight = 1.0f, s.noseDrop = 0.05f;
+    else if (body == "truck")
+        s.cabin = {{-0.02f, 0}, {0.26f, 0}, {0.22f, 1}, {0.0f, 1}}, s.bed = true, s.cabinHeight = 1.0f,
+        s.noseDrop = 0.05f;
     return s;
 }
 
@@ -174,7 +181,8 @@ GameObject& CarModel::Build(engine::World& world, GameObject& car, const CarLook
 
     parts.Profile(body, BodyProfile(look.nose, L, H, shape.noseDrop), W);
     // A stripe along each flank and bumpers, in the accent and trim colours.
-    for (float s : {-1.0f, 1.0f}) parts.Box(accent, {0.03f, H * 0.14f, L * 0.62f}, {s * (W / 2 + 0.01f), H * 0.55f, -0.02f * L});
+    for (float s : {-1.0f, 1.0f})
+        parts.Box(accent, {0.03f, H * 0.14f, L * 0.62f}, {s * (W / 2 + 0.01f), H * 0.55f, -0.02f * L});
     parts.Box(trim, {W * 1.02f, H * 0.18f, 0.14f}, {0, H * 0.1f, -L / 2 + 0.02f});
     parts.Box(trim, {W * 0.96f, H * 0.16f, 0.12f}, {0, H * 0.1f, L / 2 - 0.03f});
 
@@ -189,14 +197,16 @@ GameObject& CarModel::Build(engine::World& world, GameObject& car, const CarLook
         parts.Box(body, {W * 0.86f, 0.06f, front - back + 0.06f}, {0, H * 0.98f + cabinH, (front + back) / 2});
     } else {
         // Open cars: seats, a windscreen frame and, on the buggy, a roll cage over the seats.
-        for (float s : {-1.0f, 1.0f}) parts.Box(trim, {W * 0.3f, cabinH * 0.9f, 0.5f}, {s * W * 0.2f, H + cabinH * 0.3f, -0.12f * L});
+        for (float s : {-1.0f, 1.0f})
+            parts.Box(trim, {W * 0.3f, cabinH * 0.9f, 0.5f}, {s * W * 0.2f, H + cabinH * 0.3f, -0.12f * L});
         parts.Box(glass, {W * 0.9f, cabinH * 0.9f, 0.05f}, {0, H + cabinH * 0.4f, 0.08f * L}, {-30, 0, 0});
         if (look.body == "buggy") {
             const float cageH = 0.8f;
             for (float s : {-1.0f, 1.0f}) {
                 parts.Box(accent, {0.08f, cageH, 0.08f}, {s * W * 0.42f, H + cageH / 2, -0.28f * L});
                 parts.Box(accent, {0.08f, 0.08f, 0.55f * L}, {s * W * 0.42f, H + cageH, -0.02f * L}, {-8, 0, 0});
-                parts.Box(accent, {0.08f, cageH * 0.9f, 0.08f}, {s * W * 0.42f, H + cageH * 0.5f, 0.24f * L}, {-25, 0, 0});
+                parts.Box(accent, {0.08f, cageH * 0.9f, 0.08f}, {s * W * 0.42f, H + cageH * 0.5f, 0.24f * L},
+                          {-25, 0, 0});
             }
             parts.Box(accent, {W * 0.9f, 0.08f, 0.08f}, {0, H + cageH, -0.28f * L});
         }
@@ -204,18 +214,21 @@ GameObject& CarModel::Build(engine::World& world, GameObject& car, const CarLook
     if (shape.bed) {
         // The load bed's walls behind the cab.
         const float z0 = -L / 2 + 0.05f, z1 = shape.cabin.front().x * L - 0.05f, wallH = cabinH * 0.35f;
-        for (float s : {-1.0f, 1.0f}) parts.Box(accent, {0.08f, wallH, z1 - z0}, {s * (W / 2 - 0.04f), H + wallH / 2, (z0 + z1) / 2});
+        for (float s : {-1.0f, 1.0f})
+            parts.Box(accent, {0.08f, wallH, z1 - z0}, {s * (W / 2 - 0.04f), H + wallH / 2, (z0 + z1) / 2});
         parts.Box(accent, {W, wallH, 0.08f}, {0, H + wallH / 2, z0 + 0.04f});
     }
     if (look.body == "racer" || look.body == "muscle") {
         // Twin stripes over the bonnet and the roof.
-        for (float s : {-1.0f, 1.0f}) parts.Box(accent, {W * 0.1f, 0.02f, L * 0.3f}, {s * W * 0.1f, H + 0.005f, 0.3f * L});
+        for (float s : {-1.0f, 1.0f})
+            parts.Box(accent, {W * 0.1f, 0.02f, L * 0.3f}, {s * W * 0.1f, H + 0.005f, 0.3f * L});
     }
 
     // Lamps.
     for (float s : {-1.0f, 1.0f}) {
         const float noseY = look.nose == "wedge" ? H * 0.26f : H * 0.55f;
-        parts.Box(head, {W * 0.2f, H * 0.14f, 0.06f}, {s * W * 0.3f, noseY, L / 2 - (look.nose == "wedge" ? 0.05f : 0.02f)});
+        parts.Box(head, {W * 0.2f, H * 0.14f, 0.06f},
+                  {s * W * 0.3f, noseY, L / 2 - (look.nose == "wedge" ? 0.05f : 0.02f)});
         parts.Box(tail, {W * 0.22f, H * 0.12f, 0.06f}, {s * W * 0.32f, H * 0.7f, -L / 2 - 0.01f});
     }
 
@@ -224,7 +237,8 @@ GameObject& CarModel::Build(engine::World& world, GameObject& car, const CarLook
         parts.Box(trim, {W * 0.9f, 0.05f, 0.22f}, {0, H + 0.03f, -L / 2 + 0.12f}, {-10, 0, 0});
     } else if (look.spoiler == "wing") {
         const float postH = 0.32f;
-        for (float s : {-1.0f, 1.0f}) parts.Box(trim, {0.06f, postH, 0.1f}, {s * W * 0.3f, H + postH / 2, -L / 2 + 0.2f});
+        for (float s : {-1.0f, 1.0f})
+            parts.Box(trim, {0.06f, postH, 0.1f}, {s * W * 0.3f, H + postH / 2, -L / 2 + 0.2f});
         parts.Box(accent, {W * 1.0f, 0.06f, 0.4f}, {0, H + postH, -L / 2 + 0.18f}, {-8, 0, 0});
         for (float s : {-1.0f, 1.0f}) parts.Box(trim, {0.04f, 0.2f, 0.44f}, {s * W * 0.5f, H + postH, -L / 2 + 0.18f});
     }

@@ -29,12 +29,9 @@ void TileUvs(render::Mesh& m, const Vec3& size, float tile, bool acrossWidth) {
     for (size_t i = 0; i < m.positions.size(); ++i) {
         const Vec3 p = m.positions[i], n = glm::abs(m.normals[i]);
         Vec2 uv;
-        if (n.y >= n.x && n.y >= n.z)
-            uv = {acrossWidth ? p.x / size.x + 0.5f : p.x / tile, p.z / tile};
-        else if (n.x >= n.z)
-            uv = {p.z / tile, p.y / tile};
-        else
-            uv = {p.x / tile, p.y / tile};
+        if (n.y >= n.x && n.y >= n.z) uv = {acrossWidth ? p.x / size.x + 0.5f : p.x / tile, p.z / tile};
+        else if (n.x >= n.z) uv = {p.z / tile, p.y / tile};
+        else uv = {p.x / tile, p.y / tile};
         m.uvs[i] = uv;
     }
     m.MarkChanged();
@@ -49,7 +46,8 @@ std::vector<Vec2> StarOutline(float outer, float inner) {
     return star;
 }
 
-render::MaterialPtr Make(const char* name, const Vec4& color, render::TexturePtr texture = nullptr, float specular = 0.2f) {
+render::MaterialPtr Make(const char* name, const Vec4& color, render::TexturePtr texture = nullptr,
+                         float specular = 0.2f) {
     auto m = render::Material::Make(color, std::move(texture));
     m->name = name;
     m->specular = specular;
@@ -73,25 +71,33 @@ LevelLook::LevelLook() {
     materials_["bridge"] = Make("Bridge", {1, 1, 1, 1}, TG::Asphalt(bridge), 0.15f);
     tile_["bridge"] = 8;
     // Chevron-like bands across ramps and hazards, so they read without colour alone.
-    materials_["kicker"] = Make("Kicker", {1, 1, 1, 1}, TG::Stripes(64, 4, {0.99f, 0.76f, 0.08f, 1}, {0.13f, 0.13f, 0.15f, 1}, false));
+    materials_["kicker"] =
+        Make("Kicker", {1, 1, 1, 1}, TG::Stripes(64, 4, {0.99f, 0.76f, 0.08f, 1}, {0.13f, 0.13f, 0.15f, 1}, false));
     tile_["kicker"] = 4;
-    materials_["pillar"] = Make("Pillar", {1, 1, 1, 1}, TG::Noise(64, {0.62f, 0.64f, 0.68f, 1}, {0.78f, 0.79f, 0.82f, 1}, 3, 4, 3), 0.1f);
+    materials_["pillar"] =
+        Make("Pillar", {1, 1, 1, 1}, TG::Noise(64, {0.62f, 0.64f, 0.68f, 1}, {0.78f, 0.79f, 0.82f, 1}, 3, 4, 3), 0.1f);
     tile_["pillar"] = 6;
-    materials_["barrier"] = Make("Barrier", {1, 1, 1, 1}, TG::Stripes(64, 2, {0.92f, 0.12f, 0.12f, 1}, {0.97f, 0.97f, 0.97f, 1}));
+    materials_["barrier"] =
+        Make("Barrier", {1, 1, 1, 1}, TG::Stripes(64, 2, {0.92f, 0.12f, 0.12f, 1}, {0.97f, 0.97f, 0.97f, 1}));
     tile_["barrier"] = 2;
-    materials_["concrete"] = Make("Concrete", {1, 1, 1, 1}, TG::Noise(64, {0.70f, 0.71f, 0.73f, 1}, {0.86f, 0.86f, 0.87f, 1}, 5, 8, 3), 0.1f);
+    materials_["concrete"] = Make("Concrete", {1, 1, 1, 1},
+                                  TG::Noise(64, {0.70f, 0.71f, 0.73f, 1}, {0.86f, 0.86f, 0.87f, 1}, 5, 8, 3), 0.1f);
     tile_["concrete"] = 5;
     materials_["checker"] = Make("Checker", {1, 1, 1, 1}, TG::Checker(64, 4, {1, 1, 1, 1}, {0.06f, 0.06f, 0.07f, 1}));
     tile_["checker"] = 1.5f;
-    auto hazard = Make("Hazard", {1, 1, 1, 1}, TG::Stripes(64, 3, {1.0f, 0.62f, 0.05f, 1}, {0.1f, 0.1f, 0.12f, 1}, true));
+    auto hazard =
+        Make("Hazard", {1, 1, 1, 1}, TG::Stripes(64, 3, {1.0f, 0.62f, 0.05f, 1}, {0.1f, 0.1f, 0.12f, 1}, true));
     hazard->emission = {0.35f, 0.2f, 0.02f};  // beacons stay readable in mist
     materials_["hazard"] = hazard;
     tile_["hazard"] = 3;
-    materials_["grass"] = Make("Grass", {1, 1, 1, 1}, TG::Noise(64, {0.30f, 0.56f, 0.24f, 1}, {0.44f, 0.70f, 0.30f, 1}, 11), 0.05f);
+    materials_["grass"] =
+        Make("Grass", {1, 1, 1, 1}, TG::Noise(64, {0.30f, 0.56f, 0.24f, 1}, {0.44f, 0.70f, 0.30f, 1}, 11), 0.05f);
     tile_["grass"] = 8;
-    materials_["rock"] = Make("Rock", {1, 1, 1, 1}, TG::Noise(64, {0.55f, 0.36f, 0.26f, 1}, {0.74f, 0.52f, 0.36f, 1}, 13), 0.05f);
+    materials_["rock"] =
+        Make("Rock", {1, 1, 1, 1}, TG::Noise(64, {0.55f, 0.36f, 0.26f, 1}, {0.74f, 0.52f, 0.36f, 1}, 13), 0.05f);
     tile_["rock"] = 8;
-    materials_["water"] = Make("Water", {1, 1, 1, 1}, TG::Noise(64, {0.10f, 0.38f, 0.62f, 1}, {0.22f, 0.56f, 0.80f, 1}, 17), 0.9f);
+    materials_["water"] =
+        Make("Water", {1, 1, 1, 1}, TG::Noise(64, {0.10f, 0.38f, 0.62f, 1}, {0.22f, 0.56f, 0.80f, 1}, 17), 0.9f);
     tile_["water"] = 10;
 
     star_ = Make("Star", {1.0f, 0.82f, 0.15f, 1}, nullptr, 0.9f);
@@ -99,7 +105,8 @@ LevelLook::LevelLook() {
     beacon_ = Make("Beacon", {0.3f, 1.0f, 0.55f, 0.75f});
     beacon_->unlit = true;
     beacon_->transparent = true;
-    park_ = Make("Park Zone", {1, 1, 1, 0.85f}, TG::Stripes(64, 4, {0.15f, 0.45f, 0.95f, 1}, {0.95f, 0.95f, 1.0f, 1}, true));
+    park_ = Make("Park Zone", {1, 1, 1, 0.85f},
+                 TG::Stripes(64, 4, {0.15f, 0.45f, 0.95f, 1}, {0.95f, 0.95f, 1.0f, 1}, true));
     park_->transparent = true;
     vehicleCabin_ = Make("Target Glass", {0.16f, 0.2f, 0.28f, 1}, nullptr, 0.9f);
     tyre_ = Make("Tyre", {0.07f, 0.07f, 0.08f, 1}, nullptr, 0.05f);
@@ -141,13 +148,17 @@ void LevelLook::Decorate(engine::World& world, GameObject& o, const LevelItem& i
             break;
         }
         case LevelPart::Trigger:
-            if (item.tag == "Park") add(child("Park Marking", {0, -item.size.y / 2 + 0.03f, 0}),
-                                        render::Mesh::Box({item.size.x, 0.04f, item.size.z}), park_);
+            if (item.tag == "Park")
+                add(child("Park Marking", {0, -item.size.y / 2 + 0.03f, 0}),
+                    render::Mesh::Box({item.size.x, 0.04f, item.size.z}), park_);
             break;
         case LevelPart::LevelTarget: {
             // A green arrow pointing down at the goal, turning slowly.
             GameObject& a = child("Goal Arrow", {0, 2.5f, 0});
-            add(a, render::Mesh::Extrude({{-0.5f, 1.6f}, {0.5f, 1.6f}, {0.5f, 0.6f}, {1.1f, 0.6f}, {0, -0.6f}, {-1.1f, 0.6f}, {-0.5f, 0.6f}}, 0.3f),
+            add(a,
+                render::Mesh::Extrude(
+                    {{-0.5f, 1.6f}, {0.5f, 1.6f}, {0.5f, 0.6f}, {1.1f, 0.6f}, {0, -0.6f}, {-1.1f, 0.6f}, {-0.5f, 0.6f}},
+                    0.3f),
                 beacon_);
             a.AddComponent<Spin>()->degreesPerSecond = 60;
             break;
@@ -161,17 +172,18 @@ void LevelLook::Decorate(engine::World& world, GameObject& o, const LevelItem& i
         }
         case LevelPart::GetDownVehicle: {
             const Vec3 s = item.size;
-            auto paint = Make("Target Body", item.color ? item.color->ToVec4() : Vec4(0.9f, 0.5f, 0.1f, 1), nullptr, 0.6f);
+            auto paint =
+                Make("Target Body", item.color ? item.color->ToVec4() : Vec4(0.9f, 0.5f, 0.1f, 1), nullptr, 0.6f);
             add(child("Body", {0, -s.y * 0.15f, 0}), render::Mesh::Box({s.x, s.y * 0.7f, s.z}), paint);
-            add(child("Cabin", {0, s.y * 0.35f, -s.z * 0.08f}), render::Mesh::Box({s.x * 0.82f, s.y * 0.36f, s.z * 0.5f}), vehicleCabin_);
+            add(child("Cabin", {0, s.y * 0.35f, -s.z * 0.08f}),
+                render::Mesh::Box({s.x * 0.82f, s.y * 0.36f, s.z * 0.5f}), vehicleCabin_);
             for (float x : {-1.0f, 1.0f})
                 for (float z : {-1.0f, 1.0f})
                     add(child("Wheel", {x * s.x * 0.45f, -s.y * 0.42f, z * s.z * 0.32f}, {0, 0, 90}),
                         render::Mesh::Cylinder(s.y * 0.2f, 0.3f, 12), tyre_);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -75,11 +75,12 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
         return o;
     };
 
-    auto sand = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(128, {0.70f, 0.46f, 0.30f, 1},
-                                                                                {0.84f, 0.60f, 0.40f, 1}, 31, 12, 4));
+    auto sand = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Noise(128, {0.70f, 0.46f, 0.30f, 1}, {0.84f, 0.60f, 0.40f, 1}, 31, 12, 4));
     sand->mainTextureScale = {50, 50};
     sand->specular = 0.02f;
-    add("Canyon Floor", render::Mesh::Plane(8000, 8000, 8), sand)->transform.SetPosition({kCenterX, kFloorLevel, kCenterZ});
+    add("Canyon Floor", render::Mesh::Plane(8000, 8000, 8), sand)
+        ->transform.SetPosition({kCenterX, kFloorLevel, kCenterZ});
 
     // A river winding along the canyon floor, under the course.
     auto river = render::Material::Make({0.22f, 0.46f, 0.58f, 1});
@@ -92,15 +93,16 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
         const float x = kCenterX + 60 * std::sin(z * 0.004f);
         const float next = kCenterX + 60 * std::sin((z + 100) * 0.004f);
         const float yaw = std::atan2(next - x, 100.0f);
-        water->Append(*strip, glm::scale(glm::rotate(glm::translate(Mat4(1.0f), {(x + next) / 2, kFloorLevel + 0.3f, z + 50}),
-                                                     yaw, Vec3(0, 1, 0)),
-                                         {34, 1, 104}));
+        water->Append(*strip,
+                      glm::scale(glm::rotate(glm::translate(Mat4(1.0f), {(x + next) / 2, kFloorLevel + 0.3f, z + 50}),
+                                             yaw, Vec3(0, 1, 0)),
+                                 {34, 1, 104}));
     }
     add("River", water, river);
 
     // Banded rock: horizontal strata run round the mesas' sides.
-    auto rock = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Stripes(64, 5, {0.72f, 0.34f, 0.22f, 1},
-                                                                                 {0.86f, 0.52f, 0.32f, 1}, false));
+    auto rock = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Stripes(64, 5, {0.72f, 0.34f, 0.22f, 1}, {0.86f, 0.52f, 0.32f, 1}, false));
     rock->specular = 0.04f;
     auto mesas = std::make_shared<render::Mesh>();
     for (uint32_t i = 0; i < 34; ++i) {

@@ -15,7 +15,9 @@
 
 namespace game {
 
-DemoHud::DemoHud() { RegisterMethod("Restart", [this] { Restart(); }); }
+DemoHud::DemoHud() {
+    RegisterMethod("Restart", [this] { Restart(); });
+}
 
 void DemoHud::Start() {
     if (!reported_) RunReport::Set("outcome", "running");
@@ -36,7 +38,8 @@ void DemoHud::Restart() {
 
 void DemoHud::Update() {
     if (world().input.GetKeyDown(engine::Key::R)) Restart();
-    if (car && speedLabel) speedLabel->SetText(std::to_string(static_cast<int>(std::lround(car->SpeedKmh()))) + " km/h");
+    if (car && speedLabel)
+        speedLabel->SetText(std::to_string(static_cast<int>(std::lround(car->SpeedKmh()))) + " km/h");
     if (!outcome || ended_ || outcome->Result() == game::RunOutcome::State::Running) return;
 
     ended_ = true;

@@ -44,8 +44,8 @@ float Hash(int i, int salt) {
 
 void BuildValley(engine::World& world) {
     GameObject* valley = world.CreateObject("Valley");
-    auto grass = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(256, {0.42f, 0.72f, 0.26f, 1},
-                                                                               {0.55f, 0.82f, 0.32f, 1}, 7, 6, 4));
+    auto grass = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Noise(256, {0.42f, 0.72f, 0.26f, 1}, {0.55f, 0.82f, 0.32f, 1}, 7, 6, 4));
     grass->mainTextureScale = {40, 40};
     grass->specular = 0;
     GameObject* ground = world.CreateObject("Ground", valley);
@@ -77,17 +77,18 @@ void BuildValley(engine::World& world) {
 
 // Pedals and steering buttons for the touch scheme, each held by its own finger.
 GameObject* BuildPedals(GameObject* canvas) {
-    GameObject* driving = &game::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    GameObject* driving =
+        &game::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     auto* pedals = driving->AddComponent<TouchPedals>();
     pedals->controls = driving->AddComponent<engine::vehicle::OnScreenControls>();
     pedals->left = game::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
-                                           game::ButtonColor::Blue, game::Icon::ArrowLeft, true);
+                                             game::ButtonColor::Blue, game::Icon::ArrowLeft, true);
     pedals->right = game::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
-                                            game::ButtonColor::Blue, game::Icon::ArrowRight, true);
-    pedals->brake = game::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110}, "BRAKE",
-                                            game::ButtonColor::Red);
+                                              game::ButtonColor::Blue, game::Icon::ArrowRight, true);
+    pedals->brake = game::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110},
+                                              "BRAKE", game::ButtonColor::Red);
     pedals->gas = game::Widgets::MakeButton(driving, "Gas", ui::Anchor::BottomRight, {-40, 70}, {150, 150}, "GAS",
-                                          game::ButtonColor::Green);
+                                            game::ButtonColor::Green);
     return driving;
 }
 
@@ -133,22 +134,22 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
 
     GameObject* canvas = game::Widgets::MakeCanvas(world, "HudCanvas");
     ui::Image* panel = game::Widgets::MakePanel(canvas, "SpeedPanel", ui::Anchor::TopLeft, {24, -24}, {300, 112},
-                                              game::Theme::DarkPanel());
+                                                game::Theme::DarkPanel());
     game::Widgets::MakeLabel(&panel->gameObject(), "Title", ui::Anchor::Top, {0, -12}, {280, 34}, "TEST TRACK",
-                           game::Theme::Body(22, {0.75f, 0.85f, 1, 1}));
+                             game::Theme::Body(22, {0.75f, 0.85f, 1, 1}));
     ui::Text* speed = game::Widgets::MakeLabel(&panel->gameObject(), "Speed", ui::Anchor::Bottom, {0, 14}, {280, 56},
-                                             "0 km/h", game::Theme::Title(40));
-    ui::Text* status = game::Widgets::MakeLabel(canvas, "Status", ui::Anchor::Top, {0, -150}, {900, 90}, "",
-                                              game::Theme::Title(64));
+                                               "0 km/h", game::Theme::Title(40));
+    ui::Text* status =
+        game::Widgets::MakeLabel(canvas, "Status", ui::Anchor::Top, {0, -150}, {900, 90}, "", game::Theme::Title(64));
     ui::Button* restart = game::Widgets::MakeButton(canvas, "Restart", ui::Anchor::TopRight, {-24, -24}, {220, 80},
-                                                  "RESTART", game::ButtonColor::Orange, game::Icon::Retry);
+                                                    "RESTART", game::ButtonColor::Orange, game::Icon::Retry);
     const bool touch =
         engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
     const char* help = setup.autopilot ? "The autopilot is driving"
                        : touch         ? "Hold GAS to drive, the arrows to steer"
                                        : "Arrows or WASD to drive, Space to brake, R to restart";
     game::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36}, help,
-                           game::Theme::Body(22, {1, 1, 1, 0.9f}));
+                             game::Theme::Body(22, {1, 1, 1, 0.9f}));
 
     BuildPedals(canvas)->SetActive(touch && !setup.autopilot);
 

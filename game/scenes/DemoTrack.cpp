@@ -30,10 +30,11 @@ struct Look {
         bridge = render::Material::Make({1, 0.85f, 0.7f, 1}, render::TextureGen::Asphalt());
         bridge->mainTextureScale = {1, 6};
         // Chevron-like stripes mark the kicker, so it reads without colour alone.
-        ramp = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Stripes(64, 6, {0.98f, 0.78f, 0.1f, 1},
-                                                                                 {0.12f, 0.12f, 0.14f, 1}, false));
+        ramp = render::Material::Make(
+            {1, 1, 1, 1}, render::TextureGen::Stripes(64, 6, {0.98f, 0.78f, 0.1f, 1}, {0.12f, 0.12f, 0.14f, 1}, false));
         pillar = render::Material::Make({0.62f, 0.64f, 0.68f, 1});
-        finish = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Checker(64, 8, {1, 1, 1, 1}, {0.05f, 0.05f, 0.05f, 1}));
+        finish = render::Material::Make({1, 1, 1, 1},
+                                        render::TextureGen::Checker(64, 8, {1, 1, 1, 1}, {0.05f, 0.05f, 0.05f, 1}));
         body = render::Material::Make({0.86f, 0.16f, 0.12f, 1});
         body->specular = 0.6f;
         cabin = render::Material::Make({0.16f, 0.24f, 0.36f, 1});
@@ -77,8 +78,8 @@ DemoTrack BuildDemoTrack(engine::World& world, DemoTrackOptions options) {
             case TrackPiece::Pillar: AddMesh(o, render::Mesh::Box(size), look->pillar); break;
             case TrackPiece::FinishVolume:
                 // The volume stays invisible; a checker band lies on the deck beneath it.
-                AddMesh(Visual(world, o, "Finish Line", {0, -size.y / 2 + 0.015f, 0}), render::Mesh::Box({size.x, 0.02f, size.z}),
-                        look->finish);
+                AddMesh(Visual(world, o, "Finish Line", {0, -size.y / 2 + 0.015f, 0}),
+                        render::Mesh::Box({size.x, 0.02f, size.z}), look->finish);
                 break;
             case TrackPiece::FailVolume: break;
             case TrackPiece::Car:
@@ -88,12 +89,15 @@ DemoTrack BuildDemoTrack(engine::World& world, DemoTrackOptions options) {
                         render::Mesh::Box({size.x * 0.8f, 0.45f, size.z * 0.45f}), look->cabin);
                 // Lamps front and back, a bumper and a small wing: enough to tell the nose from the tail.
                 for (float side : {-1.0f, 1.0f}) {
-                    AddMesh(Visual(world, o, "Headlight", {side * size.x * 0.3f, size.y * 0.15f, size.z * 0.5f + 0.01f}),
-                            render::Mesh::Box({size.x * 0.18f, 0.12f, 0.04f}), look->headlight);
-                    AddMesh(Visual(world, o, "Taillight", {side * size.x * 0.3f, size.y * 0.2f, -size.z * 0.5f - 0.01f}),
-                            render::Mesh::Box({size.x * 0.2f, 0.1f, 0.04f}), look->taillight);
-                    AddMesh(Visual(world, o, "Wing Post", {side * size.x * 0.25f, size.y * 0.5f + 0.1f, -size.z * 0.44f}),
-                            render::Mesh::Box({0.06f, 0.2f, 0.08f}), look->trim);
+                    AddMesh(
+                        Visual(world, o, "Headlight", {side * size.x * 0.3f, size.y * 0.15f, size.z * 0.5f + 0.01f}),
+                        render::Mesh::Box({size.x * 0.18f, 0.12f, 0.04f}), look->headlight);
+                    AddMesh(
+                        Visual(world, o, "Taillight", {side * size.x * 0.3f, size.y * 0.2f, -size.z * 0.5f - 0.01f}),
+                        render::Mesh::Box({size.x * 0.2f, 0.1f, 0.04f}), look->taillight);
+                    AddMesh(
+                        Visual(world, o, "Wing Post", {side * size.x * 0.25f, size.y * 0.5f + 0.1f, -size.z * 0.44f}),
+                        render::Mesh::Box({0.06f, 0.2f, 0.08f}), look->trim);
                 }
                 AddMesh(Visual(world, o, "Bumper", {0, -size.y * 0.35f, size.z * 0.5f + 0.03f}),
                         render::Mesh::Box({size.x * 0.86f, 0.14f, 0.08f}), look->trim);
@@ -105,8 +109,8 @@ DemoTrack BuildDemoTrack(engine::World& world, DemoTrackOptions options) {
                 AddMesh(Visual(world, o, "Tyre", Vec3(0), {0, 0, 90}), render::Mesh::Cylinder(size.y / 2, size.x, 18),
                         look->tyre);
                 // The rim stands a little proud of the tyre on both faces, so the wheel reads as a wheel.
-                AddMesh(Visual(world, o, "Rim", Vec3(0), {0, 0, 90}), render::Mesh::Cylinder(size.y * 0.3f, size.x * 1.06f, 14),
-                        look->rim);
+                AddMesh(Visual(world, o, "Rim", Vec3(0), {0, 0, 90}),
+                        render::Mesh::Cylinder(size.y * 0.3f, size.x * 1.06f, 14), look->rim);
                 break;
             case TrackPiece::Camera: {
                 o.SetTag("MainCamera");

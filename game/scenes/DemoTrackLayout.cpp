@@ -89,10 +89,9 @@ DemoTrack BuildDemoTrackLayout(World& world, const DemoTrackOptions& options) {
         track.fail = volume("Fail Volume", "Fail", {0, 2, 135}, {120, 4, 360}, TrackPiece::FailVolume);
 
         track.line.points = {
-            {{0, kDeck, 3}, 70},     {{0, kDeck, 60}, 88},     {{0, kDeck, 73}, 88},
-            {{0, kDeck + 1.6f, 85}, 88}, {{0, kDeck, 112}, 70}, {{0, kDeck, 170}, 48},
-            {{4, kDeck, 196}, 42},   {{4, kDeck, 235}, 45},    {{4, kDeck, 258}, 45},
-            {{4, kDeck, 272}, 0},
+            {{0, kDeck, 3}, 70},   {{0, kDeck, 60}, 88},  {{0, kDeck, 73}, 88},  {{0, kDeck + 1.6f, 85}, 88},
+            {{0, kDeck, 112}, 70}, {{0, kDeck, 170}, 48}, {{4, kDeck, 196}, 42}, {{4, kDeck, 235}, 45},
+            {{4, kDeck, 258}, 45}, {{4, kDeck, 272}, 0},
         };
 
         const CarTuning& tuning = options.tuning;

@@ -74,8 +74,8 @@ GameObject* MakePage(GameObject* ui, const char* name, const char* title, Vec2 c
 
 // A row of a result card: icon, caption on the left, value on the right. Returns the value's text.
 Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, const char* caption) {
-    Image* row = Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {520, 74}, Theme::DarkPanel(),
-                                    Vec4(1, 1, 1, 0.35f));
+    Image* row =
+        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {520, 74}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.35f));
     GameObject* r = &row->gameObject();
     Widgets::MakeIcon(r, "Icon", Anchor::Left, {44, 0}, {54, 54}, icon);
     auto captionStyle = Theme::Body(28, Vec4(1));
@@ -111,8 +111,8 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     auto badgeStyle = Theme::Title(32);
     Text* levelLabel =
         Widgets::MakeLabel(&badge->gameObject(), "Level Label", Anchor::Stretch, {0, 0}, {0, 0}, "LEVEL", badgeStyle);
-    Clicky(Widgets::MakeButton(hud, "Camera Button", Anchor::TopRight, {-24, -24}, {96, 96}, "",
-                               ButtonColor::Purple, Icon::Car, true))
+    Clicky(Widgets::MakeButton(hud, "Camera Button", Anchor::TopRight, {-24, -24}, {96, 96}, "", ButtonColor::Purple,
+                               Icon::Car, true))
         ->onClick.AddListener(gm, &GameManager::ChangeCamera);
     Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, "MORE GAMES",
                                ButtonColor::Yellow))
@@ -129,18 +129,17 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     u.controls = &Widgets::MakeRect(u.root, "Controls", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     const bool touch =
         engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
-    GameObject* pedals =
-        &Widgets::MakeRect(u.controls, "Touch Pedals", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    GameObject* pedals = &Widgets::MakeRect(u.controls, "Touch Pedals", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     auto* touchPedals = pedals->AddComponent<TouchPedals>();
     touchPedals->controls = pedals->AddComponent<engine::vehicle::OnScreenControls>();
     touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
                                             ButtonColor::Blue, Icon::ArrowLeft, true);
     touchPedals->right = Widgets::MakeButton(pedals, "Right", Anchor::BottomLeft, {210, 50}, {140, 140}, "",
                                              ButtonColor::Blue, Icon::ArrowRight, true);
-    touchPedals->brake = Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, "BRAKE",
-                                             ButtonColor::Red);
-    touchPedals->gas = Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, "GAS",
-                                           ButtonColor::Green);
+    touchPedals->brake =
+        Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, "BRAKE", ButtonColor::Red);
+    touchPedals->gas =
+        Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, "GAS", ButtonColor::Green);
     pedals->SetActive(touch && !autopilot);
     const char* hint = autopilot ? "The autopilot is driving"
                        : touch   ? ""
@@ -150,12 +149,12 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
 
     // The countdown: its label's parent is the panel that slides in and out.
-    Image* panel = Widgets::MakePanel(u.root, "CountDown Panel", Anchor::Center, {0, 170}, {250, 190},
-                                      Theme::DarkPanel());
+    Image* panel =
+        Widgets::MakePanel(u.root, "CountDown Panel", Anchor::Center, {0, 170}, {250, 190}, Theme::DarkPanel());
     auto countStyle = Theme::Title(130);
     countStyle.color = Theme::BaseColor(ButtonColor::Yellow);
-    u.countDown = Widgets::MakeLabel(&panel->gameObject(), "CountDown", Anchor::Stretch, {0, 0}, {0, 0}, "3",
-                                     countStyle);
+    u.countDown =
+        Widgets::MakeLabel(&panel->gameObject(), "CountDown", Anchor::Stretch, {0, 0}, {0, 0}, "3", countStyle);
 
     GameObject* card = nullptr;
     // The help popup of level 1: the game stands still until it is closed.
@@ -181,11 +180,11 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
 
     // The pause page.
     u.pause = MakePage(u.root, "Pause Page", "PAUSED", {560, 470}, &card);
-    Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, "RESUME",
-                               ButtonColor::Green, Icon::Play))
+    Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, "RESUME", ButtonColor::Green,
+                               Icon::Play))
         ->onClick.AddListener(gm, &GameManager::ResumeClicked);
-    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Top, {0, -218}, {360, 90}, "RETRY",
-                               ButtonColor::Orange, Icon::Retry))
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Top, {0, -218}, {360, 90}, "RETRY", ButtonColor::Orange,
+                               Icon::Retry))
         ->onClick.AddListener(gm, &GameManager::RetryClicked);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, "HOME", ButtonColor::Blue,
                                Icon::Home))
@@ -215,19 +214,19 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {-30, 36}, {150, 90}, "", ButtonColor::Orange,
                                Icon::Retry))
         ->onClick.AddListener(gm, &GameManager::RetryClicked);
-    Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, "NEXT",
-                               ButtonColor::Green, Icon::ArrowRight))
+    Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, "NEXT", ButtonColor::Green,
+                               Icon::ArrowRight))
         ->onClick.AddListener(lc, &LevelComplete::NextClick);
 
     u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 520}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
     resultTexts(lf, card);
     lf->overallScoreText = coinBadge(u.fail);
-    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME",
-                               ButtonColor::Blue, Icon::Home))
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME", ButtonColor::Blue,
+                               Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
-    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY",
-                               ButtonColor::Orange, Icon::Retry))
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY", ButtonColor::Orange,
+                               Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
 
     // The loading page, over everything: it loads the next scene when its bar is full.
@@ -283,7 +282,8 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     auto* lh = world.CreateObject("Levels")->AddComponent<LevelHandler>();
     lh->mainCam = camObj;
     lh->starCollectEffect = starEffect;
-    const LevelBuildOptions options{.parent = &lh->gameObject(), .carCam = camObj, .decorate = LevelLook::Decorator(world)};
+    const LevelBuildOptions options{
+        .parent = &lh->gameObject(), .carCam = camObj, .decorate = LevelLook::Decorator(world)};
     for (int n = 1; n <= content.LevelCount(); ++n) {
         const auto& level = content.levels[n - 1];
         GameObject* root = nullptr;

@@ -6,9 +6,9 @@
 namespace game {
 
 struct GameSetup {
-    std::optional<int> level;  // 1-based; unset: level 1 after the opening's loading page
-    std::optional<int> car;    // 0-based; unset: car 0
-    bool autopilot = false;    // the autopilot drives the player's car and closes the level's prompts
+    std::optional<int> level;            // 1-based; unset: level 1 after the opening's loading page
+    std::optional<int> car;              // 0-based; unset: car 0
+    bool autopilot = false;              // the autopilot drives the player's car and closes the level's prompts
     std::string contentDir = "content";  // the folder of levels.json, levels/ and cars.json
 };
 

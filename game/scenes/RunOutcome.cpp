@@ -15,12 +15,9 @@ const char* RunOutcome::ResultName() const {
 
 void RunOutcome::OnTriggerEnter(const engine::Contact& contact) {
     if (state_ != State::Running || !contact.other) return;
-    if (contact.other->CompareTag("Finish"))
-        state_ = State::Complete;
-    else if (contact.other->CompareTag("Fail"))
-        state_ = State::Fail;
-    else
-        return;
+    if (contact.other->CompareTag("Finish")) state_ = State::Complete;
+    else if (contact.other->CompareTag("Fail")) state_ = State::Fail;
+    else return;
     endTime_ = world().time.Now();
 }
 

@@ -67,16 +67,16 @@ GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
     };
 
     // The sea: rippled blue, glossy, big enough that its edge is always lost in the haze.
-    auto sea = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(128, {0.07f, 0.33f, 0.58f, 1},
-                                                                               {0.16f, 0.50f, 0.74f, 1}, 21, 16, 3));
+    auto sea = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Noise(128, {0.07f, 0.33f, 0.58f, 1}, {0.16f, 0.50f, 0.74f, 1}, 21, 16, 3));
     sea->mainTextureScale = {60, 60};
     sea->specular = 0.9f;
     sea->shininess = 60;
     add("Sea", render::Mesh::Plane(8000, 8000, 8), sea)->transform.SetPosition({kCenterX, kSeaLevel, kCenterZ});
 
     // Islands on a ring around the course: a green hill on a sandy shore, merged into two meshes.
-    auto grass = render::Material::Make({1, 1, 1, 1}, render::TextureGen::Noise(64, {0.24f, 0.50f, 0.22f, 1},
-                                                                                 {0.40f, 0.66f, 0.28f, 1}, 23, 6, 3));
+    auto grass = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Noise(64, {0.24f, 0.50f, 0.22f, 1}, {0.40f, 0.66f, 0.28f, 1}, 23, 6, 3));
     grass->specular = 0.05f;
     auto sand = render::Material::Make({0.93f, 0.86f, 0.66f, 1});
     sand->specular = 0.05f;
@@ -103,7 +103,8 @@ GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
     for (uint32_t i = 0; i < 16; ++i) {
         const Vec3 c{kCenterX - 260 + Random(i, 7) * 520, -45 - Random(i, 8) * 30, kCenterZ - 400 + Random(i, 9) * 800};
         for (uint32_t k = 0; k < 4; ++k) {
-            const Vec3 off{(Random(i * 4 + k, 10) - 0.5f) * 40, Random(i * 4 + k, 11) * 4, (Random(i * 4 + k, 12) - 0.5f) * 24};
+            const Vec3 off{(Random(i * 4 + k, 10) - 0.5f) * 40, Random(i * 4 + k, 11) * 4,
+                           (Random(i * 4 + k, 12) - 0.5f) * 24};
             const float s = 10 + Random(i * 4 + k, 13) * 12;
             clouds->Append(*puff, At(c + off, {s * 1.6f, s * 0.45f, s}));
         }

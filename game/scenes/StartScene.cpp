@@ -23,7 +23,8 @@ void BuildStartScene(engine::World& world, const GameSetup& setup) {
     }
 
     engine::GameObject* canvas = Widgets::MakeCanvas(world, "Start Canvas");
-    engine::GameObject* page = &Widgets::MakeRect(canvas, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    engine::GameObject* page =
+        &Widgets::MakeRect(canvas, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, engine::ui::ShapeArt::Hex(0x1B3F8F));
     Widgets::MakeLabel(page, "Logo", Anchor::Center, {0, 110}, {1000, 110}, "SKYWAY STUNTS", Theme::Title(84));
     auto* loading = page->AddComponent<LoadingAnimation>();

@@ -51,10 +51,8 @@ int64_t StoredDate::ToBinary(const DateValue& date, const UtcOffsetFn& zone) {
             const int64_t offset = zone(date.ticks - zone(date.ticks));
             return LocalToBinary(date.ticks - offset);
         }
-        case DateKind::Utc:
-            return static_cast<int64_t>((static_cast<uint64_t>(date.ticks) & kTicksMask) | kKindUtcBit);
-        case DateKind::Unspecified:
-            break;
+        case DateKind::Utc: return static_cast<int64_t>((static_cast<uint64_t>(date.ticks) & kTicksMask) | kKindUtcBit);
+        case DateKind::Unspecified: break;
     }
     return static_cast<int64_t>(static_cast<uint64_t>(date.ticks) & kTicksMask);
 }
@@ -103,8 +101,7 @@ std::optional<int64_t> StoredDate::Parse(std::string_view text) {
 
 std::string StoredDate::EncodeNow() { return Format(LocalToBinary(NowUtcTicks())); }
 
-std::optional<float> StoredDate::SecondsBetween(std::string_view text, const DateValue& now,
-                                                const UtcOffsetFn& zone) {
+std::optional<float> StoredDate::SecondsBetween(std::string_view text, const DateValue& now, const UtcOffsetFn& zone) {
     const auto data = Parse(text);
     if (!data) return std::nullopt;
     const auto stored = FromBinary(*data, zone);

@@ -222,9 +222,10 @@ TEST(CommandLine, LevelAndCarStayWithinTheContent) {
         bool ok;
     };
     const std::vector<Case> cases = {
-        {{"--level", "1"}, true},  {{"--level", "12"}, true}, {{"--level", "13"}, false},
-        {{"--level", "0"}, false}, {{"--car", "0"}, true},    {{"--car", "9"}, true},
-        {{"--car", "10"}, false},  {{"--level", "12", "--car", "9"}, true},
+        {{"--level", "1"}, true},   {{"--level", "12"}, true},
+        {{"--level", "13"}, false}, {{"--level", "0"}, false},
+        {{"--car", "0"}, true},     {{"--car", "9"}, true},
+        {{"--car", "10"}, false},   {{"--level", "12", "--car", "9"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

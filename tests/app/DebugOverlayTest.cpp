@@ -44,7 +44,11 @@ TEST_F(Overlay, ShowsWhereTheFrameTimeWentAndHowManyFramesWereDrawn) {
     // Every other frame drawn; the stages add up to 10 ms on a drawn frame, 1 ms on the others.
     app::DebugOverlay::Create(world, {}, [&] {
         const bool drawn = frame++ % 2 == 0;
-        return app::FrameStages{.game = 0.5, .ui = 0.25, .plan = 0.25, .submit = drawn ? 3.0 : 0, .present = drawn ? 6.0 : 0,
+        return app::FrameStages{.game = 0.5,
+                                .ui = 0.25,
+                                .plan = 0.25,
+                                .submit = drawn ? 3.0 : 0,
+                                .present = drawn ? 6.0 : 0,
                                 .drawn = drawn};
     });
     world.input.QueueKeyTap(engine::Key::F3);

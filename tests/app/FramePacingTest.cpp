@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FramePacerWait,
     testing::Values(PacerCase{"early in the frame", {0}, 0.005, kPeriod - 0.005},
                     PacerCase{"when due", {0}, kPeriod, 0},
-                    PacerCase{"a slightly late frame is made up", {0, kPeriod + 0.003}, kPeriod + 0.004,
-                              kPeriod - 0.004},
+                    PacerCase{
+                        "a slightly late frame is made up", {0, kPeriod + 0.003}, kPeriod + 0.004, kPeriod - 0.004},
                     PacerCase{"after a stall the cadence counts from the late frame", {0, 0.5}, 0.5, kPeriod},
                     PacerCase{"a frame overdue", {0}, 0.1, 0}),
     [](const testing::TestParamInfo<PacerCase>& info) {

@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ClipLengthTest,
                          ::testing::Values(LengthCase{44100, 1, 44100, 44100, 1.0},
                                            LengthCase{44100, 2, 44100, 22050, 0.5},
                                            LengthCase{11, 2, 44100, 5, 5.0 / 44100},  // partial frame dropped
-                                           LengthCase{22050, 1, 22050, 22050, 1.0},
-                                           LengthCase{0, 2, 44100, 0, 0.0}));
+                                           LengthCase{22050, 1, 22050, 22050, 1.0}, LengthCase{0, 2, 44100, 0, 0.0}));
 
 TEST(AudioClip, PeakIsTheLargestMagnitude) {
     AudioClip clip("c", {0.1f, -0.7f, 0.3f, 0.2f}, 2);
@@ -80,8 +79,8 @@ protected:
 TEST_F(WavTest, LoadsPcmAsFloats) {
     std::vector<int16_t> pcm;
     for (int i = 0; i < 2205; ++i) {
-        pcm.push_back(16384);   // left +0.5
-        pcm.push_back(-8192);   // right -0.25
+        pcm.push_back(16384);  // left +0.5
+        pcm.push_back(-8192);  // right -0.25
     }
     WriteWav(dir / "engine.wav", pcm, 2, 22050);
     auto clip = AudioClip::LoadWav(dir / "engine.wav");

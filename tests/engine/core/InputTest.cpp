@@ -2,8 +2,8 @@
 
 #include "support/WorldFixture.h"
 
-using testing_support::WorldFixture;
 using engine::Key;
+using testing_support::WorldFixture;
 
 namespace {
 

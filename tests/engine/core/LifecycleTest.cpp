@@ -36,7 +36,8 @@ TEST_F(Lifecycle, ComponentsRunInCreationOrder) {
     first->AddComponent<Probe>(journal, "f", true);
     journal.Take();
     world.Step(0.0);
-    EXPECT_THAT(journal.Take(), ElementsAre("s.Start", "f.Start", "s.Update", "f.Update", "s.LateUpdate", "f.LateUpdate"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("s.Start", "f.Start", "s.Update", "f.Update", "s.LateUpdate", "f.LateUpdate"));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationAndStartsOnALaterFrame) {
@@ -113,7 +114,8 @@ TEST_F(Lifecycle, DestroyingFromOnDestroyIsFlushedTheSameFrame) {
     journal.Take();
     world.Destroy(a);
     world.Step(0.0);
-    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "b.Start", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.Start", "b.Start", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"));
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 

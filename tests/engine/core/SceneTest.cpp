@@ -38,9 +38,8 @@ protected:
             w.CreateObject("popup", ads);
             w.CreateObject("loadingPage");
         });
-        world.RegisterScene("Menu", 1, [this](engine::World& w) {
-            w.CreateObject("MenuRoot")->AddComponent<Probe>(journal, "menu");
-        });
+        world.RegisterScene(
+            "Menu", 1, [this](engine::World& w) { w.CreateObject("MenuRoot")->AddComponent<Probe>(journal, "menu"); });
     }
 };
 

@@ -4,8 +4,8 @@
 #include "support/WorldFixture.h"
 #include "engine/core/Math.h"
 
-using testing_support::WorldFixture;
 using engine::Vec3;
+using testing_support::WorldFixture;
 
 namespace {
 
@@ -25,10 +25,10 @@ TEST_F(Transforms, EulerConventionMeansWhatItSays) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},          // yaw right
-        {{90, 0, 0}, {0, -1, 0}},         // positive pitch tips the nose down
+        {{0, 90, 0}, {1, 0, 0}},   // yaw right
+        {{90, 0, 0}, {0, -1, 0}},  // positive pitch tips the nose down
         {{50, 0, 0}, {0, -0.76604f, 0.64279f}},
-        {{0, 0, 90}, {0, 0, 1}},          // roll keeps the forward axis
+        {{0, 0, 90}, {0, 0, 1}},  // roll keeps the forward axis
     };
     for (const Case& k : cases) {
         o->transform.SetEulerAngles(k.euler);

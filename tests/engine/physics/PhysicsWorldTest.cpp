@@ -257,8 +257,7 @@ TEST_P(PhysicsTimeScaleTest, FallFollowsGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PhysicsTimeScaleTest,
-                         ::testing::Values(TimeScaleCase{1.0f, 60}, TimeScaleCase{0.3f, 200},
-                                           TimeScaleCase{0.0f, 60}));
+                         ::testing::Values(TimeScaleCase{1.0f, 60}, TimeScaleCase{0.3f, 200}, TimeScaleCase{0.0f, 60}));
 
 TEST_F(PhysicsTest, TimeScaleZeroFreezesAndResumes) {
     GameObject* box = Box("Crate", {0, 100, 0}, Vec3(1));

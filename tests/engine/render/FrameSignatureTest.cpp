@@ -29,7 +29,6 @@ constexpr glm::ivec2 kSize{320, 240};
 // Public: the table of changes below reaches into the scene.
 class FrameSignatureTest : public testing_support::WorldFixture {
 public:
-
     void SetUp() override {
         world.AddSystem<RenderSettings>();
         world.AddSystem<RenderRegistry>();
@@ -120,21 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FrameSignatureChange,
     testing::Values(
         Change{"nothing", [](Scene&) {}, false},
-        Change{"camera moved", [](Scene& t) { t.camera->transform.SetPosition({0.1f, 2, -10}); }, true},
-        Change{"camera turned", [](Scene& t) { t.camera->transform.SetEulerAngles({0, 1, 0}); }, true},
+        Change{"camera moved",
+               [](Scene& t) {
+                   t.camera->transform.SetPosition({0.1f, 2, -10});
+               },
+               true},
+        Change{"camera turned",
+               [](Scene& t) {
+                   t.camera->transform.SetEulerAngles({0, 1, 0});
+               },
+               true},
         Change{"camera field of view", [](Scene& t) { t.camera->GetComponent<Camera>()->fieldOfView = 50; }, true},
         Change{"camera clears to a colour",
                [](Scene& t) { t.camera->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor; }, true},
-        Change{"visible object moved", [](Scene& t) { t.box->transform.SetPosition({0, 0.01f, 0}); }, true},
+        Change{"visible object moved",
+               [](Scene& t) {
+                   t.box->transform.SetPosition({0, 0.01f, 0});
+               },
+               true},
         Change{"visible object hidden", [](Scene& t) { t.box->SetActive(false); }, true},
-        Change{"object out of every view moved", [](Scene& t) { t.behind->transform.SetPosition({1, 0, -600}); },
+        Change{"object out of every view moved",
+               [](Scene& t) {
+                   t.behind->transform.SetPosition({1, 0, -600});
+               },
                false},
         Change{"material colour edited in place", [](Scene& t) { t.material->color.g = 0.3f; }, true},
         Change{"material texture scrolled", [](Scene& t) { t.material->mainTextureOffset.x = 0.25f; }, true},
         Change{"material made unlit", [](Scene& t) { t.material->unlit = true; }, true},
         Change{"texture pixels changed", [](Scene& t) { t.texture->MarkChanged(); }, true},
         Change{"mesh edited", [](Scene& t) { t.mesh->MarkChanged(); }, true},
-        Change{"sun turned", [](Scene& t) { t.light->transform().SetEulerAngles({40, 30, 0}); }, true},
+        Change{"sun turned",
+               [](Scene& t) {
+                   t.light->transform().SetEulerAngles({40, 30, 0});
+               },
+               true},
         Change{"sun dimmed", [](Scene& t) { t.light->intensity = 0.5f; }, true},
         Change{"fog colour", [](Scene& t) { t.Look().fogColor.r = 0.1f; }, true},
         Change{"ambient light", [](Scene& t) { t.Look().ambientLight.g = 0.9f; }, true},
@@ -149,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"UI text redrawn into its texture", [](Scene& t) { t.glyphs->MarkChanged(); }, true},
         Change{"UI quad faded", [](Scene& t) { t.ui.quads[1].color.a = 0.4f; }, true},
         Change{"UI quad moved", [](Scene& t) { t.ui.quads[0].rect.x = 11; }, true},
-        Change{"UI quad clipped", [](Scene& t) { t.ui.quads[0].clip = UiRect{0, 0, 50, 50}; }, true},
+        Change{"UI quad clipped",
+               [](Scene& t) {
+                   t.ui.quads[0].clip = UiRect{0, 0, 50, 50};
+               },
+               true},
         Change{"UI quad added", [](Scene& t) { t.ui.quads.push_back({}); }, true},
         Change{"window resized", [](Scene&) {}, true, {640, 480}}),
     [](const testing::TestParamInfo<Change>& info) {

@@ -56,10 +56,8 @@ protected:
     void TearDown() override {
         renderer.reset();
         window.reset();
-        if (hadDriver)
-            setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        if (hadDriver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
         WorldFixture::TearDown();
     }
 

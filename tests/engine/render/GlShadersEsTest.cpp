@@ -37,8 +37,8 @@ TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
     ASSERT_FALSE(epoxy_is_desktop_gl());
     using namespace engine::render;
     const std::pair<const char*, const char*> programs[] = {
-        {shaders::kMeshVertex, shaders::kMeshFragment},     {shaders::kShadowVertex, shaders::kShadowFragment},
-        {shaders::kSkyVertex, shaders::kSkyFragment},       {shaders::kSunVertex, shaders::kSunFragment},
+        {shaders::kMeshVertex, shaders::kMeshFragment},         {shaders::kShadowVertex, shaders::kShadowFragment},
+        {shaders::kSkyVertex, shaders::kSkyFragment},           {shaders::kSunVertex, shaders::kSunFragment},
         {shaders::kParticleVertex, shaders::kParticleFragment}, {shaders::kUiVertex, shaders::kUiFragment}};
     int index = 0;
     for (const auto& [vs, fs] : programs) {

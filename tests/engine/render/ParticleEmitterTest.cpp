@@ -69,7 +69,8 @@ TEST_F(ParticleEmitterTest, SameSeedSameBurst) {
     a->gameObject().SetActive(true);
     b->gameObject().SetActive(true);
     ASSERT_EQ(a->Particles().size(), b->Particles().size());
-    for (size_t i = 0; i < a->Particles().size(); ++i) EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
+    for (size_t i = 0; i < a->Particles().size(); ++i)
+        EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
 }
 
 TEST_F(ParticleEmitterTest, ContinuousEmissionAndTheCap) {

@@ -17,11 +17,12 @@ TEST(WindowEvents, KeyMapping) {
         int sdl;
         Key key;
     };
-    for (Case c : {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9},
-                   Case{SDLK_KP_5, Key::Num5}, Case{SDLK_SPACE, Key::Space}, Case{SDLK_RETURN, Key::Return},
-                   Case{SDLK_KP_ENTER, Key::Return}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape},
-                   Case{SDLK_LEFT, Key::Left}, Case{SDLK_UP, Key::Up}, Case{SDLK_F1, Key::F1}, Case{SDLK_F12, Key::F12},
-                   Case{SDLK_LSHIFT, Key::LeftShift}, Case{SDLK_RCTRL, Key::RightCtrl}, Case{SDLK_CAPSLOCK, Key::Unknown}})
+    for (Case c :
+         {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9},
+          Case{SDLK_KP_5, Key::Num5}, Case{SDLK_SPACE, Key::Space}, Case{SDLK_RETURN, Key::Return},
+          Case{SDLK_KP_ENTER, Key::Return}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape},
+          Case{SDLK_LEFT, Key::Left}, Case{SDLK_UP, Key::Up}, Case{SDLK_F1, Key::F1}, Case{SDLK_F12, Key::F12},
+          Case{SDLK_LSHIFT, Key::LeftShift}, Case{SDLK_RCTRL, Key::RightCtrl}, Case{SDLK_CAPSLOCK, Key::Unknown}})
         EXPECT_EQ(Window::KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }
 
@@ -57,10 +58,10 @@ TEST_F(Translate, PadButtonsWorkTheMenusLikeKeys) {
         Uint8 button;
         engine::Key key;
     };
-    for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, engine::Key::Up},
-                          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::Key::Right},
-                          Case{SDL_CONTROLLER_BUTTON_A, engine::Key::Return},
-                          Case{SDL_CONTROLLER_BUTTON_START, engine::Key::Escape}}) {
+    for (const Case& c :
+         {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, engine::Key::Up},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::Key::Right},
+          Case{SDL_CONTROLLER_BUTTON_A, engine::Key::Return}, Case{SDL_CONTROLLER_BUTTON_START, engine::Key::Escape}}) {
         SDL_Event e{};
         e.type = SDL_CONTROLLERBUTTONDOWN;
         e.cbutton.button = c.button;

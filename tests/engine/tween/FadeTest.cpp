@@ -88,10 +88,12 @@ TEST_F(FadeTest, AFadeWhoseImageWasRemovedEndsQuietly) {
 TEST_F(FadeTest, ValueToOfOneKeyTakesOverAndOfAnotherKeyDoesNot) {
     float a = 0, b = 0;
     auto toA = [&](float target) {
-        return ValueTo(bgObject, &a, [&] { return a; }, [&](float v) { a = v; }, target, {.duration = 1});
+        return ValueTo(
+            bgObject, &a, [&] { return a; }, [&](float v) { a = v; }, target, {.duration = 1});
     };
     const TweenId first = toA(10);
-    ValueTo(bgObject, &b, [&] { return b; }, [&](float v) { b = v; }, 4, {.duration = 1});
+    ValueTo(
+        bgObject, &b, [&] { return b; }, [&](float v) { b = v; }, 4, {.duration = 1});
     StepSeconds(0.5);
     toA(0);
     EXPECT_FALSE(tweens.IsRunning(first));

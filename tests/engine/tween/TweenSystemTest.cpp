@@ -236,8 +236,8 @@ TEST_F(TweenSystemTest, UnscaledPingPongRunsWhileTheGameIsPausedAndAScaledTweenF
     EXPECT_NEAR(sliderX, 2.5f, 1e-3f);
 
     // One swing down to 0.8 and back to the set scale every 0.5 s, z untouched.
-    const std::vector<std::pair<double, float>> swing{{0.25, 0.8f}, {0.25, 0.9f}, {0.25, 1.0f}, {0.25, 0.9f},
-                                                      {0.25, 0.8f}, {1.0, 0.8f}};
+    const std::vector<std::pair<double, float>> swing{{0.25, 0.8f}, {0.25, 0.9f}, {0.25, 1.0f},
+                                                      {0.25, 0.9f}, {0.25, 0.8f}, {1.0, 0.8f}};
     for (const auto& [step, expected] : swing) {
         StepSeconds(step);
         EXPECT_NEAR(pulse.transform.LocalScale().x, expected, 1e-3f) << world.time.UnscaledNow();
@@ -297,7 +297,7 @@ TEST_F(TweenSystemTest, APunchOnTopOfAPulseLeavesThePulseRunning) {
     PunchScale(button, Vec3(0.5f, 0.5f, 0), 0.5f);
     StepSeconds(0.5);
     EXPECT_EQ(tweens.CountOn(button), 1u);  // only the pulse is left
-    StepSeconds(0.25);  // 1.0 s: the pulse is back at the set scale
+    StepSeconds(0.25);                      // 1.0 s: the pulse is back at the set scale
     EXPECT_NEAR(button.transform.LocalScale().x, 1, 1e-3f);
 }
 

@@ -32,8 +32,8 @@ inline void ExpectVec(const engine::Vec3& actual, const engine::Vec3& expected, 
 // Compares rotations rather than Euler triples, which may read 359.999 for 0.
 inline void ExpectRotation(const engine::Quat& actual, const engine::Vec3& expectedEuler) {
     const float dot = std::abs(glm::dot(actual, engine::math::FromEuler(expectedEuler)));
-    EXPECT_GT(dot, 1 - 1e-6f) << "euler " << engine::math::ToEuler(actual).x << ", "
-                              << engine::math::ToEuler(actual).y << ", " << engine::math::ToEuler(actual).z;
+    EXPECT_GT(dot, 1 - 1e-6f) << "euler " << engine::math::ToEuler(actual).x << ", " << engine::math::ToEuler(actual).y
+                              << ", " << engine::math::ToEuler(actual).z;
 }
 
 }  // namespace tween_test

@@ -18,7 +18,8 @@ Vec4 PixelOf(const render::Texture& t, int x, int y) {
 // Art is painted the first time its pixels are needed, and paints the same as drawn at once.
 TEST(ShapeRaster, ADeferredTextureIsPaintedOnFirstUseAndMatchesAnEagerOne) {
     auto draw = [](ShapeRaster& ras) {
-        ras.Fill([](Vec2 p) { return shape::SdCircle(p, Vec2(16), 12); }, [](Vec2 p) { return Vec4(1, p.y / 32, 0, 1); });
+        ras.Fill([](Vec2 p) { return shape::SdCircle(p, Vec2(16), 12); },
+                 [](Vec2 p) { return Vec4(1, p.y / 32, 0, 1); });
     };
     ShapeRaster eager(32, 32);
     draw(eager);
@@ -45,8 +46,8 @@ TEST(ShapeArtPanel, RoundedCornersGradientAndSoftEdges) {
     const render::Texture& t = *sp->Texture();
     EXPECT_EQ(PixelOf(t, 0, 0).w, 0);  // outside the rounded corner
     EXPECT_EQ(PixelOf(t, t.Width() / 2, t.Height() / 2).w, 1);
-    EXPECT_GT(PixelOf(t, t.Width() / 2, 2).x, 0.9f);                // top is the top colour
-    EXPECT_GT(PixelOf(t, t.Width() / 2, t.Height() - 3).z, 0.9f);   // bottom the bottom one
+    EXPECT_GT(PixelOf(t, t.Width() / 2, 2).x, 0.9f);               // top is the top colour
+    EXPECT_GT(PixelOf(t, t.Width() / 2, t.Height() - 3).z, 0.9f);  // bottom the bottom one
     // Along the diagonal through the corner the edge is antialiased: some pixels partly covered.
     int partial = 0;
     for (int i = 0; i < 40; ++i) {

@@ -88,8 +88,8 @@ TEST_F(UiDraw, RadialFillMasksTheSweep) {
     ASSERT_NE(t, nullptr);
     auto alpha = [t](int x, int y) { return t->Pixels()[(size_t(y) * t->Width() + x) * 4 + 3]; };
     const int w = t->Width(), h = t->Height();
-    EXPECT_EQ(alpha(w * 3 / 4, h / 4), 255);  // top-right
-    EXPECT_EQ(alpha(w / 4, h / 4), 0);        // top-left
+    EXPECT_EQ(alpha(w * 3 / 4, h / 4), 255);    // top-right
+    EXPECT_EQ(alpha(w / 4, h / 4), 0);          // top-left
     EXPECT_EQ(alpha(w * 3 / 4, h * 3 / 4), 0);  // bottom-right
 }
 
@@ -103,7 +103,7 @@ TEST_F(UiDraw, SlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
     const auto& quads = ui->DrawList().quads;
     ASSERT_EQ(quads.size(), 9u);
     const Vec4 border = img->GetSprite()->Border() / img->GetSprite()->PixelsPerUnit();
-    EXPECT_NEAR(quads[0].rect.width, border.x, 1e-3);   // top-left corner at its own size
+    EXPECT_NEAR(quads[0].rect.width, border.x, 1e-3);  // top-left corner at its own size
     EXPECT_NEAR(quads[0].rect.height, border.y, 1e-3);
     EXPECT_NEAR(quads[4].rect.width, 300 - border.x - border.z, 1e-3);  // centre takes the rest
     float area = 0;
@@ -139,7 +139,7 @@ TEST_F(UiDraw, TextProducesQuadsThatFollowItsAlignment) {
     ASSERT_EQ(ui->DrawList().quads.size(), 1u);
     const auto q = ui->DrawList().quads[0];
     ASSERT_NE(q.texture, nullptr);
-    EXPECT_NEAR(q.rect.x + q.rect.width, 700, 1.0);          // right edge of the rect
+    EXPECT_NEAR(q.rect.x + q.rect.width, 700, 1.0);                // right edge of the rect
     EXPECT_NEAR(q.rect.y + q.rect.height * 0.5f, 720 - 150, 3.0);  // vertically centred
     EXPECT_GT(q.rect.width, 150);
 

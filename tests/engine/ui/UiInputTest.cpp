@@ -16,7 +16,7 @@ TEST_F(UiInput, ClickReachesOnlyTheTopMostOfOverlappingButtons) {
     int below = 0, above = 0;
     MakeButton(canvas, "Below", {400, 300}, {200, 100}, &below);
     MakeButton(canvas, "Above", {450, 300}, {200, 100}, &above);  // later sibling: drawn over
-    Click(Px({420, 300}));  // inside both
+    Click(Px({420, 300}));                                        // inside both
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 0);
     Click(Px({320, 300}));  // only the lower one is there

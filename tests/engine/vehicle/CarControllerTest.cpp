@@ -214,8 +214,8 @@ Vec3 DriveAtScale(float scale, int frames) {
     ground->transform.SetPosition({0, -0.5f, 0});
     ground->AddComponent<physics::BoxCollider>()->size = {400, 1, 400};
     CarTuning tuning;
-    CarController* car =
-        CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})->GetComponent<CarController>();
+    CarController* car = CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})
+                             ->GetComponent<CarController>();
     HeldInput driver;
     driver.in = {1, 0.2f, 0, 0};
     car->SetInputProvider(&driver);

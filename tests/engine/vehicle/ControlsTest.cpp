@@ -92,8 +92,8 @@ TEST_F(ControlsTest, PlayerDrivesTheCarWithTheKeyboard) {
     ground->transform.SetPosition({0, -0.5f, 0});
     ground->AddComponent<physics::BoxCollider>()->size = {100, 1, 100};
     CarTuning tuning;
-    CarController* car =
-        CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})->GetComponent<CarController>();
+    CarController* car = CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})
+                             ->GetComponent<CarController>();
     Press(Key::Up);
     for (int i = 0; i < 120; ++i) world.Step(kFrame);
     EXPECT_GT(car->ForwardSpeed(), 5.0f);
@@ -120,14 +120,14 @@ TEST_P(DrivingLineParseTest, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrivingLineParseTest,
-    ::testing::Values(
-        LineCase{"two points", R"([{"x":0,"y":10,"z":5,"speed":70},{"x":1,"y":10,"z":50,"speed":40}])", 2, 70},
-        LineCase{"default speed", R"([{"x":0,"y":10,"z":5},{"x":1,"y":10,"z":50}])", 2, 60},
-        LineCase{"empty", R"([])", 0, 0}, LineCase{"not an array", R"({"x":1})", 0, 0},
-        LineCase{"no z", R"([{"x":0,"y":10}])", 0, 0},
-        LineCase{"text, not a number", R"([{"x":"0","y":10,"z":1}])", 0, 0},
-        LineCase{"negative speed", R"([{"x":0,"y":0,"z":0,"speed":-5}])", 0, 0},
-        LineCase{"numbers, not points", R"([1, 2])", 0, 0}));
+    ::testing::Values(LineCase{"two points", R"([{"x":0,"y":10,"z":5,"speed":70},{"x":1,"y":10,"z":50,"speed":40}])", 2,
+                               70},
+                      LineCase{"default speed", R"([{"x":0,"y":10,"z":5},{"x":1,"y":10,"z":50}])", 2, 60},
+                      LineCase{"empty", R"([])", 0, 0}, LineCase{"not an array", R"({"x":1})", 0, 0},
+                      LineCase{"no z", R"([{"x":0,"y":10}])", 0, 0},
+                      LineCase{"text, not a number", R"([{"x":"0","y":10,"z":1}])", 0, 0},
+                      LineCase{"negative speed", R"([{"x":0,"y":0,"z":0,"speed":-5}])", 0, 0},
+                      LineCase{"numbers, not points", R"([1, 2])", 0, 0}));
 
 TEST(DrivingLine, LengthAndEmptiness) {
     DrivingLine line = ParseDrivingLine(nlohmann::json::parse(R"([{"x":0,"y":0,"z":0},{"x":3,"y":0,"z":4}])"));

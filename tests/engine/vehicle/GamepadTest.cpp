@@ -64,7 +64,8 @@ std::string SchemeName(const testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, GamepadUnderScheme,
-                         testing::Values(ControlSettings::kKeyboard, ControlSettings::kMobile, ControlSettings::kGamepad),
+                         testing::Values(ControlSettings::kKeyboard, ControlSettings::kMobile,
+                                         ControlSettings::kGamepad),
                          SchemeName);
 
 TEST_F(Gamepad, LosingFocusCentresTheSticks) {

@@ -74,12 +74,12 @@ TEST_P(EveryIcon, HasAShapeInsideClearCorners) {
     EXPECT_LT(PixelOf(t, 63, 0).w, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Icons, EveryIcon,
-    ::testing::Values(Icon::Coin, Icon::StarFilled, Icon::StarEmpty, Icon::Trophy, Icon::Lock, Icon::Gear,
-                      Icon::SpeakerOn, Icon::SpeakerOff, Icon::MusicNote, Icon::MusicOff, Icon::Play, Icon::Pause,
-                      Icon::Home, Icon::Retry, Icon::ArrowLeft, Icon::ArrowRight, Icon::Close, Icon::Check,
-                      Icon::Cart, Icon::Car));
+INSTANTIATE_TEST_SUITE_P(Icons, EveryIcon,
+                         ::testing::Values(Icon::Coin, Icon::StarFilled, Icon::StarEmpty, Icon::Trophy, Icon::Lock,
+                                           Icon::Gear, Icon::SpeakerOn, Icon::SpeakerOff, Icon::MusicNote,
+                                           Icon::MusicOff, Icon::Play, Icon::Pause, Icon::Home, Icon::Retry,
+                                           Icon::ArrowLeft, Icon::ArrowRight, Icon::Close, Icon::Check, Icon::Cart,
+                                           Icon::Car));
 
 // A sheet of every icon on light and dark tiles and every button colour, for looking at.
 class IconSheet : public UiFixture {};
@@ -87,10 +87,10 @@ class IconSheet : public UiFixture {};
 TEST_F(IconSheet, ComposesEveryIconAndButtonColour) {
     GameObject* canvas = Widgets::MakeCanvas(world, "Sheet");
     Widgets::MakeImage(canvas, "Bg", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, ShapeArt::Hex(0x2B6FD8));
-    const Icon icons[] = {Icon::Coin, Icon::StarFilled, Icon::StarEmpty, Icon::Trophy, Icon::Lock, Icon::Gear,
-                          Icon::SpeakerOn, Icon::SpeakerOff, Icon::MusicNote, Icon::MusicOff, Icon::Play, Icon::Pause,
-                          Icon::Home, Icon::Retry, Icon::ArrowLeft, Icon::ArrowRight, Icon::Close, Icon::Check,
-                          Icon::Cart, Icon::Car};
+    const Icon icons[] = {Icon::Coin,       Icon::StarFilled, Icon::StarEmpty,  Icon::Trophy,    Icon::Lock,
+                          Icon::Gear,       Icon::SpeakerOn,  Icon::SpeakerOff, Icon::MusicNote, Icon::MusicOff,
+                          Icon::Play,       Icon::Pause,      Icon::Home,       Icon::Retry,     Icon::ArrowLeft,
+                          Icon::ArrowRight, Icon::Close,      Icon::Check,      Icon::Cart,      Icon::Car};
     int i = 0;
     for (Icon icon : icons) {
         const float x = 70 + float(i % 10) * 118, y = -70 - float(i / 10) * 130;
@@ -98,8 +98,8 @@ TEST_F(IconSheet, ComposesEveryIconAndButtonColour) {
         Widgets::MakeIcon(canvas, "Icon", Anchor::TopLeft, {x - 40, y + 40}, {80, 80}, icon);
         ++i;
     }
-    const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Blue, ButtonColor::Orange, ButtonColor::Red,
-                                  ButtonColor::Purple, ButtonColor::Yellow, ButtonColor::Grey, ButtonColor::White};
+    const ButtonColor colors[] = {ButtonColor::Green,  ButtonColor::Blue,   ButtonColor::Orange, ButtonColor::Red,
+                                  ButtonColor::Purple, ButtonColor::Yellow, ButtonColor::Grey,   ButtonColor::White};
     i = 0;
     for (ButtonColor c : colors) {
         Widgets::MakeButton(canvas, "B", Anchor::TopLeft, {30 + float(i % 4) * 310, -330 - float(i / 4) * 110},
@@ -110,7 +110,8 @@ TEST_F(IconSheet, ComposesEveryIconAndButtonColour) {
                                         ButtonColor::Grey, Icon::Lock)
                         ->gameObject()
                         .GetComponent<Image>();
-    Widgets::MakeButton(canvas, "Buy", Anchor::TopLeft, {340, -560}, {280, 90}, "BUY 500", ButtonColor::Green, Icon::Cart);
+    Widgets::MakeButton(canvas, "Buy", Anchor::TopLeft, {340, -560}, {280, 90}, "BUY 500", ButtonColor::Green,
+                        Icon::Cart);
     Widgets::MakeBar(canvas, "Speed", Anchor::TopLeft, {660, -590}, {560, 30}, 0.35f, ButtonColor::Orange);
     Step(2);
     const Picture pic = Composite(ui->DrawList(), 1280, 720);

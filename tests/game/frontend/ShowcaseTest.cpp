@@ -36,24 +36,35 @@ Screen BuildMenu(World& world) {
     // Top bar: coins on the left, sound and settings on the right.
     Image* coins = Widgets::MakeImage(canvas, "Coins", Anchor::TopLeft, {24, -20}, {230, 64}, Theme::DarkPanel());
     Widgets::MakeIcon(&coins->gameObject(), "Coin", Anchor::Left, {8, 0}, {58, 58}, Icon::Coin)
-        ->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        ->gameObject()
+        .GetComponent<RectTransform>()
+        ->pivot = {0, 0.5f};
     TextStyle coinText = Theme::ButtonText(ButtonColor::Yellow, 30);
     coinText.align = TextAlign::MiddleLeft;
     Widgets::MakeLabel(&coins->gameObject(), "CoinsText", Anchor::Stretch, {0, 0}, {0, 0}, "12500", coinText)
-        ->gameObject().GetComponent<RectTransform>()->Fill({76, 0, 10, 0});
-    Widgets::MakeButton(canvas, "Settings", Anchor::TopRight, {-24, -18}, {76, 80}, "", ButtonColor::Blue, Icon::Gear, true);
-    Widgets::MakeButton(canvas, "Sound", Anchor::TopRight, {-112, -18}, {76, 80}, "", ButtonColor::Blue, Icon::SpeakerOn, true);
-    Widgets::MakeButton(canvas, "Music", Anchor::TopRight, {-200, -18}, {76, 80}, "", ButtonColor::Blue, Icon::MusicNote, true);
+        ->gameObject()
+        .GetComponent<RectTransform>()
+        ->Fill({76, 0, 10, 0});
+    Widgets::MakeButton(canvas, "Settings", Anchor::TopRight, {-24, -18}, {76, 80}, "", ButtonColor::Blue, Icon::Gear,
+                        true);
+    Widgets::MakeButton(canvas, "Sound", Anchor::TopRight, {-112, -18}, {76, 80}, "", ButtonColor::Blue,
+                        Icon::SpeakerOn, true);
+    Widgets::MakeButton(canvas, "Music", Anchor::TopRight, {-200, -18}, {76, 80}, "", ButtonColor::Blue,
+                        Icon::MusicNote, true);
 
-    out.title = Widgets::MakeLabel(canvas, "Title", Anchor::Top, {-240, -110}, {700, 90}, "SKYWAY STUNTS", Theme::Title(62));
+    out.title =
+        Widgets::MakeLabel(canvas, "Title", Anchor::Top, {-240, -110}, {700, 90}, "SKYWAY STUNTS", Theme::Title(62));
     Widgets::MakeLabel(canvas, "Subtitle", Anchor::Top, {-240, -182}, {700, 40}, "Stunt driving in the clouds",
                        Theme::Body(26, {1, 1, 1, 0.9f}));
 
-    out.play = Widgets::MakeButton(canvas, "Play", Anchor::Center, {-240, -10}, {340, 110}, "PLAY", ButtonColor::Green, Icon::Play);
+    out.play = Widgets::MakeButton(canvas, "Play", Anchor::Center, {-240, -10}, {340, 110}, "PLAY", ButtonColor::Green,
+                                   Icon::Play);
     Widgets::MakeButton(canvas, "Cars", Anchor::Center, {-350, -140}, {200, 86}, "CARS", ButtonColor::Orange);
     Widgets::MakeButton(canvas, "Levels", Anchor::Center, {-130, -140}, {200, 86}, "LEVELS", ButtonColor::Purple);
-    Widgets::MakeButton(canvas, "Rate", Anchor::BottomLeft, {70, 60}, {84, 88}, "", ButtonColor::Yellow, Icon::StarFilled, true);
-    Widgets::MakeButton(canvas, "Shop", Anchor::BottomLeft, {170, 60}, {84, 88}, "", ButtonColor::Red, Icon::Cart, true);
+    Widgets::MakeButton(canvas, "Rate", Anchor::BottomLeft, {70, 60}, {84, 88}, "", ButtonColor::Yellow,
+                        Icon::StarFilled, true);
+    Widgets::MakeButton(canvas, "Shop", Anchor::BottomLeft, {170, 60}, {84, 88}, "", ButtonColor::Red, Icon::Cart,
+                        true);
 
     // A level-complete popup on the right.
     Image* popup = Widgets::MakePanel(canvas, "LevelComplete", Anchor::Right, {-60, -20}, {460, 520});
@@ -62,7 +73,9 @@ Screen BuildMenu(World& world) {
     Image* header = Widgets::MakeImage(p, "Header", Anchor::Top, {0, 30}, {360, 76}, Theme::HeaderFace());
     Widgets::MakeLabel(&header->gameObject(), "Caption", Anchor::Stretch, {0, 0}, {0, 0}, "LEVEL COMPLETE",
                        Theme::ButtonText(ButtonColor::Blue, 30))
-        ->gameObject().GetComponent<RectTransform>()->Fill({0, 0, 0, 6});
+        ->gameObject()
+        .GetComponent<RectTransform>()
+        ->Fill({0, 0, 0, 6});
     Widgets::MakeIcon(p, "Star1", Anchor::Top, {-110, -80}, {96, 96}, Icon::StarFilled);
     Widgets::MakeIcon(p, "Star2", Anchor::Top, {0, -62}, {116, 116}, Icon::StarFilled);
     Widgets::MakeIcon(p, "Star3", Anchor::Top, {110, -80}, {96, 96}, Icon::StarEmpty);
@@ -73,8 +86,7 @@ Screen BuildMenu(World& world) {
     reward.color = ShapeArt::Hex(0xFFD23F);
     Widgets::MakeIcon(p, "RewardCoin", Anchor::Center, {-40, -2}, {56, 56}, Icon::Coin);
     Widgets::MakeLabel(p, "Reward", Anchor::Center, {70, -2}, {160, 60}, "+250", reward);
-    Widgets::MakeLabel(p, "Progress", Anchor::Center, {0, -60}, {380, 34}, "Track mastered: 72%",
-                       Theme::Body(22));
+    Widgets::MakeLabel(p, "Progress", Anchor::Center, {0, -60}, {380, 34}, "Track mastered: 72%", Theme::Body(22));
     out.fill = Widgets::MakeBar(p, "Bar", Anchor::Center, {0, -92}, {360, 28}, 0.72f, ButtonColor::Green);
     Widgets::MakeButton(p, "Home", Anchor::Bottom, {-150, 40}, {84, 88}, "", ButtonColor::Blue, Icon::Home, true);
     Widgets::MakeButton(p, "Retry", Anchor::Bottom, {-50, 40}, {84, 88}, "", ButtonColor::Orange, Icon::Retry, true);
@@ -136,9 +148,12 @@ TEST_F(Showcase, CarPageBarsFillTheirTracks) {
         ->raycastTarget = false;
     Image* header = Widgets::MakeImage(canvas, "Header", Anchor::StretchTop, {0, 0}, {0, 96}, Theme::DarkPanel());
     Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 0}, {0, 0}, "SELECT CAR", Theme::Title(44));
-    Widgets::MakeButton(canvas, "Back", Anchor::TopLeft, {16, -8}, {76, 80}, "", ButtonColor::Red, Icon::ArrowLeft, true);
-    Widgets::MakeButton(canvas, "Previous", Anchor::Left, {40, 0}, {96, 100}, "", ButtonColor::Yellow, Icon::ArrowLeft, true);
-    Widgets::MakeButton(canvas, "Next", Anchor::Right, {-40, 0}, {96, 100}, "", ButtonColor::Yellow, Icon::ArrowRight, true);
+    Widgets::MakeButton(canvas, "Back", Anchor::TopLeft, {16, -8}, {76, 80}, "", ButtonColor::Red, Icon::ArrowLeft,
+                        true);
+    Widgets::MakeButton(canvas, "Previous", Anchor::Left, {40, 0}, {96, 100}, "", ButtonColor::Yellow, Icon::ArrowLeft,
+                        true);
+    Widgets::MakeButton(canvas, "Next", Anchor::Right, {-40, 0}, {96, 100}, "", ButtonColor::Yellow, Icon::ArrowRight,
+                        true);
     Widgets::MakeIcon(canvas, "Car", Anchor::Center, {-160, 40}, {300, 300}, Icon::Car, ShapeArt::Hex(0x2F8BF0));
     Widgets::MakeIcon(canvas, "Lock", Anchor::Center, {-160, 40}, {110, 110}, Icon::Lock);
     Widgets::MakeLabel(canvas, "Count", Anchor::Center, {-160, -140}, {200, 50}, "3/10", Theme::Title(36));
@@ -156,10 +171,13 @@ TEST_F(Showcase, CarPageBarsFillTheirTracks) {
         fills.push_back(Widgets::MakeBar(&stats->gameObject(), "Bar", Anchor::Top, {0, -66 - i * 86.0f}, {380, 26},
                                          amounts[i], colors[i]));
     }
-    Button* buy = Widgets::MakeButton(canvas, "Buy", Anchor::Bottom, {240, 50}, {300, 96}, "BUY 2500", ButtonColor::Green, Icon::Coin);
-    Widgets::MakeButton(canvas, "Select", Anchor::Bottom, {-160, 50}, {260, 96}, "SELECT", ButtonColor::Blue, Icon::Check);
-    Image* ring = Widgets::MakeImage(canvas, "Timer", Anchor::TopRight, {-30, -130}, {90, 90},
-                                     ShapeArt::Circle(90, ShapeArt::Hex(0xFFFFFF), ShapeArt::Hex(0xFFE7A8), 6, ShapeArt::Hex(0xE2452B)));
+    Button* buy = Widgets::MakeButton(canvas, "Buy", Anchor::Bottom, {240, 50}, {300, 96}, "BUY 2500",
+                                      ButtonColor::Green, Icon::Coin);
+    Widgets::MakeButton(canvas, "Select", Anchor::Bottom, {-160, 50}, {260, 96}, "SELECT", ButtonColor::Blue,
+                        Icon::Check);
+    Image* ring = Widgets::MakeImage(
+        canvas, "Timer", Anchor::TopRight, {-30, -130}, {90, 90},
+        ShapeArt::Circle(90, ShapeArt::Hex(0xFFFFFF), ShapeArt::Hex(0xFFE7A8), 6, ShapeArt::Hex(0xE2452B)));
     ring->type = Image::Type::Filled;
     ring->fillMethod = Image::FillMethod::Radial360;
     ring->SetFillAmount(0.7f);
@@ -170,7 +188,8 @@ TEST_F(Showcase, CarPageBarsFillTheirTracks) {
         const auto track = fills[i]->transform().Parent()->gameObject().GetComponent<RectTransform>()->WindowRect();
         float right = 0;
         for (const auto& q : ui->DrawList().quads)
-            if (q.texture == Theme::BarFill(colors[i])->Texture().get()) right = std::max(right, q.rect.x + q.rect.width);
+            if (q.texture == Theme::BarFill(colors[i])->Texture().get())
+                right = std::max(right, q.rect.x + q.rect.width);
         EXPECT_NEAR(right - (track.x + 3), (track.width - 6) * amounts[i], 0.5f) << names[i];
     }
 }

@@ -39,10 +39,10 @@ std::string FindContentDir() {
 }
 
 struct Measured {
-    float topSpeedKmh = 0;     // after 40 s of full throttle
-    float zeroTo100 = 1e9f;    // seconds
-    float lateralAccel = 0;    // m/s^2 in a full-lock turn at 70 km/h
-    float driftX = 0;          // sideways metres after the straight run
+    float topSpeedKmh = 0;   // after 40 s of full throttle
+    float zeroTo100 = 1e9f;  // seconds
+    float lateralAccel = 0;  // m/s^2 in a full-lock turn at 70 km/h
+    float driftX = 0;        // sideways metres after the straight run
 };
 
 // Full throttle, or a speed held by a simple controller while steering.
@@ -160,7 +160,8 @@ TEST(CarCatalogueContent, EachCarHasItsOwnShapeAndColours) {
 
 TEST(CarCatalogueContent, DearerCarsCostMore) {
     const auto& cars = Cars();
-    for (size_t i = 1; i < cars.size(); ++i) EXPECT_GT(cars[i].entry.price, cars[i - 1].entry.price) << cars[i].entry.name;
+    for (size_t i = 1; i < cars.size(); ++i)
+        EXPECT_GT(cars[i].entry.price, cars[i - 1].entry.price) << cars[i].entry.name;
 }
 
 // One car on flat ground: it reaches its tuned top speed, goes straight, and gets to 100 km/h.
@@ -208,24 +209,23 @@ TEST_P(RatingOrder, AgreesWithTheMeasurements) {
             const float mi = c.measured(cars[i].measured), mj = c.measured(cars[j].measured);
             if (ri > rj) {
                 EXPECT_GT(mi, mj) << c.rating << ": " << cars[i].entry.name << " (" << ri << ", measured " << mi
-                                  << ") is rated above " << cars[j].entry.name << " (" << rj << ", measured " << mj << ")";
+                                  << ") is rated above " << cars[j].entry.name << " (" << rj << ", measured " << mj
+                                  << ")";
             } else if (ri == rj && i < j) {
-                EXPECT_NEAR(mi, mj, c.tie) << c.rating << ": " << cars[i].entry.name << " and " << cars[j].entry.name
-                                           << " share a rating";
+                EXPECT_NEAR(mi, mj, c.tie)
+                    << c.rating << ": " << cars[i].entry.name << " and " << cars[j].entry.name << " share a rating";
             }
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ratings, RatingOrder,
-    ::testing::Values(
-        RatingCase{"maxSpeed", [](const CarEntry& e) { return e.maxSpeed; },
-                   [](const Measured& m) { return m.topSpeedKmh; }, 2.0f},
-        RatingCase{"acceleration", [](const CarEntry& e) { return e.acceleration; },
-                   [](const Measured& m) { return -m.zeroTo100; }, 0.15f},
-        RatingCase{"handling", [](const CarEntry& e) { return e.handling; },
-                   [](const Measured& m) { return m.lateralAccel; }, 0.1f}),
-    [](const auto& info) { return std::string(info.param.rating); });
+INSTANTIATE_TEST_SUITE_P(Ratings, RatingOrder,
+                         ::testing::Values(RatingCase{"maxSpeed", [](const CarEntry& e) { return e.maxSpeed; },
+                                                      [](const Measured& m) { return m.topSpeedKmh; }, 2.0f},
+                                           RatingCase{"acceleration", [](const CarEntry& e) { return e.acceleration; },
+                                                      [](const Measured& m) { return -m.zeroTo100; }, 0.15f},
+                                           RatingCase{"handling", [](const CarEntry& e) { return e.handling; },
+                                                      [](const Measured& m) { return m.lateralAccel; }, 0.1f}),
+                         [](const auto& info) { return std::string(info.param.rating); });
 
 }  // namespace
 }  // namespace game

@@ -52,7 +52,8 @@ const LevelCatalogue& Levels() {
 const std::vector<std::optional<LevelDesc>>& LevelDescs() {
     static const std::vector<std::optional<LevelDesc>> descs = [] {
         std::vector<std::optional<LevelDesc>> out;
-        for (const LevelEntry& e : Levels().levels) out.push_back(LevelFile::Read(FindContentDir() + "/" + e.file, e.file));
+        for (const LevelEntry& e : Levels().levels)
+            out.push_back(LevelFile::Read(FindContentDir() + "/" + e.file, e.file));
         return out;
     }();
     return descs;
@@ -149,10 +150,9 @@ RunResult Drive(const LevelDesc& level, const engine::vehicle::CarTuning& tuning
     r.failed = watcher->failed;
     r.crashed = watcher->crashed;
     r.stars = watcher->stars;
-    r.why = watcher->failedAt.empty()
-                ? "ended at z = " + std::to_string(car->transform.Position().z) + ", y = " +
-                      std::to_string(car->transform.Position().y)
-                : watcher->failedAt;
+    r.why = watcher->failedAt.empty() ? "ended at z = " + std::to_string(car->transform.Position().z) +
+                                            ", y = " + std::to_string(car->transform.Position().y)
+                                      : watcher->failedAt;
     return r;
 }
 
@@ -273,12 +273,15 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         RuleCase{"SolidFailObstacle",
                  [](const LevelDesc& l, size_t) {
-                     return std::any_of(l.pieces.begin(), l.pieces.end(), [](const LevelItem& p) { return p.tag == "Fail"; });
+                     return std::any_of(l.pieces.begin(), l.pieces.end(),
+                                        [](const LevelItem& p) { return p.tag == "Fail"; });
                  }},
         RuleCase{"LevelOneWithoutIntro", [](const LevelDesc& l, size_t i) { return i == 0 && !l.intro; }},
         RuleCase{"IntroWithTheFinalPush", [](const LevelDesc& l, size_t) { return l.intro && l.intro->showLastAnim; }},
-        RuleCase{"AiCarTrigger", [](const LevelDesc& l, size_t) { return HasTrigger(l, "AiCarTrigger") && !l.effectCams.empty(); }},
-        RuleCase{"CameraEffectVolume", [](const LevelDesc& l, size_t) { return !l.cameraEffects.empty() && !l.effectCams.empty(); }},
+        RuleCase{"AiCarTrigger",
+                 [](const LevelDesc& l, size_t) { return HasTrigger(l, "AiCarTrigger") && !l.effectCams.empty(); }},
+        RuleCase{"CameraEffectVolume",
+                 [](const LevelDesc& l, size_t) { return !l.cameraEffects.empty() && !l.effectCams.empty(); }},
         RuleCase{"EmptyEffectCameraSlot",
                  [](const LevelDesc& l, size_t) {
                      return std::any_of(l.effectCams.begin(), l.effectCams.end(), [](const auto& c) { return !c; });
@@ -304,8 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         RuleCase{"BothGameScenes",
                  [](const LevelDesc&, size_t i) {
-                     return i == 0 && std::any_of(Levels().levels.begin(), Levels().levels.end(),
-                                                  [](const LevelEntry& e) { return e.scene == "InGame2"; }) &&
+                     return i == 0 &&
+                            std::any_of(Levels().levels.begin(), Levels().levels.end(),
+                                        [](const LevelEntry& e) { return e.scene == "InGame2"; }) &&
                             std::any_of(Levels().levels.begin(), Levels().levels.end(),
                                         [](const LevelEntry& e) { return e.scene == "InGame1"; });
                  }}),

@@ -122,7 +122,8 @@ TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
     root->SetActive(true);
     camera->GetComponent<engine::vehicle::FollowCamera>()->SetTarget(car);
     // As once the countdown panel comes in: the goal marker, and the intro camera it carries, go.
-    if (LevelData* data = root->GetComponent<LevelData>(); data && data->levelTarget) data->levelTarget->SetActive(false);
+    if (LevelData* data = root->GetComponent<LevelData>(); data && data->levelTarget)
+        data->levelTarget->SetActive(false);
     // Into the run: past the start, and on most levels up to or over the first ramp.
     for (int i = 0; i < 4 * 60; ++i) world.Step(1.0 / 60);
 
@@ -164,7 +165,8 @@ TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
 
     // Below the car the deck: darker than the sky and not the sky's colour.
     const Rgb deck = pic.At(kW / 2, kH - 6);
-    EXPECT_GT(std::abs(deck.r - sky.r) + std::abs(deck.g - sky.g) + std::abs(deck.b - sky.b), 60) << "track below the car";
+    EXPECT_GT(std::abs(deck.r - sky.r) + std::abs(deck.g - sky.g) + std::abs(deck.b - sky.b), 60)
+        << "track below the car";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& info) {

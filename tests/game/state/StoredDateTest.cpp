@@ -169,13 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"1", 1}, ParseCase{"0", 0}, ParseCase{"-0", 0}, ParseCase{"+42", 42},
                       ParseCase{"007", 7}, ParseCase{"-8586444537117409022", -8586444537117409022},
                       ParseCase{"9223372036854775807", INT64_MAX}, ParseCase{"-9223372036854775808", INT64_MIN},
-                      ParseCase{"9223372036854775808", std::nullopt},
-                      ParseCase{"-9223372036854775809", std::nullopt}, ParseCase{"", std::nullopt},
-                      ParseCase{"-", std::nullopt}, ParseCase{"+", std::nullopt}, ParseCase{"+-1", std::nullopt},
-                      ParseCase{"--1", std::nullopt}, ParseCase{" 1", std::nullopt}, ParseCase{"1 ", std::nullopt},
-                      ParseCase{"12abc", std::nullopt}, ParseCase{"abc", std::nullopt},
-                      ParseCase{"1.5", std::nullopt}, ParseCase{"1e3", std::nullopt},
-                      ParseCase{"0x10", std::nullopt}, ParseCase{"١٢", std::nullopt}));
+                      ParseCase{"9223372036854775808", std::nullopt}, ParseCase{"-9223372036854775809", std::nullopt},
+                      ParseCase{"", std::nullopt}, ParseCase{"-", std::nullopt}, ParseCase{"+", std::nullopt},
+                      ParseCase{"+-1", std::nullopt}, ParseCase{"--1", std::nullopt}, ParseCase{" 1", std::nullopt},
+                      ParseCase{"1 ", std::nullopt}, ParseCase{"12abc", std::nullopt}, ParseCase{"abc", std::nullopt},
+                      ParseCase{"1.5", std::nullopt}, ParseCase{"1e3", std::nullopt}, ParseCase{"0x10", std::nullopt},
+                      ParseCase{"١٢", std::nullopt}));
 
 TEST(StoredDate, FormatAndParseAreInverse) {
     for (int64_t v : {int64_t{1}, kY2k, kY2k | kUtcBit, StoredDate::LocalToBinary(kY2k), INT64_MIN, INT64_MAX}) {

@@ -39,7 +39,8 @@ GameObject* SampleScene::Build(World& world, const SampleSceneDesc& desc) {
     asphalt->specular = 0.15f;
     auto kerbRed = Material::Make({0.92f, 0.22f, 0.20f, 1});
     auto pillarMat = Material::Make({0.86f, 0.84f, 0.80f, 1});
-    auto rampMat = Material::Make({1.0f, 0.62f, 0.10f, 1}, TextureGen::Stripes(64, 4, {1, 1, 1, 1}, {0.85f, 0.85f, 0.85f, 1}, false));
+    auto rampMat = Material::Make({1.0f, 0.62f, 0.10f, 1},
+                                  TextureGen::Stripes(64, 4, {1, 1, 1, 1}, {0.85f, 0.85f, 0.85f, 1}, false));
     auto trunkMat = Material::Make({0.50f, 0.34f, 0.20f, 1});
     auto leafMat = Material::Make({0.20f, 0.62f, 0.28f, 1});
     leafMat->specular = 0.05f;

@@ -27,7 +27,8 @@ Vec4 Sample(const render::Texture& t, float u, float v) {
         Vec4 c = Texel(t, xx, yy);
         return Vec4(Vec3(c) * c.w, c.w);
     };
-    const Vec4 c = glm::mix(glm::mix(pm(x0, y0), pm(x0 + 1, y0), fx), glm::mix(pm(x0, y0 + 1), pm(x0 + 1, y0 + 1), fx), fy);
+    const Vec4 c =
+        glm::mix(glm::mix(pm(x0, y0), pm(x0 + 1, y0), fx), glm::mix(pm(x0, y0 + 1), pm(x0 + 1, y0 + 1), fx), fy);
     return c;
 }
 
@@ -71,7 +72,8 @@ bool SavePng(const Picture& p, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     for (int y = 0; y < p.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &p.rgba[size_t(y) * p.width * 4], size_t(p.width) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &p.rgba[size_t(y) * p.width * 4],
+                    size_t(p.width) * 4);
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
