@@ -6,10 +6,12 @@
 namespace engine::render {
 namespace {
 
-void Put(Texture& t, int x, int y, const Vec4& c) {
-    uint8_t* p = &t.MutablePixels()[(static_cast<size_t>(y) * t.Width() + x) * 4];
+void Put(std::vector<uint8_t>& rgba, int width, int x, int y, const Vec4& c) {
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
 }
+
+void Put(Texture& t, int x, int y, const Vec4& c) { Put(t.MutablePixels(), t.Width(), x, y, c); }
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 
@@ -45,40 +47,43 @@ float TextureGen::ValueNoise(float x, float y, int period, uint32_t seed) {
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+// Painted on first use, like the noise below: a track's asphalt is only needed once it is drawn.
 TexturePtr TextureGen::Asphalt(const AsphaltDesc& d) {
-    auto t = std::make_shared<Texture>(std::max(d.width, 4), std::max(d.height, 4));
-    const int w = t->Width(), h = t->Height();
-    const int lanes = std::max(d.lanes, 1);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float u0 = static_cast<float>(x) / static_cast<float>(w),
-                        u1 = static_cast<float>(x + 1) / static_cast<float>(w);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-            // Fine grain plus a few darker patches, tileable in both directions.
-            const float fine =
-                static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), d.seed) & 0xff) / 255.0f;
-            const float patch = ValueNoise(u0 * 6, v * 6, 6, d.seed + 7);
-            const float shade = 1.0f + d.grain * (fine - 0.5f) * 2.0f - 0.06f * patch;
-            Vec4 c = d.baseColor * shade;
-            c.a = d.baseColor.a;
+    const int w = std::max(d.width, 4), h = std::max(d.height, 4);
+    return std::make_shared<Texture>(w, h, [d, w, h](std::vector<uint8_t>& rgba) {
+        const int lanes = std::max(d.lanes, 1);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float u0 = static_cast<float>(x) / static_cast<float>(w),
+                            u1 = static_cast<float>(x + 1) / static_cast<float>(w);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                // Fine grain plus a few darker patches, tileable in both directions.
+                const float fine =
+                    static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), d.seed) & 0xff) /
+                    255.0f;
+                const float patch = ValueNoise(u0 * 6, v * 6, 6, d.seed + 7);
+                const float shade = 1.0f + d.grain * (fine - 0.5f) * 2.0f - 0.06f * patch;
+                Vec4 c = d.baseColor * shade;
+                c.a = d.baseColor.a;
 
-            // Solid edge lines.
-            const float e0 = d.edgeInset, e1 = d.edgeInset + d.edgeLineWidth;
-            const float edge = std::max(Band(u0, u1, e0, e1), Band(u0, u1, 1 - e1, 1 - e0));
-            c = glm::mix(c, d.edgeColor, edge);
-            // Dashed lines between lanes.
-            const float dashPhase = std::fmod(v * static_cast<float>(std::max(d.dashes, 1)), 1.0f);
-            if (dashPhase < 0.55f) {
-                for (int l = 1; l < lanes; ++l) {
-                    const float centre = e1 + (1 - 2 * e1) * static_cast<float>(l) / static_cast<float>(lanes);
-                    const float cover = Band(u0, u1, centre - d.laneLineWidth * 0.5f, centre + d.laneLineWidth * 0.5f);
-                    c = glm::mix(c, d.lineColor, cover);
+                // Solid edge lines.
+                const float e0 = d.edgeInset, e1 = d.edgeInset + d.edgeLineWidth;
+                const float edge = std::max(Band(u0, u1, e0, e1), Band(u0, u1, 1 - e1, 1 - e0));
+                c = glm::mix(c, d.edgeColor, edge);
+                // Dashed lines between lanes.
+                const float dashPhase = std::fmod(v * static_cast<float>(std::max(d.dashes, 1)), 1.0f);
+                if (dashPhase < 0.55f) {
+                    for (int l = 1; l < lanes; ++l) {
+                        const float centre = e1 + (1 - 2 * e1) * static_cast<float>(l) / static_cast<float>(lanes);
+                        const float cover =
+                            Band(u0, u1, centre - d.laneLineWidth * 0.5f, centre + d.laneLineWidth * 0.5f);
+                        c = glm::mix(c, d.lineColor, cover);
+                    }
                 }
+                Put(rgba, w, x, y, c);
             }
-            Put(*t, x, y, c);
         }
-    }
-    return t;
+    });
 }
 
 TexturePtr TextureGen::Checker(int size, int cells, const Vec4& a, const Vec4& b) {
@@ -110,22 +115,22 @@ TexturePtr TextureGen::Noise(int size, const Vec4& a, const Vec4& b, uint32_t se
     size = std::max(size, 2);
     cells = std::max(cells, 1);
     octaves = std::clamp(octaves, 1, 8);
-    auto t = std::make_shared<Texture>(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float sum = 0, amp = 1, norm = 0;
-            int period = cells;
-            for (int o = 0; o < octaves; ++o) {
-                const float fx = static_cast<float>(x) / static_cast<float>(size) * static_cast<float>(period);
-                const float fy = static_cast<float>(y) / static_cast<float>(size) * static_cast<float>(period);
-                sum += amp * ValueNoise(fx, fy, period, seed + static_cast<uint32_t>(o) * 101u);
-                norm += amp;
-                amp *= 0.5f;
-                period *= 2;
+    return std::make_shared<Texture>(size, size, [=](std::vector<uint8_t>& rgba) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float sum = 0, amp = 1, norm = 0;
+                int period = cells;
+                for (int o = 0; o < octaves; ++o) {
+                    const float fx = static_cast<float>(x) / static_cast<float>(size) * static_cast<float>(period);
+                    const float fy = static_cast<float>(y) / static_cast<float>(size) * static_cast<float>(period);
+                    sum += amp * ValueNoise(fx, fy, period, seed + static_cast<uint32_t>(o) * 101u);
+                    norm += amp;
+                    amp *= 0.5f;
+                    period *= 2;
+                }
+                Put(rgba, size, x, y, glm::mix(a, b, sum / norm));
             }
-            Put(*t, x, y, glm::mix(a, b, sum / norm));
-        }
-    return t;
+    });
 }
 
 TexturePtr TextureGen::Gradient(int width, int height, const Vec4& top, const Vec4& bottom) {

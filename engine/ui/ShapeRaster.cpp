@@ -5,7 +5,7 @@ namespace engine::ui {
 namespace {
 
 // Straight-alpha RGBA8. Transparent pixels take `bleed` so linear filtering shows no dark fringe.
-uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lrintf(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 void Write(const std::vector<Vec4>& px, Vec3 bleed, std::vector<uint8_t>& out) {
     for (size_t i = 0; i < px.size(); ++i) {
