@@ -42,6 +42,7 @@ public:
     // A side profile (z forward, y up) pushed across the car, `width` wide, centred on x = `x`.
     void Profile(const render::MaterialPtr& m, const std::vector<Vec2>& zy, float width, float x = 0) {
         std::vector<Vec2> xy;
+        xy.reserve(zy.size());
         for (const Vec2& p : zy) xy.push_back({p.x, p.y});
         // Extrude builds along Z from an XY outline; turn it so the outline's x becomes the car's z.
         Mat4 t = glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) * glm::rotate(Mat4(1.0f), -kPi / 2, Vec3(0, 1, 0));

@@ -310,6 +310,7 @@ TEST_F(DeviceAudioTest, PlaysOnMixerChannels) {
 
 TEST_F(DeviceAudioTest, TwentySixPlayersTakeDistinctChannelsAndMoreGrowThePool) {
     std::vector<AudioSource*> sources;
+    sources.reserve(40);
     auto clip = ToneClip("c", 5.0);
     for (int i = 0; i < 40; ++i) sources.push_back(MakeSource("s" + std::to_string(i), clip));
     std::vector<int> used;
