@@ -55,54 +55,59 @@ TEST_P(MeshBuilders, CountsBoundsNormalsAndWinding) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, MeshBuilders,
-    testing::Values(
-        BuilderCase{"Box",
-                    [] {
-                        return Mesh::Box({2, 4, 6});
-                    },
-                    24,
-                    12,
-                    {-1, -2, -3},
-                    {1, 2, 3}},
-        BuilderCase{"Wedge",
-                    [] {
-                        return Mesh::Wedge({2, 1, 4});
-                    },
-                    4 + 4 + 4 + 3 + 3,
-                    2 + 2 + 2 + 1 + 1,
-                    {-1, -0.5f, -2},
-                    {1, 0.5f, 2}},
-        BuilderCase{"Cylinder",
-                    [] { return Mesh::Cylinder(0.5f, 2, 8); },
-                    9 * 2 + 2 * (1 + 9),
-                    8 * 2 + 2 * 8,
-                    {-0.5f, -1, -0.5f},
-                    {0.5f, 1, 0.5f}},
-        BuilderCase{"Sphere", [] { return Mesh::Sphere(1, 8, 4); }, 9 * 5, 8 * (2 * 4 - 2), {-1, -1, -1}, {1, 1, 1}},
-        BuilderCase{"Plane", [] { return Mesh::Plane(10, 20, 2); }, 9, 8, {-5, 0, -10}, {5, 0, 10}},
-        BuilderCase{"Quad", [] { return Mesh::Quad(2, 1); }, 4, 2, {-1, -0.5f, 0}, {1, 0.5f, 0}},
-        // Caps: a centre and the corners each; sides: four corners per edge.
-        BuilderCase{"ExtrudeSquareClockwise",
-                    [] {
-                        return Mesh::Extrude({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, 4);
-                    },
-                    2 * 5 + 4 * 4,
-                    2 * 4 + 2 * 4,
-                    {-1, -1, -2},
-                    {1, 1, 2}},
-        BuilderCase{"ExtrudeStar",
-                    [] {
-                        std::vector<engine::Vec2> star;
-                        for (int i = 0; i < 10; ++i) {
-                            const float a = static_cast<float>(i) * 3.14159265f / 5, r = i % 2 ? 0.4f : 1.0f;
-                            star.push_back({r * std::sin(a), r * std::cos(a)});
-                        }
-                        return Mesh::Extrude(star, 0.5f);
-                    },
-                    2 * 11 + 10 * 4,
-                    2 * 10 + 2 * 10,
-                    {-0.951057f, -0.809017f, -0.25f},
-                    {0.951057f, 1, 0.25f}}),
+    testing::Values(BuilderCase{"Box",
+                                [] {
+                                    return Mesh::Box({2, 4, 6});
+                                },
+                                24,
+                                12,
+                                {-1, -2, -3},
+                                {1, 2, 3}},
+                    BuilderCase{"Wedge",
+                                [] {
+                                    return Mesh::Wedge({2, 1, 4});
+                                },
+                                4 + 4 + 4 + 3 + 3,
+                                2 + 2 + 2 + 1 + 1,
+                                {-1, -0.5f, -2},
+                                {1, 0.5f, 2}},
+                    BuilderCase{"Cylinder",
+                                [] { return Mesh::Cylinder(0.5f, 2, 8); },
+                                9 * 2 + 2 * (1 + 9),
+                                8 * 2 + 2 * 8,
+                                {-0.5f, -1, -0.5f},
+                                {0.5f, 1, 0.5f}},
+                    BuilderCase{"Sphere",
+                                [] { return Mesh::Sphere(1, 8, 4); },
+                                size_t{9} * 5,
+                                size_t{8} * (2 * 4 - 2),
+                                {-1, -1, -1},
+                                {1, 1, 1}},
+                    BuilderCase{"Plane", [] { return Mesh::Plane(10, 20, 2); }, 9, 8, {-5, 0, -10}, {5, 0, 10}},
+                    BuilderCase{"Quad", [] { return Mesh::Quad(2, 1); }, 4, 2, {-1, -0.5f, 0}, {1, 0.5f, 0}},
+                    // Caps: a centre and the corners each; sides: four corners per edge.
+                    BuilderCase{"ExtrudeSquareClockwise",
+                                [] {
+                                    return Mesh::Extrude({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, 4);
+                                },
+                                2 * 5 + 4 * 4,
+                                2 * 4 + 2 * 4,
+                                {-1, -1, -2},
+                                {1, 1, 2}},
+                    BuilderCase{"ExtrudeStar",
+                                [] {
+                                    std::vector<engine::Vec2> star;
+                                    for (int i = 0; i < 10; ++i) {
+                                        const float a = static_cast<float>(i) * 3.14159265f / 5,
+                                                    r = i % 2 ? 0.4f : 1.0f;
+                                        star.push_back({r * std::sin(a), r * std::cos(a)});
+                                    }
+                                    return Mesh::Extrude(star, 0.5f);
+                                },
+                                2 * 11 + 10 * 4,
+                                2 * 10 + 2 * 10,
+                                {-0.951057f, -0.809017f, -0.25f},
+                                {0.951057f, 1, 0.25f}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
 
 TEST(Mesh, PlaneFacesUpAndQuadFacesTheCamera) {
