@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -29,21 +30,36 @@ constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 
 struct MeshUniforms {
     GLint view, projection, shadowMatrix, uvTransform, texture, shadowMap, color, emission, lit, specular, shininess,
-        toLight, lightColor, ambientSky, ambientGround, cameraPos, shadowOn, shadowStrength, shadowNormalOffset,
-        fogColor, fog;
+        toLight, lightColor, ambientSky, ambientGround, cameraPos, shadowStrength, shadowNormalOffset, fogColor, fog;
 };
 
+// Fog mode as the shaders number it: 0 off, 1 linear, 2 exponential, 3 exponential squared.
+int FogModeIndex(const RenderSettings& s) {
+    if (!s.fog) return 0;
+    return s.fogMode == FogMode::Linear ? 1 : s.fogMode == FogMode::Exponential ? 2 : 3;
+}
+
 Vec4 FogParams(const RenderSettings& s) {
-    if (!s.fog) return {0, 0, 0, 0};
-    const float mode = s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    return {mode, s.fogStartDistance, s.fogEndDistance, s.fogDensity};
+    return {static_cast<float>(FogModeIndex(s)), s.fogStartDistance, s.fogEndDistance, s.fogDensity};
+}
+
+// The mesh shader's: linear fog as a scale and offset of the distance; the density in z.
+Vec4 MeshFogParams(const RenderSettings& s) {
+    const float range = std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f);
+    return {-1.0f / range, s.fogEndDistance / range, s.fogDensity, 0};
 }
 
 }  // namespace
 
+struct GlRenderer::MeshProgram {
+    GlProgram program;
+    MeshUniforms u{};
+};
+
 struct GlRenderer::Programs {
-    GlProgram mesh, shadow, sky, sun, particle, ui;
-    MeshUniforms m{};
+    // Mesh programs by fog mode and shadows (index fogMode * 2 + shadows), built when first drawn with.
+    std::array<std::unique_ptr<MeshProgram>, 8> mesh;
+    GlProgram shadow, sky, sun, particle, ui;
     GLint shadowViewProjection = -1;
     GLint skyMatrix = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySharpness = -1, skyFogColor = -1,
           skyFogOn = -1;
@@ -76,38 +92,51 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &shadowTexture_);
 }
 
+GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows) {
+    std::unique_ptr<MeshProgram>& slot = programs_->mesh[static_cast<size_t>(fogMode * 2 + (shadows ? 1 : 0))];
+    if (slot) return slot->program.Id() ? slot.get() : nullptr;
+    slot = std::make_unique<MeshProgram>();
+    const std::string defines = shaders::MeshDefines(fogMode, shadows);
+    GlProgram& m = slot->program;
+    if (!m.Build("mesh", shaders::WithDefines(shaders::kMeshVertex, defines),
+                 shaders::WithDefines(shaders::kMeshFragment, defines)))
+        return nullptr;  // logged; the slot stays empty so it is not tried every frame
+    slot->u = {m.Uniform("uView"),
+               m.Uniform("uProjection"),
+               m.Uniform("uShadowMatrix"),
+               m.Uniform("uUvTransform"),
+               m.Uniform("uTexture"),
+               m.Uniform("uShadowMap"),
+               m.Uniform("uColor"),
+               m.Uniform("uEmission"),
+               m.Uniform("uLit"),
+               m.Uniform("uSpecular"),
+               m.Uniform("uShininess"),
+               m.Uniform("uToLight"),
+               m.Uniform("uLightColor"),
+               m.Uniform("uAmbientSky"),
+               m.Uniform("uAmbientGround"),
+               m.Uniform("uCameraPos"),
+               m.Uniform("uShadowStrength"),
+               m.Uniform("uShadowNormalOffset"),
+               m.Uniform("uFogColor"),
+               m.Uniform("uFog")};
+    m.Use();
+    glUniform1i(slot->u.texture, 0);
+    glUniform1i(slot->u.shadowMap, 1);
+    return slot.get();
+}
+
 bool GlRenderer::Init() {
     Programs& p = *programs_;
-    if (!p.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !p.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+    // The common case is built now, so a GL that cannot build the mesh shader fails here.
+    if (!MeshVariant(1, true) || !p.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
         !p.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !p.sun.Build("sun", shaders::kSunVertex, shaders::kSunFragment) ||
         !p.particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
         !p.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment))
         return false;
 
-    GlProgram& m = p.mesh;
-    p.m = {m.Uniform("uView"),
-           m.Uniform("uProjection"),
-           m.Uniform("uShadowMatrix"),
-           m.Uniform("uUvTransform"),
-           m.Uniform("uTexture"),
-           m.Uniform("uShadowMap"),
-           m.Uniform("uColor"),
-           m.Uniform("uEmission"),
-           m.Uniform("uLit"),
-           m.Uniform("uSpecular"),
-           m.Uniform("uShininess"),
-           m.Uniform("uToLight"),
-           m.Uniform("uLightColor"),
-           m.Uniform("uAmbientSky"),
-           m.Uniform("uAmbientGround"),
-           m.Uniform("uCameraPos"),
-           m.Uniform("uShadowOn"),
-           m.Uniform("uShadowStrength"),
-           m.Uniform("uShadowNormalOffset"),
-           m.Uniform("uFogColor"),
-           m.Uniform("uFog")};
     p.shadowViewProjection = p.shadow.Uniform("uLightViewProjection");
     p.skyMatrix = p.sky.Uniform("uViewRotationProjection");
     p.skyTop = p.sky.Uniform("uTop");
@@ -128,9 +157,6 @@ bool GlRenderer::Init() {
     p.uiScreen = p.ui.Uniform("uScreenSize");
     p.uiTexture = p.ui.Uniform("uTexture");
 
-    m.Use();
-    glUniform1i(p.m.texture, 0);
-    glUniform1i(p.m.shadowMap, 1);
     p.ui.Use();
     glUniform1i(p.uiTexture, 0);
 
@@ -165,7 +191,9 @@ bool GlRenderer::Init() {
     desc_.shadowMapSize = size;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: steps of a few millimetres over the sun's depth range, well under the shadow bias, at
+    // half the memory and memory traffic of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     const GLint shadowFilter = desc_.softShadows ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
@@ -371,9 +399,10 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
 
-    Programs& p = *programs_;
-    const MeshUniforms& u = p.m;
-    p.mesh.Use();
+    MeshProgram* mesh = MeshVariant(FogModeIndex(settings), shadows);
+    if (!mesh) return;
+    const MeshUniforms& u = mesh->u;
+    mesh->program.Use();
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
     // Shadow lookups in [0, 1] texture space are done in the shader from clip space.
@@ -386,13 +415,12 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
     glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
-    glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
     glUniform1f(u.shadowStrength, light.shadowStrength);
     // About two shadow-map texels, in metres.
     const float texelMetres = 2.0f * pass.shadow.extent / static_cast<float>(desc_.shadowMapSize);
     glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
     glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
-    const Vec4 fog = FogParams(settings);
+    const Vec4 fog = MeshFogParams(settings);
     glUniform4fv(u.fog, 1, glm::value_ptr(fog));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -435,7 +463,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glDepthMask(GL_FALSE);
     RenderParticles(pass);
     if (!pass.transparent.empty()) {
-        p.mesh.Use();
+        mesh->program.Use();
         bound = nullptr;
         drawBatches(pass.transparent);
     }
@@ -629,15 +657,16 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     const Vec2 size{static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1))};
     const Vec2 scale{static_cast<float>(drawable.x) / size.x, static_cast<float>(drawable.y) / size.y};
 
+    const std::vector<CameraPass>& passes = list_.Passes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
-    if (list_.Passes().empty() || list_.Passes().front().clear != CameraClear::SolidColor) {
+    if (passes.empty() || passes.front().clear != CameraClear::SolidColor) {
         // Nothing behind the first camera (or no camera at all): start from black.
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const CameraPass& pass : list_.Passes()) RenderPass(pass, scale, drawable.y);
+    for (const CameraPass& pass : passes) RenderPass(pass, scale, drawable.y);
     RenderUi(ui, size, scale, drawable.y);
     EndStage(times_.ui);
 

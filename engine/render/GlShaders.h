@@ -3,11 +3,16 @@
 // (explicit attribute locations, no uniform locations or bindings, precision statements), so the
 // phone build only swaps the version line.
 
+#include <string>
+
 namespace engine::render::shaders {
 
 // Meshes, instanced: the model matrix comes per instance in attributes 4..7. Lighting is worked out
 // per vertex (exact for the flat faces most pieces are made of) and only the shadow lookup, the texture
-// and the fog run per pixel: a software rasteriser at 1280x720 on two cores has little to spare.
+// and the fog run per pixel: a software rasteriser at 1280x720 on two cores has little to spare. For
+// the same reason the vertex stage hands on as few values as it can (each costs every pixel), and the
+// renderer builds one program per fog mode and shadow setting (MeshDefines) rather than branching on
+// uniforms, which a software rasteriser evaluates on both sides.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -23,9 +28,11 @@ uniform mat4 uProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;          // scale xy, offset zw
 uniform float uShadowNormalOffset;  // metres: lookups start off the surface, so it does not shadow itself
+uniform vec4 uColor;
 uniform float uLit;
 uniform float uSpecular;
 uniform float uShininess;
+uniform float uShadowStrength;
 uniform vec3 uToLight;              // world direction towards the sun
 uniform vec3 uLightColor;           // colour times intensity
 uniform vec3 uAmbientSky;
@@ -33,33 +40,38 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 out vec3 vViewPos;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPos;
-out vec3 vAmbient;   // light that shadows do not take away
-out vec3 vDirect;    // sunlight on the surface
-out vec3 vSpecular;  // sun highlight
-out float vBias;
+out vec4 vSunlit;     // rgb: colour and light of the surface in full sun (to be multiplied by the texture); a: alpha
+out float vSpecular;  // strength of the sun's highlight (of the light's colour), gone in shadow
+#ifdef SHADOWS
+out vec3 vShadowed;   // what a shadow takes away of vSunlit.rgb
+out vec3 vShadowPos;  // shadow-map coordinates and the depth to compare, bias applied
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
-    vShadowPos = uShadowMatrix * (world + vec4(n * uShadowNormalOffset, 0.0));
+    vec4 surface = uColor * aColor;
+    vec3 ambient = vec3(1.0), direct = vec3(0.0);
+    float bias = 0.0;
+    vSpecular = 0.0;
     if (uLit > 0.5) {
         vec3 l = normalize(uToLight);
         float ndl = dot(n, l);
-        vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vDirect = uLightColor * max(ndl, 0.0);
+        ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        direct = uLightColor * max(ndl, 0.0);
         vec3 h = normalize(l + normalize(uCameraPos - world.xyz));
-        vSpecular = (ndl > 0.0 && uSpecular > 0.0) ? uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) : vec3(0.0);
-        vBias = 0.0002 + 0.0006 * (1.0 - clamp(ndl, 0.0, 1.0));
-    } else {
-        vAmbient = vec3(1.0);
-        vDirect = vec3(0.0);
-        vSpecular = vec3(0.0);
-        vBias = 0.0;
+        if (ndl > 0.0 && uSpecular > 0.0) vSpecular = uSpecular * pow(max(dot(n, h), 0.0), uShininess);
+        bias = 0.0002 + 0.0006 * (1.0 - clamp(ndl, 0.0, 1.0));
     }
+    vSunlit = vec4(surface.rgb * (ambient + direct), surface.a);
+#ifdef SHADOWS
+    vShadowed = surface.rgb * direct * uShadowStrength;
+    // The sun's projection is orthographic (w = 1), so texture space is an affine map of clip space
+    // and can be worked out here.
+    vec3 s = (uShadowMatrix * (world + vec4(n * uShadowNormalOffset, 0.0))).xyz * 0.5 + 0.5;
+    vShadowPos = vec3(s.xy, s.z - bias);
+#endif
     vec4 view = uView * world;
     vViewPos = view.xyz;
     gl_Position = uProjection * view;
@@ -69,48 +81,69 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 precision highp float;
 precision highp sampler2DShadow;
+#ifndef FOG
+#define FOG 0
+#endif
 in vec3 vViewPos;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPos;
-in vec3 vAmbient;
-in vec3 vDirect;
-in vec3 vSpecular;
-in float vBias;
-uniform sampler2D uTexture;
+in vec4 vSunlit;
+in float vSpecular;
+#ifdef SHADOWS
+in vec3 vShadowed;
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uLightColor;
 uniform vec3 uEmission;
-uniform float uShadowOn;
-uniform float uShadowStrength;
 uniform vec4 uFogColor;
-uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
+uniform vec4 uFog;  // linear: scale and offset of the distance (factor = d * x + y); exponential: density in z
 out vec4 fragColor;
 
 float FogFactor(float d) {
-    if (uFog.x < 0.5) return 1.0;
-    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-    if (uFog.x < 2.5) return exp(-uFog.w * d);
-    float e = uFog.w * d;
+#if FOG == 1
+    return clamp(d * uFog.x + uFog.y, 0.0, 1.0);
+#elif FOG == 2
+    return exp(-uFog.z * d);
+#elif FOG == 3
+    float e = uFog.z * d;
     return exp(-e * e);
-}
-
-float Shadow() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    // One compare tap (bilinear, blending the 2x2 nearest comparisons, when soft shadows are on).
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - vBias));
-    // Fade out towards the rim of the shadowed square instead of cutting off.
-    vec2 edge = abs(p.xy - 0.5) * 2.0;
-    return mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(edge.x, edge.y), p.z)));
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
-    float shadow = uShadowOn > 0.5 ? Shadow() : 1.0;
-    vec3 color = albedo.rgb * (vAmbient + vDirect * mix(1.0, shadow, uShadowStrength)) + vSpecular * shadow + uEmission;
-    fragColor = vec4(mix(uFogColor.rgb, color, FogFactor(length(vViewPos))), albedo.a);
+    vec4 texel = texture(uTexture, vUv);
+#ifdef SHADOWS
+    // One compare tap (bilinear, blending the 2x2 nearest comparisons, when soft shadows are on),
+    // faded out towards the rim of the shadowed square instead of cut off.
+    float lit = texture(uShadowMap, vShadowPos);
+    vec2 edge = abs(vShadowPos.xy - 0.5) * 2.0;
+    float shadow = mix(lit, 1.0, smoothstep(0.8, 1.0, max(max(edge.x, edge.y), vShadowPos.z)));
+    vec3 color = texel.rgb * (vSunlit.rgb - vShadowed * (1.0 - shadow)) + uLightColor * (vSpecular * shadow) + uEmission;
+#else
+    vec3 color = texel.rgb * vSunlit.rgb + uLightColor * vSpecular + uEmission;
+#endif
+#if FOG != 0
+    color = mix(uFogColor.rgb, color, FogFactor(length(vViewPos)));
+#endif
+    fragColor = vec4(color, texel.a * vSunlit.a);
 }
 )";
+
+// The lines MeshVertex and MeshFragment are built with, after the version line: a fog mode (0 off,
+// 1 linear, 2 exponential, 3 exponential squared) and whether the sun's shadow map is read.
+inline std::string MeshDefines(int fogMode, bool shadows) {
+    return "#define FOG " + std::to_string(fogMode) + "\n" + (shadows ? "#define SHADOWS\n" : "");
+}
+
+// `source` with `defines` inserted after its version line.
+inline std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s(source);
+    s.insert(s.find('\n') + 1, defines);
+    return s;
+}
 
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 precision highp float;

@@ -139,16 +139,27 @@ TEST_F(GlRendererTest, FogBlendsFarGeometryIntoTheFogColour) {
     Draw();
     const Rgb clear = AtWorld(*cam, {0, 10, 149});
     EXPECT_LT(Luma(clear), 60) << "dark without fog";
-    s.fog = true;
-    s.fogColor = {1.0f, 0.5f, 0.0f, 1};
-    s.fogStartDistance = 10;
-    s.fogEndDistance = 100;
-    Draw();
-    const Rgb fogged = AtWorld(*cam, {0, 10, 149});
-    EXPECT_NEAR(fogged.r, 255, 6);
-    EXPECT_NEAR(fogged.g, 128, 6);
-    EXPECT_LT(fogged.b, 8);
-    EXPECT_GT(Luma(AtWorld(*cam, {0, 1, -0.5f})), 180) << "near things keep their colour";
+    // Each mode is a shader of its own: every one must fog the far box and spare the near one.
+    struct Case {
+        FogMode mode;
+        float density;
+    };
+    for (const Case c :
+         {Case{FogMode::Linear, 0}, Case{FogMode::Exponential, 0.03f}, Case{FogMode::ExponentialSquared, 0.02f}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        s.fog = true;
+        s.fogMode = c.mode;
+        s.fogColor = {1.0f, 0.5f, 0.0f, 1};
+        s.fogStartDistance = 10;
+        s.fogEndDistance = 100;
+        s.fogDensity = c.density;
+        Draw();
+        const Rgb fogged = AtWorld(*cam, {0, 10, 149});
+        EXPECT_NEAR(fogged.r, 255, 6);
+        EXPECT_NEAR(fogged.g, 128, 6);
+        EXPECT_LT(fogged.b, 8);
+        EXPECT_GT(Luma(AtWorld(*cam, {0, 1, -0.5f})), 180) << "near things keep their colour";
+    }
 }
 
 TEST_F(GlRendererTest, UiBlendsAndClipsAndTexturesReuploadOnChange) {

@@ -40,6 +40,15 @@ TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
         {shaders::kMeshVertex, shaders::kMeshFragment},         {shaders::kShadowVertex, shaders::kShadowFragment},
         {shaders::kSkyVertex, shaders::kSkyFragment},           {shaders::kSunVertex, shaders::kSunFragment},
         {shaders::kParticleVertex, shaders::kParticleFragment}, {shaders::kUiVertex, shaders::kUiFragment}};
+    // The mesh shader is built in a variant per fog mode and shadow setting.
+    for (int fogMode = 0; fogMode < 4; ++fogMode)
+        for (bool shadows : {false, true}) {
+            const std::string defines = shaders::MeshDefines(fogMode, shadows);
+            GlProgram p;
+            EXPECT_TRUE(p.Build("es-mesh", AsEs300(shaders::WithDefines(shaders::kMeshVertex, defines).c_str()).c_str(),
+                                AsEs300(shaders::WithDefines(shaders::kMeshFragment, defines).c_str()).c_str()))
+                << "mesh variant fog " << fogMode << (shadows ? " with" : " without") << " shadows";
+        }
     int index = 0;
     for (const auto& [vs, fs] : programs) {
         GlProgram p;
