@@ -43,7 +43,9 @@ bool AudioSystem::OpenDevice(const AudioSettings& settings) {
     }
     if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.bufferFrames) != 0) {
         log::Get("Audio").warn("cannot open the audio device ({}); running without sound", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quit at the end instead: quitting now waits out SDL's ALSA device watcher, a tenth of a
+        // second of start-up on a machine without a sound card.
+        ownsSubsystem_ = true;
         return false;
     }
     ownsSubsystem_ = true;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
@@ -47,9 +49,21 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // On X11, EGL gives a context in about two thirds of the time GLX takes (SDL's GLX set-up makes a
+    // throwaway context first, to read the extensions); GLX stays the fallback. A hint already set
+    // (SDL_VIDEO_X11_FORCE_EGL in the environment) is the user's choice and is left alone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool preferEgl = driver && std::string_view(driver) == "x11" && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (preferEgl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_GLContext context = nullptr;
     SDL_Window* w = TryCreate(desc, desc.msaaSamples, context);
     if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
+    if (!w && preferEgl) {
+        Log().info("no OpenGL 3.3 window through EGL ({}); trying GLX", SDL_GetError());
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        w = TryCreate(desc, desc.msaaSamples, context);
+        if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
+    }
     if (!w) {
         Log().warn("no OpenGL 3.3 window ({} driver): {}",
                    SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no", SDL_GetError());
