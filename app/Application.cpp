@@ -189,6 +189,7 @@ void Application::RunWindowed() {
     FramePacer pacer(maxFps);
     FrameTimeStats frameTimes;
     int64_t drawnFrames = 0;
+    FrameStages stageSums;
     const Clock::time_point loopStart = Clock::now();
     Clock::time_point last = loopStart;
     while (!ShouldStop()) {
@@ -225,6 +226,11 @@ void Application::RunWindowed() {
         stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
         stages_.present = ms(presented - submitted);
         stages_.drawn = drawn;
+        stageSums.game += stages_.game;
+        stageSums.ui += stages_.ui;
+        stageSums.plan += stages_.plan;
+        stageSums.submit += stages_.submit;
+        stageSums.present += stages_.present;
         if (drawn && drawnFrames++ == 0)
             engine::log::Get("App").info(
                 "first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
@@ -232,11 +238,15 @@ void Application::RunWindowed() {
                 seconds(presented - started_), seconds(windowOpened_ - started_), seconds(loopStart - windowOpened_),
                 seconds(presented - loopStart));
     }
-    if (frameTimes.Count() > 0)
+    if (frameTimes.Count() > 0) {
+        const double frames = static_cast<double>(frameTimes.Count() + 1);
         engine::log::Get("App").info(
-            "{} frames in {:.1f} s, {} drawn; frame time median {:.2f} ms ({:.1f} fps), 95th percentile {:.2f} ms",
+            "{} frames in {:.1f} s, {} drawn; frame time median {:.2f} ms ({:.1f} fps), 95th percentile {:.2f} ms; "
+            "per frame: game {:.2f}, ui {:.2f}, plan {:.2f}, GL {:.2f}, present {:.2f} ms",
             frameTimes.Count() + 1, seconds(last - loopStart), drawnFrames, frameTimes.Percentile(0.5) * 1000,
-            1 / frameTimes.Percentile(0.5), frameTimes.Percentile(0.95) * 1000);
+            1 / frameTimes.Percentile(0.5), frameTimes.Percentile(0.95) * 1000, stageSums.game / frames,
+            stageSums.ui / frames, stageSums.plan / frames, stageSums.submit / frames, stageSums.present / frames);
+    }
 }
 
 void Application::DrawFrame() { renderer_->Render(*world_, ui_->DrawList()); }

@@ -57,8 +57,9 @@ struct GlRenderer::MeshProgram {
 };
 
 struct GlRenderer::Programs {
-    // Mesh programs by fog mode and shadows (index fogMode * 2 + shadows), built when first drawn with.
-    std::array<std::unique_ptr<MeshProgram>, 8> mesh;
+    // Mesh programs by fog mode, shadows and texture ((fogMode * 2 + shadows) * 2 + textured), built
+    // when first drawn with.
+    std::array<std::unique_ptr<MeshProgram>, 16> mesh;
     GlProgram shadow, sky, sun, particle, ui;
     GLint shadowViewProjection = -1;
     GLint skyMatrix = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySharpness = -1, skyFogColor = -1,
@@ -92,11 +93,12 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &shadowTexture_);
 }
 
-GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows) {
-    std::unique_ptr<MeshProgram>& slot = programs_->mesh[static_cast<size_t>(fogMode * 2 + (shadows ? 1 : 0))];
+GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows, bool textured) {
+    std::unique_ptr<MeshProgram>& slot =
+        programs_->mesh[static_cast<size_t>((fogMode * 2 + (shadows ? 1 : 0)) * 2 + (textured ? 1 : 0))];
     if (slot) return slot->program.Id() ? slot.get() : nullptr;
     slot = std::make_unique<MeshProgram>();
-    const std::string defines = shaders::MeshDefines(fogMode, shadows);
+    const std::string defines = shaders::MeshDefines(fogMode, shadows, textured);
     GlProgram& m = slot->program;
     if (!m.Build("mesh", shaders::WithDefines(shaders::kMeshVertex, defines),
                  shaders::WithDefines(shaders::kMeshFragment, defines)))
@@ -130,7 +132,7 @@ GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows) {
 bool GlRenderer::Init() {
     Programs& p = *programs_;
     // The common case is built now, so a GL that cannot build the mesh shader fails here.
-    if (!MeshVariant(1, true) || !p.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+    if (!MeshVariant(1, true, true) || !p.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
         !p.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !p.sun.Build("sun", shaders::kSunVertex, shaders::kSunFragment) ||
         !p.particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
@@ -399,29 +401,45 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
 
-    MeshProgram* mesh = MeshVariant(FogModeIndex(settings), shadows);
-    if (!mesh) return;
-    const MeshUniforms& u = mesh->u;
-    mesh->program.Use();
-    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-    // Shadow lookups in [0, 1] texture space are done in the shader from clip space.
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
+    // A program for textured surfaces and one for plain ones, each given the pass's values when the
+    // pass first draws with it.
+    const int fogMode = FogModeIndex(settings);
+    MeshProgram* programs[2] = {nullptr, nullptr};  // plain, textured
+    bool ready[2] = {false, false};
     const Vec3 toLight = light.present ? -light.direction : Vec3(0, 1, 0);
     const Vec3 lightColor = light.present ? light.color * light.intensity : Vec3(0);
-    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
     const Vec3 groundAmbient = settings.ambientLight * settings.groundAmbientShare;
-    glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
-    glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
-    glUniform1f(u.shadowStrength, light.shadowStrength);
     // About two shadow-map texels, in metres.
     const float texelMetres = 2.0f * pass.shadow.extent / static_cast<float>(desc_.shadowMapSize);
-    glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
-    glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
     const Vec4 fog = MeshFogParams(settings);
-    glUniform4fv(u.fog, 1, glm::value_ptr(fog));
+    const MeshProgram* current = nullptr;
+    auto use = [&](bool textured) -> const MeshProgram* {
+        const int i = textured ? 1 : 0;
+        if (!ready[i]) {
+            ready[i] = true;
+            programs[i] = MeshVariant(fogMode, shadows, textured);
+            if (!programs[i]) return nullptr;
+            const MeshUniforms& u = programs[i]->u;
+            programs[i]->program.Use();
+            glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+            glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
+            glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+            glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+            glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
+            glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
+            glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
+            glUniform1f(u.shadowStrength, light.shadowStrength);
+            glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
+            glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
+            glUniform4fv(u.fog, 1, glm::value_ptr(fog));
+            current = programs[i];
+        } else if (programs[i] && current != programs[i]) {
+            programs[i]->program.Use();
+            current = programs[i];
+        }
+        return programs[i];
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -432,6 +450,9 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
         for (const DrawBatch& b : batches) {
             if (b.material != bound) {
                 const Material& m = *b.material;
+                const MeshProgram* program = use(m.texture != nullptr);
+                if (!program) continue;
+                const MeshUniforms& u = program->u;
                 glUniform4fv(u.color, 1, glm::value_ptr(m.color));
                 glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                             m.mainTextureOffset.y);
@@ -439,7 +460,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
                 glUniform1f(u.specular, m.specular);
                 glUniform1f(u.shininess, std::max(m.shininess, 1.0f));
                 glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
-                glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+                if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
                 bound = b.material;
             }
             GpuMesh& g = Upload(*b.mesh);
@@ -463,7 +484,8 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glDepthMask(GL_FALSE);
     RenderParticles(pass);
     if (!pass.transparent.empty()) {
-        mesh->program.Use();
+        // Particles used a program of their own.
+        if (current) glUseProgram(current->program.Id());
         bound = nullptr;
         drawBatches(pass.transparent);
     }

@@ -82,9 +82,9 @@ private:
 
     GlRenderer(Window& window, const GlRendererDesc& desc);
     bool Init();
-    // The mesh program for a fog mode (0 off, 1 linear, 2 exp, 3 exp2) and shadows; nullptr (logged
-    // once) when it does not build.
-    MeshProgram* MeshVariant(int fogMode, bool shadows);
+    // The mesh program for a fog mode (0 off, 1 linear, 2 exp, 3 exp2), shadows and a texture; nullptr
+    // (logged once) when it does not build.
+    MeshProgram* MeshVariant(int fogMode, bool shadows, bool textured);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
     void UploadInstances(const CameraPass& pass, const std::vector<uint32_t>& order);

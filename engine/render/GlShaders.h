@@ -11,8 +11,8 @@ namespace engine::render::shaders {
 // per vertex (exact for the flat faces most pieces are made of) and only the shadow lookup, the texture
 // and the fog run per pixel: a software rasteriser at 1280x720 on two cores has little to spare. For
 // the same reason the vertex stage hands on as few values as it can (each costs every pixel), and the
-// renderer builds one program per fog mode and shadow setting (MeshDefines) rather than branching on
-// uniforms, which a software rasteriser evaluates on both sides.
+// renderer builds one program per fog mode, shadow setting and texture or none (MeshDefines) rather
+// than branching on uniforms, which a software rasteriser evaluates on both sides.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -39,7 +39,9 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 out vec3 vViewPos;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vSunlit;     // rgb: colour and light of the surface in full sun (to be multiplied by the texture); a: alpha
 out float vSpecular;  // strength of the sun's highlight (of the light's colour), gone in shadow
 #ifdef SHADOWS
@@ -50,7 +52,9 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     vec4 surface = uColor * aColor;
     vec3 ambient = vec3(1.0), direct = vec3(0.0);
     float bias = 0.0;
@@ -85,7 +89,10 @@ precision highp sampler2DShadow;
 #define FOG 0
 #endif
 in vec3 vViewPos;
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 in vec4 vSunlit;
 in float vSpecular;
 #ifdef SHADOWS
@@ -93,7 +100,6 @@ in vec3 vShadowed;
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 #endif
-uniform sampler2D uTexture;
 uniform vec3 uLightColor;
 uniform vec3 uEmission;
 uniform vec4 uFogColor;
@@ -114,7 +120,11 @@ float FogFactor(float d) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
+#else
+    const vec4 texel = vec4(1.0);
+#endif
 #ifdef SHADOWS
     // One compare tap (bilinear, blending the 2x2 nearest comparisons, when soft shadows are on),
     // faded out towards the rim of the shadowed square instead of cut off.
@@ -133,9 +143,11 @@ void main() {
 )";
 
 // The lines MeshVertex and MeshFragment are built with, after the version line: a fog mode (0 off,
-// 1 linear, 2 exponential, 3 exponential squared) and whether the sun's shadow map is read.
-inline std::string MeshDefines(int fogMode, bool shadows) {
-    return "#define FOG " + std::to_string(fogMode) + "\n" + (shadows ? "#define SHADOWS\n" : "");
+// 1 linear, 2 exponential, 3 exponential squared), whether the sun's shadow map is read and whether
+// the surface has a texture.
+inline std::string MeshDefines(int fogMode, bool shadows, bool textured) {
+    return "#define FOG " + std::to_string(fogMode) + "\n" + (shadows ? "#define SHADOWS\n" : "") +
+           (textured ? "#define TEXTURED\n" : "");
 }
 
 // `source` with `defines` inserted after its version line.

@@ -40,14 +40,16 @@ TEST(GlShadersEs, EveryProgramBuildsAsGlslEs300) {
         {shaders::kMeshVertex, shaders::kMeshFragment},         {shaders::kShadowVertex, shaders::kShadowFragment},
         {shaders::kSkyVertex, shaders::kSkyFragment},           {shaders::kSunVertex, shaders::kSunFragment},
         {shaders::kParticleVertex, shaders::kParticleFragment}, {shaders::kUiVertex, shaders::kUiFragment}};
-    // The mesh shader is built in a variant per fog mode and shadow setting.
+    // The mesh shader is built in a variant per fog mode, shadow setting and texture or none.
     for (int fogMode = 0; fogMode < 4; ++fogMode)
-        for (bool shadows : {false, true}) {
-            const std::string defines = shaders::MeshDefines(fogMode, shadows);
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool shadows = variant & 1, textured = variant & 2;
+            const std::string defines = shaders::MeshDefines(fogMode, shadows, textured);
             GlProgram p;
             EXPECT_TRUE(p.Build("es-mesh", AsEs300(shaders::WithDefines(shaders::kMeshVertex, defines).c_str()).c_str(),
                                 AsEs300(shaders::WithDefines(shaders::kMeshFragment, defines).c_str()).c_str()))
-                << "mesh variant fog " << fogMode << (shadows ? " with" : " without") << " shadows";
+                << "mesh variant fog " << fogMode << (shadows ? " with" : " without") << " shadows, "
+                << (textured ? "textured" : "plain");
         }
     int index = 0;
     for (const auto& [vs, fs] : programs) {
