@@ -46,7 +46,7 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
 
-# clang-format and clang-tidy over the tree (tools/lint.sh); CI runs it after the tests.
+# clang-format and clang-tidy over the tree (tools/lint.sh); the suite runs it too, as the test "lint".
 lint: build
 	JOBS=$(JOBS) ./tools/lint.sh $(BUILD_DIR)
 

@@ -95,7 +95,7 @@ GlRenderer::~GlRenderer() {
 
 GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows, bool textured) {
     std::unique_ptr<MeshProgram>& slot =
-        programs_->mesh[static_cast<size_t>((fogMode * 2 + (shadows ? 1 : 0)) * 2 + (textured ? 1 : 0))];
+        programs_->mesh[(static_cast<size_t>(fogMode) * 2 + (shadows ? 1 : 0)) * 2 + (textured ? 1 : 0)];
     if (slot) return slot->program.Id() ? slot.get() : nullptr;
     slot = std::make_unique<MeshProgram>();
     const std::string defines = shaders::MeshDefines(fogMode, shadows, textured);
