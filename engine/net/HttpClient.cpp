@@ -1,0 +1,157 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine::net {
+
+namespace {
+spdlog::logger& Log() { return log::Get("Net"); }
+
+void GlobalInit() {
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    if (!done) Log().error("libcurl failed to start; every request will fail");
+}
+}  // namespace
+
+struct HttpClient::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    RequestPtr request;
+    std::string postBody;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+HttpClient::HttpClient() {
+    GlobalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& t : running_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+        curl_easy_cleanup(t->easy);
+        curl_slist_free_all(t->headers);
+        t->request->error_ = "cancelled";
+        t->request->done_ = true;
+    }
+    running_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+RequestPtr HttpClient::GetText(std::string url, RequestLimits limits) {
+    return Start(std::move(url), Request::Kind::Text, limits, {});
+}
+
+RequestPtr HttpClient::GetPicture(std::string url, RequestLimits limits) {
+    return Start(std::move(url), Request::Kind::Picture, limits, {});
+}
+
+RequestPtr HttpClient::PostJson(std::string url, std::string body, RequestLimits limits) {
+    return Start(std::move(url), Request::Kind::Post, limits, std::move(body));
+}
+
+size_t HttpClient::OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    Request& r = *t->request;
+    const size_t n = size * count;
+    // Counted as the bytes arrive: a server may send more than it declared, or declare nothing.
+    if (r.body_.size() + n > r.limits_.maxBytes) {
+        r.overCap_ = true;
+        return 0;  // aborts the transfer with CURLE_WRITE_ERROR
+    }
+    r.body_.append(data, n);
+    return n;
+}
+
+RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody) {
+    auto request = std::make_shared<Request>();
+    request->url_ = std::move(url);
+    request->kind_ = kind;
+    request->limits_ = limits;
+    auto t = std::make_unique<Transfer>();
+    t->request = request;
+    t->postBody = std::move(postBody);
+    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    if (!easy) {
+        request->error_ = "cannot start a request";
+        request->done_ = true;
+        Log().warn("{}: {}", request->url_, request->error_);
+        return request;
+    }
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "SkywayStunts");
+    if (kind == Request::Kind::Post) {
+        t->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postBody.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+    }
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(t->headers);
+        request->error_ = "cannot start a request";
+        request->done_ = true;
+        return request;
+    }
+    running_.push_back(std::move(t));
+    return request;
+}
+
+void HttpClient::Poll() {
+    if (running_.empty()) return;
+    auto* multi = static_cast<CURLM*>(multi_);
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        const auto it =
+            std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+        if (it == running_.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(*it);
+        running_.erase(it);
+        curl_multi_remove_handle(multi, t->easy);
+        Finish(*t, msg->data.result);
+        curl_easy_cleanup(t->easy);
+        curl_slist_free_all(t->headers);
+    }
+}
+
+void HttpClient::Finish(Transfer& t, int curlCode) {
+    Request& r = *t.request;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (r.overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error_ = fmt::format("larger than {} bytes", r.limits_.maxBytes);
+    } else if (code != CURLE_OK) {
+        r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+    } else if (r.status_ < 200 || r.status_ > 299) {
+        r.error_ = fmt::format("HTTP {}", r.status_);
+    }
+    if (r.error_.empty() && r.kind_ == Request::Kind::Picture) {
+        r.picture_ = ui::Sprite::FromBytes(r.body_.data(), r.body_.size(), "Net");
+        if (!r.picture_) r.error_ = "not a picture";
+    }
+    if (!r.error_.empty()) {
+        r.body_.clear();
+        Log().warn("{}: {}", r.url_, r.error_);
+    }
+    r.done_ = true;
+}
+
+}  // namespace engine::net

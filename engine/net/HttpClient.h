@@ -1,0 +1,50 @@
+#pragma once
+// Web requests on libcurl's multi interface, polled once a frame on the main thread at the start of
+// the frame, so a sequence waiting on a request resumes in the frame its answer was read. Nothing
+// blocks a frame and no game code runs inside libcurl. Only http and https are spoken, redirects
+// included; a non-2xx answer is an error.
+//
+//   auto request = world.GetSystem<net::HttpClient>()->GetText(url, {.maxBytes = 256 * 1024, .timeoutSeconds = 10});
+//   co_await net::WaitFor(request);
+//   if (request->Succeeded()) Use(request->Text());
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/net/Request.h"
+
+namespace engine::net {
+
+class HttpClient : public WorldSystem {
+public:
+    static constexpr RequestLimits kTextLimits{.maxBytes = 256 * 1024, .timeoutSeconds = 10};
+    static constexpr RequestLimits kPictureLimits{.maxBytes = 4 * 1024 * 1024, .timeoutSeconds = 20};
+
+    HttpClient();
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    RequestPtr GetText(std::string url, RequestLimits limits = kTextLimits);
+    // The answer is decoded through ui::Sprite's decoder (dimension limit); undecodable bytes fail it.
+    RequestPtr GetPicture(std::string url, RequestLimits limits = kPictureLimits);
+    RequestPtr PostJson(std::string url, std::string body, RequestLimits limits = kTextLimits);
+
+    // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
+    void Poll();
+    size_t Running() const { return running_.size(); }
+
+    void BeginFrame() override { Poll(); }
+
+private:
+    struct Transfer;
+    RequestPtr Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody);
+    void Finish(Transfer& t, int curlCode);
+    static size_t OnData(char* data, size_t size, size_t count, void* user);
+
+    void* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> running_;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,64 @@
+#include "engine/platform/Settings.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine::platform {
+
+namespace {
+nlohmann::json& Doc() {
+    static nlohmann::json doc = nlohmann::json::object();
+    return doc;
+}
+const nlohmann::json& Empty() {
+    static const nlohmann::json empty = nlohmann::json::object();
+    return empty;
+}
+}  // namespace
+
+bool Settings::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::Get("Config").warn("settings: cannot open {}; using built-in defaults", file.string());
+        Doc() = nlohmann::json::object();
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log::Get("Config").error("settings: {} is not a JSON object; using built-in defaults", file.string());
+        Doc() = nlohmann::json::object();
+        return false;
+    }
+    Doc() = std::move(doc);
+    return true;
+}
+
+void Settings::Set(nlohmann::json document) {
+    Doc() = document.is_object() ? std::move(document) : nlohmann::json::object();
+}
+
+const nlohmann::json& Settings::Document() { return Doc(); }
+
+const nlohmann::json& Settings::Section(std::string_view name) {
+    const auto it = Doc().find(name);
+    return it != Doc().end() && it->is_object() ? *it : Empty();
+}
+
+nlohmann::json Settings::Value(std::string_view section, std::string_view key) {
+    const nlohmann::json& s = Section(section);
+    const auto it = s.find(key);
+    return it == s.end() ? nlohmann::json() : *it;
+}
+
+std::string Settings::String(std::string_view section, std::string_view key, std::string_view def) {
+    const nlohmann::json v = Value(section, key);
+    return v.is_string() ? v.get<std::string>() : std::string(def);
+}
+
+double Settings::Number(std::string_view section, std::string_view key, double def) {
+    const nlohmann::json v = Value(section, key);
+    return v.is_number() ? v.get<double>() : def;
+}
+
+}  // namespace engine::platform
