@@ -68,7 +68,7 @@ struct PhysicsWorld::Body {
     Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
 
     bool Alive() const { return life && life->alive; }
-    bool Dynamic() const { return solid && rigidbody && !rigidbody->IsKinematic(); }
+    bool Dynamic() const { return solid && rigidbody && !rigidbody->IsKinematic() && !rigidbody->sensedOnly; }
 };
 
 struct PhysicsWorld::PendingContact {
@@ -226,7 +226,7 @@ void PhysicsWorld::Build(Body& b) {
 
     if (rb || !solids.empty()) {
         btCollisionShape* shape = makeShape(solids, b.offset, b.solidCompound);
-        const bool dynamic = rb && !rb->IsKinematic();
+        const bool dynamic = rb && !rb->IsKinematic() && !rb->sensedOnly;
         const btScalar mass = dynamic ? std::max(rb->mass, 0.001f) : 0;
         btVector3 inertia(0, 0, 0);
         if (dynamic && shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) shape->calculateLocalInertia(mass, inertia);
@@ -249,7 +249,13 @@ void PhysicsWorld::Build(Body& b) {
         b.solid->setUserPointer(&b);
         int group = kGroupStatic, mask = kGroupAll ^ (kGroupStatic | kGroupKinematic | kGroupTrigger);
         if (rb) {
-            if (rb->IsKinematic()) {
+            if (rb->sensedOnly) {
+                b.solid->setCollisionFlags(b.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                b.solid->setActivationState(DISABLE_DEACTIVATION);
+                group = kGroupSensed;
+                mask = kGroupTrigger;
+            } else if (rb->IsKinematic()) {
                 b.solid->setCollisionFlags(b.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 b.solid->setActivationState(DISABLE_DEACTIVATION);
                 group = kGroupKinematic;
@@ -288,7 +294,7 @@ void PhysicsWorld::Build(Body& b) {
         b.ghost->setCollisionFlags(b.ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         b.ghost->setWorldTransform(ToBt(pos, rot));
         b.ghost->setUserPointer(&b);
-        w.addCollisionObject(b.ghost.get(), kGroupTrigger, kGroupDynamic | kGroupKinematic);
+        w.addCollisionObject(b.ghost.get(), kGroupTrigger, kGroupDynamic | kGroupKinematic | kGroupSensed);
     }
     b.built = true;
     b.poseVersion = obj.transform.PoseVersion();
@@ -495,7 +501,7 @@ void PhysicsWorld::DispatchContacts() {
 void PhysicsWorld::SetKinematic(Rigidbody& rb, bool kinematic) {
     rb.kinematic_ = kinematic;
     Body* b = FindBody(rb.gameObject());
-    if (!b || !b->solid || b->rigidbody != &rb) return;
+    if (!b || !b->solid || b->rigidbody != &rb || rb.sensedOnly) return;
     btRigidBody& s = *b->solid;
     btDiscreteDynamicsWorld& w = bullet_->world;
     // Bullet files a body in its broadphase group when it is added: remove, change flags, add again.

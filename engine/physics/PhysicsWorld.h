@@ -45,6 +45,7 @@ enum CollisionGroup : int {
     kGroupStatic = 2,
     kGroupKinematic = 4,
     kGroupTrigger = 16,
+    kGroupSensed = 32,  // bodies only triggers see (Rigidbody::sensedOnly)
     kGroupAll = -1,
 };
 

@@ -32,6 +32,9 @@ public:
     bool continuousCollision = false;  // swept tests against thin pieces at high speed
     // Smooth the visible pose between physics steps (the Transform shows a pose up to one step old).
     bool interpolate = false;
+    // A body that trigger volumes sense and nothing else touches: kinematic, never pushes or stops a
+    // body, never hit by rays (a bird passing its waypoints over the track). Set before it wakes.
+    bool sensedOnly = false;
 
     bool IsKinematic() const { return kinematic_; }
     // Kinematic: stops at once and only follows its Transform. Released: falls and collides again.

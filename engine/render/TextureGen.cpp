@@ -133,6 +133,62 @@ TexturePtr TextureGen::Noise(int size, const Vec4& a, const Vec4& b, uint32_t se
     });
 }
 
+namespace {
+
+// Tileable fractal noise in [0, 1]: octaves of value noise whose periods divide the texture.
+float Fbm(float u, float v, int cells, int octaves, uint32_t seed) {
+    float sum = 0, amp = 1, norm = 0;
+    int period = cells;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * TextureGen::ValueNoise(u * static_cast<float>(period), v * static_cast<float>(period), period,
+                                            seed + static_cast<uint32_t>(o) * 131u);
+        norm += amp;
+        amp *= 0.5f;
+        period *= 2;
+    }
+    return sum / norm;
+}
+
+}  // namespace
+
+TexturePtr TextureGen::Water(int size, const Vec4& deep, const Vec4& shallow, uint32_t seed, int cells) {
+    size = std::max(size, 2);
+    cells = std::max(cells, 1);
+    return std::make_shared<Texture>(size, size, [=](std::vector<uint8_t>& rgba) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float u = static_cast<float>(x) / static_cast<float>(size);
+                const float v = static_cast<float>(y) / static_cast<float>(size);
+                const float body = Fbm(u, v, cells, 3, seed);
+                // Crests where a second noise crosses its middle: thin bright lines like wind ripples.
+                const float ripple = Fbm(u, v, cells * 2, 2, seed + 977);
+                const float crest = std::clamp(1.0f - std::abs(ripple - 0.5f) * 14.0f, 0.0f, 1.0f);
+                Vec4 c = glm::mix(deep, shallow, body);
+                c = glm::mix(c, Vec4(0.92f, 0.97f, 1.0f, c.a), crest * 0.45f);
+                Put(rgba, size, x, y, c);
+            }
+    });
+}
+
+TexturePtr TextureGen::Clouds(int size, uint32_t seed, float coverage, int cells) {
+    size = std::max(size, 2);
+    cells = std::max(cells, 1);
+    coverage = std::clamp(coverage, 0.0f, 1.0f);
+    return std::make_shared<Texture>(size, size, [=](std::vector<uint8_t>& rgba) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float u = static_cast<float>(x) / static_cast<float>(size);
+                const float v = static_cast<float>(y) / static_cast<float>(size);
+                const float n = Fbm(u, v, cells, 5, seed);
+                // Soft-edged puffs: above the threshold the cloud thickens quickly.
+                const float cover = std::clamp((n - (1.0f - coverage)) * 4.0f, 0.0f, 1.0f);
+                const float shade = 0.86f + 0.14f * Fbm(u, v, cells * 2, 2, seed + 53);
+                Put(rgba, size, x, y,
+                    Vec4(shade, shade, std::min(1.0f, shade + 0.04f), cover * cover * (3 - 2 * cover)));
+            }
+    });
+}
+
 TexturePtr TextureGen::Gradient(int width, int height, const Vec4& top, const Vec4& bottom) {
     width = std::max(width, 1);
     height = std::max(height, 2);

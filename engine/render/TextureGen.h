@@ -33,6 +33,11 @@ public:
     static TexturePtr Stripes(int size, int count, const Vec4& a, const Vec4& b, bool vertical = true);
     // Smooth value noise between two colours, `octaves` layers, feature size `cells` per texture.
     static TexturePtr Noise(int size, const Vec4& a, const Vec4& b, uint32_t seed, int cells = 8, int octaves = 4);
+    // Seamless in both directions, for scrolling (a material's texture offset moving over time):
+    // water with light ripple crests over deep and shallow tones, and clouds whose alpha is their
+    // cover (0 clear sky, 1 solid cloud), `coverage` the share of sky they cover.
+    static TexturePtr Water(int size, const Vec4& deep, const Vec4& shallow, uint32_t seed, int cells = 6);
+    static TexturePtr Clouds(int size, uint32_t seed, float coverage = 0.5f, int cells = 4);
     // Top row `top`, bottom row `bottom`.
     static TexturePtr Gradient(int width, int height, const Vec4& top, const Vec4& bottom);
     // Plain white pixels (texture slot of untextured draws).

@@ -1,0 +1,96 @@
+#include "engine/render/TerrainMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/TextureGen.h"
+
+namespace engine::render {
+namespace {
+
+float Smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Fractal noise in [0, 1] over the footprint's unit square.
+float Fbm(const TerrainDesc& d, float u, float v) {
+    float sum = 0, amp = 1, norm = 0, freq = static_cast<float>(std::max(d.noiseCells, 1));
+    for (uint32_t o = 0; o < 4; ++o) {
+        // A large period: the footprint is never tiled, only the lattice matters.
+        sum += amp * TextureGen::ValueNoise(u * freq + 17.0f, v * freq + 31.0f, 1 << 16, d.seed * 7919u + o);
+        norm += amp;
+        amp *= 0.5f;
+        freq *= 2;
+    }
+    return sum / norm;
+}
+
+Vec4 BandColor(const TerrainDesc& d, float share) {
+    if (d.bands.empty()) return Vec4(1);
+    Vec4 c = d.bands.front().color;
+    for (size_t i = 1; i < d.bands.size(); ++i) {
+        // A short blend at each band's edge, so strata read as soft lines, not steps of the grid.
+        const float edge = d.bands[i].height;
+        c = glm::mix(c, d.bands[i].color, Smoothstep(edge - 0.02f, edge + 0.02f, share));
+    }
+    return c;
+}
+
+}  // namespace
+
+float TerrainMesh::Height(const TerrainDesc& d, float x, float z) {
+    const Vec2 half = glm::max(d.size * 0.5f, Vec2(1e-3f));
+    const float u = x / (2 * half.x) + 0.5f, v = z / (2 * half.y) + 0.5f;
+    // The outline wobbles with the noise, so no footprint is a clean ellipse.
+    const float wobble = 0.82f + 0.18f * Fbm(d, u * 0.5f + 3, v * 0.5f + 5);
+    const float r = glm::length(Vec2(x / half.x, z / half.y)) / wobble;
+    const float n = Fbm(d, u, v);
+    float shape;
+    if (d.profile == TerrainDesc::Profile::Mesa) {
+        // Cliffs between 0.78 and 0.9 of the radius; the top a few per cent broken.
+        shape = Smoothstep(0.92f, 0.76f, r) * (0.94f + 0.06f * n);
+    } else {
+        shape = Smoothstep(1.0f, 0.0f, r);
+        shape = shape * (1 - d.roughness + d.roughness * n);
+    }
+    if (r >= 1.0f) return -d.skirt;
+    return d.height * shape - d.skirt * Smoothstep(0.9f, 1.0f, r);
+}
+
+MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
+    const int n = std::max(resolution, 2);
+    auto mesh = std::make_shared<Mesh>();
+    const size_t count = static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1);
+    mesh->positions.reserve(count);
+    mesh->normals.reserve(count);
+    mesh->uvs.reserve(count);
+    mesh->colors.reserve(count);
+    const float step = std::min(d.size.x, d.size.y) / static_cast<float>(n);
+    const float eps = std::max(step * 0.5f, 0.25f);
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(n),
+                        v = static_cast<float>(j) / static_cast<float>(n);
+            const float x = (u - 0.5f) * d.size.x, z = (v - 0.5f) * d.size.y;
+            const float h = Height(d, x, z);
+            mesh->positions.push_back({x, h, z});
+            // Normals from the height function itself, not the grid, so every resolution lights alike.
+            const float dx = Height(d, x + eps, z) - Height(d, x - eps, z);
+            const float dz = Height(d, x, z + eps) - Height(d, x, z - eps);
+            mesh->normals.push_back(glm::normalize(Vec3(-dx, 2 * eps, -dz)));
+            mesh->uvs.push_back({u, v});
+            mesh->colors.push_back(BandColor(d, d.height > 0 ? std::max(h, 0.0f) / d.height : 0));
+        }
+    mesh->indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
+    const auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            // Wound so that cross(b - a, c - a) points up (+Y): a, c then b in a left-handed world's view.
+            const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), e = at(i + 1, j + 1);
+            mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, e});
+        }
+    return mesh;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,326 @@
+#include "engine/services/Notifications.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+extern char** environ;
+
+namespace engine::services {
+
+namespace {
+
+spdlog::logger& Log() { return log::Get("Notify"); }
+
+constexpr const char* kIconNames[] = {"bell", "clock", "event", "heart", "message", "star"};
+
+// Children started for the desktop, reaped once they end so none lingers as a zombie.
+std::vector<pid_t>& Children() {
+    static std::vector<pid_t> children;
+    return children;
+}
+
+void ReapChildren() {
+    std::erase_if(Children(), [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+// Holds an advisory lock on a file beside the list while it lives (the game and the delivery pass).
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& list) {
+        if (list.empty()) return;
+        const std::string path = list.string() + ".lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            Log().warn("cannot open the lock {}: {}", path, std::strerror(errno));
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// A temporary file beside the target, flushed, then renamed over it: a crash leaves the old list.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+    std::string temp = file.string() + ".partXXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+nlohmann::json ToJson(const Notification& n) {
+    return {{"id", n.id},
+            {"dueUtc", n.dueUtc},
+            {"title", n.title},
+            {"message", n.message},
+            {"smallIcon", SmallIconName(n.smallIcon)},
+            {"smallIconColor", {n.smallIconColor.r, n.smallIconColor.g, n.smallIconColor.b, n.smallIconColor.a}},
+            {"largeIcon", n.largeIcon},
+            {"ticker", n.ticker},
+            {"sound", n.sound},
+            {"vibration", n.vibration},
+            {"light", n.light},
+            {"delivered", n.delivered}};
+}
+
+// Strict: a field of the wrong type makes the whole file count as damaged.
+Notification FromJson(const nlohmann::json& j) {
+    Notification n;
+    n.id = j.at("id").get<int>();
+    n.dueUtc = j.at("dueUtc").get<int64_t>();
+    n.title = j.at("title").get<std::string>();
+    n.message = j.at("message").get<std::string>();
+    const std::string icon = j.at("smallIcon").get<std::string>();
+    const auto* found = std::find(std::begin(kIconNames), std::end(kIconNames), icon);
+    if (found == std::end(kIconNames)) throw std::runtime_error("unknown small icon \"" + icon + "\"");
+    n.smallIcon = static_cast<SmallIcon>(found - std::begin(kIconNames));
+    const auto& c = j.at("smallIconColor");
+    if (!c.is_array() || c.size() != 4) throw std::runtime_error("smallIconColor is not 4 numbers");
+    n.smallIconColor = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    n.largeIcon = j.at("largeIcon").get<std::string>();
+    n.ticker = j.at("ticker").get<std::string>();
+    n.sound = j.at("sound").get<bool>();
+    n.vibration = j.at("vibration").get<bool>();
+    n.light = j.at("light").get<bool>();
+    n.delivered = j.at("delivered").get<bool>();
+    return n;
+}
+
+// Freedesktop icon names that stand for the small-icon kinds on a desktop.
+const char* DesktopIcon(SmallIcon icon) {
+    switch (icon) {
+        case SmallIcon::bell: return "preferences-system-notifications";
+        case SmallIcon::clock: return "appointment-soon";
+        case SmallIcon::event: return "x-office-calendar";
+        case SmallIcon::heart: return "emblem-favorite";
+        case SmallIcon::message: return "mail-unread";
+        case SmallIcon::star: return "starred";
+    }
+    return "dialog-information";
+}
+
+}  // namespace
+
+const char* SmallIconName(SmallIcon icon) {
+    const int i = static_cast<int>(icon);
+    return i >= 0 && i < 6 ? kIconNames[i] : "bell";
+}
+
+Notifications::Notifications(World* world, NotificationsDesc desc) : world_(world), desc_(std::move(desc)) {
+    if (!desc_.clock) desc_.clock = SystemClock;
+    if (!desc_.show) desc_.show = [name = desc_.appName](const Notification& n) { return ShowOnDesktop(name, n); };
+}
+
+Notifications::~Notifications() { ReapChildren(); }
+
+int64_t Notifications::SystemClock() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool Notifications::ShowOnDesktop(const std::string& appName, const Notification& n) {
+    ReapChildren();
+    // The texts go to notify-send as separate arguments, never through a shell.
+    std::vector<std::string> args{"notify-send",
+                                  "--app-name=" + appName,
+                                  std::string("--icon=") + DesktopIcon(n.smallIcon),
+                                  "--category=x-skyway.reminder",
+                                  "--",
+                                  n.title,
+                                  n.message};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, "notify-send", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        Log().warn("cannot show \"{}\" on the desktop: notify-send: {}", n.title, std::strerror(error));
+        return false;
+    }
+    Children().push_back(pid);
+    return true;
+}
+
+std::vector<Notification> Notifications::Load() const {
+    if (desc_.file.empty()) return memory_;
+    std::error_code ec;
+    if (!std::filesystem::exists(desc_.file, ec)) return {};
+    std::ifstream in(desc_.file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(text.str());
+        std::vector<Notification> list;
+        for (const auto& j : doc.at("notifications")) list.push_back(FromJson(j));
+        return list;
+    } catch (const std::exception& e) {
+        Log().warn("{} is damaged ({}); no notification is pending", desc_.file.string(), e.what());
+        return {};
+    }
+}
+
+void Notifications::Save(const std::vector<Notification>& list) const {
+    nlohmann::json doc = {{"notifications", nlohmann::json::array()}};
+    for (const Notification& n : list) doc["notifications"].push_back(ToJson(n));
+    if (!WriteAtomically(desc_.file, doc.dump(2) + "\n"))
+        Log().warn("cannot write {}: {}", desc_.file.string(), std::strerror(errno));
+}
+
+void Notifications::Update(const std::function<bool(std::vector<Notification>&)>& change) {
+    if (desc_.file.empty()) {
+        change(memory_);
+        return;
+    }
+    FileLock lock(desc_.file);
+    std::vector<Notification> list = Load();
+    if (change(list)) Save(list);
+}
+
+int Notifications::Send(int64_t delaySeconds, const std::string& title, const std::string& message,
+                        const Vec4& smallIconColor, SmallIcon smallIcon) {
+    int id = 0;
+    Update([&](std::vector<Notification>& list) {
+        for (const Notification& n : list) nextId_ = std::max(nextId_, n.id + 1);
+        Notification n;
+        n.id = id = nextId_++;
+        n.dueUtc = Now() + std::max<int64_t>(delaySeconds, 0);
+        n.title = title;
+        n.message = message;
+        n.smallIcon = smallIcon;
+        n.smallIconColor = smallIconColor;
+        list.push_back(std::move(n));
+        return true;
+    });
+    Log().info("notification {} \"{}\" due in {} s", id, message, delaySeconds);
+    return id;
+}
+
+void Notifications::SendCustom(int id, int64_t delaySeconds, const std::string& title, const std::string& message,
+                               const std::string& ticker, bool sound, bool vibration, bool light, SmallIcon smallIcon,
+                               const Vec4& smallIconColor, const std::string& largeIcon) {
+    Update([&](std::vector<Notification>& list) {
+        // A new notification of an id already pending replaces it, as on a phone.
+        std::erase_if(list, [id](const Notification& n) { return n.id == id; });
+        Notification n;
+        n.id = id;
+        n.dueUtc = Now() + std::max<int64_t>(delaySeconds, 0);
+        n.title = title;
+        n.message = message;
+        n.ticker = ticker;
+        n.sound = sound;
+        n.vibration = vibration;
+        n.light = light;
+        n.smallIcon = smallIcon;
+        n.smallIconColor = smallIconColor;
+        n.largeIcon = largeIcon;
+        list.push_back(std::move(n));
+        return true;
+    });
+    Log().info("custom notification {} \"{}\" due in {} s", id, message, delaySeconds);
+}
+
+void Notifications::Cancel(int id) {
+    Update([id](std::vector<Notification>& list) {
+        return std::erase_if(list, [id](const Notification& n) { return n.id == id; }) > 0;
+    });
+}
+
+void Notifications::CancelAll() {
+    const int64_t now = Now();
+    Update([&](std::vector<Notification>& list) {
+        for (const Notification& n : list)
+            if (n.dueUtc <= now) fallenDue_.push_back(n);
+        const bool any = !list.empty();
+        list.clear();
+        return any;
+    });
+}
+
+std::vector<Notification> Notifications::Pending() const {
+    std::vector<Notification> list;
+    if (desc_.file.empty()) {
+        list = memory_;
+    } else {
+        FileLock lock(desc_.file);
+        list = Load();
+    }
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+    return list;
+}
+
+std::vector<Notification> Notifications::DeliverDue() {
+    std::vector<Notification> shown;
+    const int64_t now = Now();
+    Update([&](std::vector<Notification>& list) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+        for (Notification& n : list) {
+            if (n.delivered || n.dueUtc > now) continue;
+            n.delivered = true;
+            if (!desc_.show(n))
+                Log().warn("notification {} \"{}\" fell due but the desktop did not show it", n.id, n.title);
+            shown.push_back(n);
+        }
+        return !shown.empty();
+    });
+    return shown;
+}
+
+std::vector<Notification> Notifications::TakeFallenDue() {
+    std::vector<Notification> out;
+    out.swap(fallenDue_);
+    return out;
+}
+
+void Notifications::Frame() {
+    if (!world_) return;
+    const double now = world_->time.UnscaledNow();
+    if (now < nextPoll_) return;
+    nextPoll_ = now + desc_.pollSeconds;
+    ReapChildren();
+    if (world_->ApplicationPaused()) DeliverDue();
+}
+
+}  // namespace engine::services

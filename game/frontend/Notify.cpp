@@ -1,0 +1,66 @@
+#include "game/frontend/Notify.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/Notifications.h"
+#if __has_include("engine/platform/AppIdentity.h")
+#include "engine/platform/AppIdentity.h"
+#define SKYWAY_HAS_APP_IDENTITY 1
+#endif
+
+namespace game {
+
+using engine::services::Notifications;
+using engine::services::SmallIcon;
+
+namespace {
+
+constexpr int64_t kHour = 3600;
+const engine::Vec4 kReminderColor{0, 0.6f, 1, 1};
+const engine::Vec4 kCustomColor{0, 0.5f, 0, 1};
+
+Notifications* Facility(engine::World& world) {
+    Notifications* n = world.GetSystem<Notifications>();
+    if (!n) engine::log::Get("Notify").warn("no notification facility: reminders are not sent");
+    return n;
+}
+
+}  // namespace
+
+Notify::Notify() {
+    RegisterMethod("ScheduleCustom", [this] { ScheduleCustom(); });
+}
+
+void Notify::Start() {
+#ifdef SKYWAY_HAS_APP_IDENTITY
+    title = engine::platform::AppIdentity::DisplayName();
+#endif
+    if (title.empty()) engine::log::Get("Notify").warn("the app has no display name: reminders go without a title");
+}
+
+void Notify::OnApplicationPause(bool paused) {
+    Notifications* facility = Facility(world());
+    if (!facility) return;
+    facility->CancelAll();
+    if (!paused) return;
+    facility->Send(3 * kHour, title, pauseNotificationContent, kReminderColor, SmallIcon::heart);
+    facility->Send(12 * kHour, title, "Tap to play", kReminderColor, SmallIcon::bell);
+    facility->Send(24 * kHour, title, "Your rewards are waiting for you.", kReminderColor, SmallIcon::clock);
+    facility->Send(48 * kHour, title, pauseNotificationContent, kReminderColor, SmallIcon::star);
+    facility->Send(72 * kHour, title, "Your rewards are waiting for you.", kReminderColor, SmallIcon::clock);
+}
+
+void Notify::ScheduleCustom() {
+    Notifications* facility = Facility(world());
+    if (!facility) return;
+    const int64_t delay = 5 * 60;
+    const int id = std::uniform_int_distribution<int>(0, 2147483646)(random_);
+    // A text of `content` at random; the pause text while nothing fills it.
+    std::string message = pauseNotificationContent;
+    if (!content.empty()) message = content[std::uniform_int_distribution<size_t>(0, content.size() - 1)(random_)];
+    facility->SendCustom(id, delay, title, message, "Ticker", true, true, true, SmallIcon::heart, kCustomColor,
+                         "app_icon");
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/level/AutoSwitchControls.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/vehicle/ControlSettings.h"
+
+namespace game {
+
+void AutoSwitchControls::Start() {
+    if (!rccSettings) {
+        engine::log::Get("Scene").warn("'{}' has no control settings to switch to touch", gameObject().Name());
+        return;
+    }
+    rccSettings->controlType = engine::vehicle::ControlSettings::kMobile;
+    rccSettings->selectedToolbarIndex = 1;
+}
+
+}  // namespace game
