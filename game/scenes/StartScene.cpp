@@ -7,12 +7,14 @@
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/Widgets.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/ReminderObjects.h"
 
 namespace game {
 
 using engine::ui::Anchor;
 
 void BuildStartScene(engine::World& world, const GameSetup& setup) {
+    AddReminderObjects(world);
     const GameContent& content = GameContent::Get(setup.contentDir);
     LevelSelection::levelNumber = setup.level.value_or(1);
     world.CreateObject("Car Choice")->AddComponent<CarSelection>()->vehicleIndex = setup.car.value_or(0);
