@@ -132,6 +132,12 @@ void HttpClient::Poll() {
     }
 }
 
+void HttpClient::WaitForActivity(int timeoutMs) {
+    if (running_.empty()) return;
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &ready);
+}
+
 void HttpClient::Finish(Transfer& t, int curlCode) {
     Request& r = *t.request;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status_);
