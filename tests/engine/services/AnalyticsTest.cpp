@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
+#include "engine/services/Analytics.h"
+#include "support/PromoServer.h"
+#include "support/TempDir.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::services::Analytics;
+using engine::services::AnalyticsSettings;
+using engine::services::ProgressionStatus;
+using testing_support::PromoServer;
+
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class AnalyticsTest : public testing_support::WorldFixture {
+protected:
+    Analytics& Add(std::string collector, size_t batch = 2) {
+        AnalyticsSettings s;
+        s.eventLog = dir.Path() / "events.log";
+        s.collector = std::move(collector);
+        s.batchSize = batch;
+        s.flushSeconds = 5;
+        return world.AddSystem<Analytics>(world, s);
+    }
+    // Frames of `dt` until the collector has answered what is in flight.
+    void Settle(Analytics& a, double dt) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            http.WaitForActivity(50);
+            world.Step(dt);
+        } while (http.Running() > 0 && std::chrono::steady_clock::now() < end);
+        world.Step(0);
+        (void)a;
+    }
+    testing_support::TempDir dir;
+    engine::net::HttpClient& http = world.AddSystem<engine::net::HttpClient>();
+};
+
+TEST_F(AnalyticsTest, EveryEventGoesToTheLocalLog) {
+    Analytics& a = Add("");
+    Analytics::Initialize();
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "AdscriptScene", "GameOpened");
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "My_InternalAdClicked7");
+    EXPECT_TRUE(a.Initialized());
+    const auto lines = Lines(dir.Path() / "events.log");
+    ASSERT_EQ(lines.size(), 2u);
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["status"], "start");
+    EXPECT_EQ(first["progression01"], "AdscriptScene");
+    EXPECT_EQ(first["progression02"], "GameOpened");
+    const auto second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second["status"], "complete");
+    EXPECT_FALSE(second.contains("progression02"));
+    EXPECT_EQ(a.PendingCount(), 0u) << "nothing waits without a collector";
+}
+
+TEST_F(AnalyticsTest, BatchesReachACollectorAsOpenTelemetryLogs) {
+    PromoServer receiver;
+    if (!receiver.Started()) GTEST_SKIP() << "python3 cannot run the receiver here";
+    Analytics& a = Add(receiver.Url("/"), 2);
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Menu1");
+    StepFrames(3);
+    EXPECT_EQ(http.Running(), 0u) << "one event waits for a full batch";
+    Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_LevelFail3");
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "GameOverAdClicked :", "Menu");
+    Settle(a, testing_support::kFrame);
+    EXPECT_EQ(a.SentCount(), 2u);
+    EXPECT_EQ(a.PendingCount(), 1u);
+    // The third goes when its batch is due, full or not.
+    StepSeconds(5.1);
+    Settle(a, testing_support::kFrame);
+    EXPECT_EQ(a.SentCount(), 3u);
+
+    const auto bodies = nlohmann::json::parse(receiver.Fetch("/_collected"));
+    ASSERT_EQ(bodies.size(), 2u);
+    const auto& first = bodies[0]["resourceLogs"][0];
+    EXPECT_EQ(first["resource"]["attributes"][0]["key"], "service.name");
+    const auto& records = first["scopeLogs"][0]["logRecords"];
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["body"]["stringValue"], "start My_Menu1");
+    EXPECT_EQ(records[1]["attributes"][1]["value"]["stringValue"], "fail");
+    EXPECT_TRUE(records[0]["timeUnixNano"].is_string());
+    const auto& last = bodies[1]["resourceLogs"][0]["scopeLogs"][0]["logRecords"];
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0]["body"]["stringValue"], "complete GameOverAdClicked : Menu");
+    EXPECT_EQ(receiver.Fetch("/_requests"), "POST /v1/logs\nPOST /v1/logs\n");
+}
+
+TEST_F(AnalyticsTest, CollectorDownDropsTheBatchWithOneLine) {
+    Analytics& a = Add("http://127.0.0.1:" + std::to_string(PromoServer::UnusedPort()), 2);
+    testing_support::LogCapture log;
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "a");
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "b");
+    Settle(a, testing_support::kFrame);
+    EXPECT_EQ(a.DroppedCount(), 2u);
+    EXPECT_EQ(a.SentCount(), 0u);
+    size_t lines = 0;
+    for (const auto& l : log.Lines()) lines += l.text.find("did not take 2 events") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_EQ(Lines(dir.Path() / "events.log").size(), 2u) << "the local log keeps them";
+}
+
+TEST_F(AnalyticsTest, DependencyCheckAnswersOnTheNextFrame) {
+    Add("");
+    bool answered = false;
+    Analytics::CheckAndFixDependencies([&](bool available) { answered = available; });
+    EXPECT_FALSE(answered);
+    StepFrames(1);
+    EXPECT_TRUE(answered);
+}
+
+TEST(AnalyticsWithoutSystemTest, EventsOnlyReachTheLog) {
+    ASSERT_EQ(Analytics::Current(), nullptr);
+    testing_support::LogCapture log;
+    Analytics::ProgressionEvent(ProgressionStatus::Fail, "ExitAdClicked", "Menu");
+    EXPECT_TRUE(log.Contains("progression fail ExitAdClicked Menu"));
+}
+
+}  // namespace
