@@ -1,0 +1,96 @@
+#pragma once
+// The desktop stand-ins of the three ad network SDKs (AdMob, VideoNet, ironSource), as one system of
+// the world. Each network behaves as its SDK does as far as the game can tell: loads answer after a
+// latency of unscaled time, fill or fail by the chances of AdSettings (drawn from a generator per
+// network, so a seed repeats a run), and every answer arrives as a callback from the frame loop on the
+// main thread, never inside the call that caused it. A shown advert is a full-screen overlay
+// (AdOverlay) that takes all input until the player closes it.
+//
+// Every call and every answer is logged on "Ads".
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/services/AdSettings.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::services {
+
+class AdMob;
+class VideoNet;
+class IronSource;
+class AdOverlay;
+struct AdShow;
+
+enum class AdNetworkId { AdMob, VideoNet, IronSource };
+
+// How one load ends.
+struct AdLoadOutcome {
+    bool filled = false;
+    std::string message;  // why not, when not
+};
+
+class AdNetworks : public WorldSystem {
+public:
+    explicit AdNetworks(World& world, AdSettings settings = {});
+    ~AdNetworks() override;
+
+    AdMob& admob() { return *admob_; }
+    VideoNet& videoNet() { return *videoNet_; }
+    IronSource& ironSource() { return *ironSource_; }
+
+    const AdSettings& Settings() const { return settings_; }
+    const AdNetworkRates& Rates(AdNetworkId network) const;
+    // Loads fail while this says the internet is unreachable (default: always reachable).
+    void SetReachability(std::function<bool()> online) { online_ = std::move(online); }
+
+    // The advert on screen; null when none.
+    AdOverlay* Showing() const;
+    // Answers still to come (tests).
+    size_t PendingCount() const { return pending_.size(); }
+
+    // --- for the networks ------------------------------------------------------------------------
+    // Runs `answer` from the frame loop once `delaySeconds` of unscaled time have passed (at the
+    // earliest in the frame's system phase after the call).
+    void Post(double delaySeconds, std::function<void()> answer);
+    // Draws the outcome of a load: unreachable, a load failure, no fill, or filled.
+    AdLoadOutcome RollLoad(AdNetworkId network);
+    bool RollShowFailure(AdNetworkId network);
+    bool RollSkip(AdNetworkId network);
+    // Opens the overlay; false when another advert is on screen.
+    bool Open(AdShow show);
+    World& world() const { return world_; }
+
+    void Frame() override;
+
+private:
+    struct Pending {
+        double due;
+        uint64_t order;
+        std::function<void()> answer;
+    };
+    double Draw(AdNetworkId network);  // uniform in [0, 1)
+
+    World& world_;
+    AdSettings settings_;
+    std::function<bool()> online_;
+    std::mt19937 random_[3];
+    std::vector<Pending> pending_;
+    uint64_t order_ = 0;
+    uint32_t shows_ = 0;
+    std::unique_ptr<AdMob> admob_;
+    std::unique_ptr<VideoNet> videoNet_;
+    std::unique_ptr<IronSource> ironSource_;
+    AdOverlay* overlay_ = nullptr;  // lives on a persistent object the system made
+};
+
+const char* NetworkName(AdNetworkId network);
+
+}  // namespace engine::services
