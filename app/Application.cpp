@@ -125,6 +125,13 @@ void Application::AddSystems() {
     systems.audioDevice = !options_.headless;
     systems.screenWidth = window_ ? window_->Size().x : options_.width;
     systems.screenHeight = window_ ? window_->Size().y : options_.height;
+    using engine::services::AdSettings;
+    const char* adsEnvironment = std::getenv(AdSettings::kEnvironmentVariable);
+    systems.ads =
+        AdSettings::Resolve(options_.contentDir / AdSettings::kFileName, options_.dataDir / AdSettings::kFileName,
+                            adsEnvironment ? adsEnvironment : "", options_.adSettings);
+    // Nobody watches an autopilot run: its adverts are closed as a player would, as soon as they allow.
+    if (options_.autopilot) systems.ads.autoplayer = true;
     ui_ = &game::AddGameSystems(*world_, systems);
 }
 

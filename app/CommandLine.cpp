@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/services/AdSettings.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -67,6 +68,14 @@ const CLI::Validator kWindowSize(
                                 : "expected WxH such as 1280x720 (320x240 to 16384x16384), got '" + value + "'";
     },
     "", "WxH");
+
+const CLI::Validator kAdSettings(
+    [](std::string& value) {
+        engine::services::AdSettings settings;
+        std::string error;
+        return engine::services::AdSettings::ApplyOverrides(settings, value, error) ? std::string() : error;
+    },
+    "", "KEY=VALUE,...");
 
 // An output file must be one the run can create or replace: its folder exists and can be written.
 // A full disk still shows only when the file is written, at the end.
@@ -152,6 +161,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
         ->check(kNonEmpty)
         ->check(CLI::IsMember({std::string(game::kTestTrackScene)}))
         ->excludes(levelOpt);
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "Simulated ad networks over content/ad-networks.json, e.g. admob.fill=0,videonet.latency=4,seed=7")
+        ->type_name("KEY=VALUE,...")
+        ->check(kNonEmpty)
+        ->check(kAdSettings);
     std::string controls;
     const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
     cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
@@ -189,6 +204,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
     if (*carOpt) o.car = car;
     if (*maxFpsOpt) o.maxFps = maxFps;
     o.firstScene = scene;
+    o.adSettings = ads;
     o.dataDir = dataDir;
     o.reportFile = report;
     o.screenshotFile = screenshot;

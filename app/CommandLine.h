@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> maxFps;    // frames a second in a window, 0 unlimited; unset: the display's refresh
     std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
     std::string firstScene;                        // --scene: empty opens the game
+    std::string adSettings;                        // --ads: KEY=VALUE,... over the ad networks' settings file
 };
 
 // What the content offers, so that --level and --car name only what exists.

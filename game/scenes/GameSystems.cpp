@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/platform/Reachability.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -21,6 +23,11 @@ engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOpti
     world.AddSystem<engine::render::RenderRegistry>();
     auto& ui = world.AddSystem<engine::ui::UiSystem>(world);
     ui.SetScreenSize(options.screenWidth, options.screenHeight);
+    // After the UI: an advert's overlay is UI, and the networks answer after the frame's UI input.
+    auto& ads = world.AddSystem<engine::services::AdNetworks>(world, options.ads);
+    ads.SetReachability([] {
+        return engine::platform::Reachability::Current() != engine::platform::NetworkReachability::NotReachable;
+    });
     return ui;
 }
 
