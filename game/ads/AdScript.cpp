@@ -63,6 +63,12 @@ void AdScript::PreferenceKeysSet() {
         if (!Prefs::HasKey(key)) Prefs::SetString(key, "false");
 }
 
+void AdScript::RunActions(myPage page, int levelNumber) {
+    if (page == myPage::levelComplete) {
+        if (QuillonXMLReader* reader = QuillonXMLReader::mee.Get()) reader->CheckRateSharePopUp(levelNumber);
+    }
+}
+
 bool AdScript::InternetRechability() const {
     return engine::platform::Reachability::Current() != NetworkReachability::NotReachable;
 }

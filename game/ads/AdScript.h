@@ -15,6 +15,17 @@ namespace game {
 
 class AdScript : public engine::Component {
 public:
+    // The page a report comes from.
+    enum class myPage {
+        menu = 0,
+        upgrade = 1,
+        levelSelection = 2,
+        inGame = 3,
+        levelComplete = 4,
+        levelFail = 5,
+        PrelevelFail = 6
+    };
+
     AdScript();
 
     static inline engine::Ref<AdScript> _instance;  // set when the controller is created
@@ -42,6 +53,9 @@ public:
 
     engine::ui::SpritePtr dummyMenuAd;  // shown when the menu advert's picture never arrived
     engine::ui::SpritePtr dummyExitAd;  // likewise for the exit advert
+
+    // A page reports itself when shown. The level-complete page checks the rate and share prompts.
+    void RunActions(myPage page, int levelNumber);
 
     // True when the internet is reachable by carrier data or local network; read afresh each call.
     bool InternetRechability() const;
