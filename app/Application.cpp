@@ -220,8 +220,11 @@ void Application::RunWindowed() {
         const Clock::time_point stepped = Clock::now();
         const engine::render::UiDrawList& uiQuads = ui_->DrawList();
         const Clock::time_point uiBuilt = Clock::now();
-        // A still screen (a paused game, a menu at rest) shows the frame already on screen.
-        const bool drawn = gl_->RenderIfChanged(*world_, uiQuads);
+        // A still screen (a paused game, a menu at rest) shows the frame already on screen; uncapped,
+        // every frame is drawn, so the rate measures what the renderer can do.
+        bool drawn = true;
+        if (maxFps > 0) drawn = gl_->RenderIfChanged(*world_, uiQuads);
+        else gl_->Render(*world_, uiQuads);
         const Clock::time_point submitted = Clock::now();
         if (drawn) window_->Present();
         const Clock::time_point presented = Clock::now();
