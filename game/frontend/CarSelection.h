@@ -1,25 +1,98 @@
 #pragma once
-// The car page of the menu. For now only the selected car: the game scene reads `vehicleIndex`
-// through `_instance()` after the menu scene is gone, so the page is held as a Retained reference
-// whose plain fields outlive it. Whatever selects a car (the page, the command line) creates one on
-// an object of the current scene and sets the index; the page's own behaviour comes with the menu.
+// The car page: browse the cars one at a time, see each car's three rating bars and price, buy it
+// with coins. The row of models slides out and back in on each move while the price text counts
+// towards the new car's price. The car shown last is the selected car: the game scene reads
+// `vehicleIndex` through `_instance()` after the menu scene is gone, so the page is held as a
+// Retained reference whose plain fields outlive it.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/frontend/VehicleDetails.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
 
 namespace game {
 
 class CarSelection : public engine::Component {
 public:
-    // The page of the menu scene loaded last; empty until one was created.
+    CarSelection();
+
+    // The page of the menu scene loaded last (or the command line's choice); empty until one was created.
     static const engine::Retained<CarSelection>& _instance() { return Instance; }
-
-    int vehicleIndex = 0;  // 0-based car index
-
-protected:
-    void Awake() override { Instance = this; }
 
 private:
     static inline engine::Retained<CarSelection> Instance;
+
+public:
+    std::vector<engine::Ref<engine::GameObject>> myVehicle;  // the car models, car i at i
+    int vehicleIndex = 0;                                    // 0-based: the car shown and selected
+    engine::Ref<engine::GameObject> selectBtn;               // shown while the shown car is owned
+    engine::Ref<engine::GameObject> vehicleCostBtn;          // price and buy, while it is not
+    engine::Ref<engine::ui::Text> vehicleCostTxt;
+    std::vector<int> vehicleCostArray;  // price of car i in coins
+
+private:
+    std::string vehicleBoughtString;  // the car unlock string, read on the first frame and after each buy
+
+public:
+    engine::Ref<engine::ui::Text> totalCoinsTxt;
+
+private:
+    bool nextClick = false, previousClick = false;  // the direction of the last move
+    float currentCost = 0;                          // the price the text shows
+    float speed = 20000;                            // coins per second of the count
+
+public:
+    engine::Ref<engine::GameObject> nextBtn, previousBtn;
+    engine::Ref<engine::GameObject> carsParent;                                // moved by the slide
+    std::vector<VehicleDetails> vehicledetails;                                // ratings of car i
+    engine::Ref<engine::ui::Image> maxSpeedImg, accelerationImg, handlingImg;  // filled bars
+    engine::Ref<engine::ui::Text> noOfCars;                                    // "n/10"
+
+private:
+    bool cashAnim = false;  // the price text counts; once set, for the life of the page
+    float fillAmountSpeed = 5;
+    float carParentMoveX = 20;
+    float carParentMoveTime = 0.5f;
+
+public:
+    void NextClick();
+    void PreviousClick();
+    void BuyClick();
+    // Buys car `index` at the shown car's price, when the balance covers it.
+    void BuyVehicle(int index);
+    // Whether car `_index` is owned; shows the select or the price button to match.
+    bool CarUnlockCheck(int _index);
+    void CheckVehiclePurchase();
+    void UpdateCoinTxt();
+    void UpdateVehicleDetails();
+    void VehicleCostAnimation();
+    void CarMoveAnim();
+    void SwapSound();
+    void ChangeNextCar();
+    void ChangePreviousCar();
+
+    // For tests and the scene: the price the text shows now.
+    float CurrentCost() const { return currentCost; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void ShowOnly(int index);
+    void SetCounter();
 };
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #pragma once
-// The start scene (build index 0), loaded once at launch. It chooses the level and the car the way
-// the level grid and the car page do (LevelSelection::levelNumber, a CarSelection): the ones the
-// command line named, else level 1 with car 0. A level named on the command line loads its game
-// scene at the end of the first frame; otherwise the loading page runs first. Until the menu
-// exists, the game opens on level 1 so.
+// The start scene (build index 0), loaded once at launch. A level or a car named on the command line
+// starts that level directly (level 1 when only a car was named), chosen the way the level grid and
+// the car page choose (LevelSelection::levelNumber, a CarSelection); its game scene loads at the end
+// of the first frame. Otherwise the menu loads at the end of the first frame.
 #include "game/scenes/GameSetup.h"
 
 namespace engine {

@@ -112,16 +112,11 @@ TEST_F(GameScenes, EachHoldsTheWholeLevelListItsOwnLevelsBuiltAndTheTenCars) {
     }
 }
 
-TEST_F(GameScenes, WithoutALevelTheStartSceneLoadsLevel1AfterItsLoadingPage) {
+TEST_F(GameScenes, WithoutALevelTheStartSceneHandsOverToTheMenuAtOnce) {
     game::LevelSelection::levelNumber = 7;  // a choice left from an earlier test
     Start();
-    EXPECT_EQ(world.ActiveSceneName(), "Start");
-    EXPECT_EQ(game::LevelSelection::levelNumber, 1);
-    StepSeconds(4.8);
-    EXPECT_EQ(world.ActiveSceneName(), "Start") << "the bar fills in 4.95 s";
-    StepSeconds(0.3);
-    EXPECT_EQ(world.ActiveSceneName(), "InGame1");
-    EXPECT_EQ(game::CarSelection::_instance()->vehicleIndex, 0);
+    EXPECT_EQ(world.ActiveSceneName(), "Menu");
+    EXPECT_EQ(game::LevelSelection::levelNumber, 7) << "only the level grid chooses a level now";
 }
 
 // As `--level N --car I`: the level's own scene at once, the chosen level and car on the start.

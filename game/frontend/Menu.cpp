@@ -1,0 +1,23 @@
+#include "game/frontend/Menu.h"
+
+#include <string>
+
+#include "engine/store/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/AdReport.h"
+#include "game/frontend/PageHandler.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+
+void Menu::OnEnable() {
+    PageHandler::pagetype = PageTypeEnum::menu;
+    UpdateCoinText();
+    ReportPageShown(0, 1);
+}
+
+void Menu::UpdateCoinText() {
+    if (coinTxt) coinTxt->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
+}
+
+}  // namespace game

@@ -1,0 +1,458 @@
+#include "game/scenes/MenuScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ShapeArt.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
+#include "game/frontend/CarSelection.h"
+#include "game/frontend/GameSceneName.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/LoadingAnimation.h"
+#include "game/frontend/Menu.h"
+#include "game/frontend/PageHandler.h"
+#include "game/frontend/RotateCar.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/Widgets.h"
+#include "game/level/CarModel.h"
+#include "game/scenes/GameContent.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::ui::Anchor;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::ShapeArt;
+using engine::ui::Text;
+using engine::ui::TextAlign;
+namespace render = engine::render;
+
+namespace {
+
+// Every menu button says it was pressed (the level buttons' own handler plays the click).
+Button* Clicky(Button* button) {
+    button->onClick.AddListener([&w = button->world()] {
+        if (SoundManager* sound = SoundManager::Instance(w)) sound->PlaySound(0);
+    });
+    return button;
+}
+
+GameObject* FullPage(GameObject* parent, const char* name) {
+    GameObject* page = &Widgets::MakeRect(parent, name, Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    page->SetActive(false);  // the navigator opens the first page on its first frame
+    return page;
+}
+
+void Backdrop(GameObject* page, uint32_t top, uint32_t bottom) {
+    Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
+                       ShapeArt::Backdrop(ShapeArt::Hex(top), ShapeArt::Hex(bottom), {1, 1, 1, 0.3f}));
+}
+
+// The coin balance in a dark pill; returns its number.
+Text* CoinBadge(GameObject* parent, Anchor anchor, Vec2 position) {
+    Image* badge = Widgets::MakeImage(parent, "Coin Badge", anchor, position, {240, 68}, Theme::DarkPanel());
+    badge->raycastTarget = false;
+    GameObject* b = &badge->gameObject();
+    Widgets::MakeIcon(b, "Coin", Anchor::Left, {38, 0}, {56, 56}, Icon::Coin);
+    auto style = Theme::ButtonText(ButtonColor::Yellow, 34);
+    style.align = TextAlign::MiddleRight;
+    style.bestFit = true;
+    Text* coins = Widgets::MakeLabel(b, "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", style);
+    return coins;
+}
+
+// A header ribbon across the top of a page.
+void Ribbon(GameObject* page, const char* title, ButtonColor color) {
+    Image* header = Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::HeaderFace(),
+                                       Theme::BaseColor(color));
+    header->raycastTarget = false;
+    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
+}
+
+Button* BackButton(GameObject* page) {
+    return Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {24, -22}, {92, 96}, "", ButtonColor::Red,
+                                      Icon::ArrowLeft, true));
+}
+
+// An empty place kept for a control that the promotion layer puts there.
+void Slot(GameObject* page, const char* name, Anchor anchor, Vec2 position, Vec2 size) {
+    Widgets::MakeRect(page, name, anchor, position, size);
+}
+
+// --- the main menu ------------------------------------------------------------------------------
+
+// Returns the settings button.
+Button* BuildMainMenu(GameObject* page, PageHandler* pages) {
+    Backdrop(page, 0x5CC8FF, 0x1E5BD8);
+    // Soft light discs behind the title: depth without art files.
+    for (int i = 0; i < 3; ++i) {
+        const float d = 520.0f - static_cast<float>(i) * 130;
+        Image* glow = Widgets::MakeImage(page, "Glow", Anchor::Center, {250, 10}, {d, d},
+                                         ShapeArt::Circle(d, Vec4(1, 1, 1, 0.10f), Vec4(1, 1, 1, 0.04f)));
+        glow->raycastTarget = false;
+    }
+    Widgets::MakeIcon(page, "Hero Car", Anchor::Center, {250, 10}, {430, 430}, Icon::Car, ShapeArt::Hex(0xF0443A));
+
+    auto sky = Theme::Title(104);
+    sky.color = ShapeArt::Hex(0xFFD23F);
+    sky.outlineColor = ShapeArt::Hex(0x8A3B00);
+    sky.outlineWidth = 4;
+    sky.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(page, "Logo Top", Anchor::Left, {90, 150}, {640, 120}, "SKYWAY", sky);
+    auto stunts = Theme::Title(118);
+    stunts.outlineWidth = 4;
+    stunts.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(page, "Logo Bottom", Anchor::Left, {90, 48}, {640, 130}, "STUNTS", stunts);
+    auto tagline = Theme::Body(26, Vec4(1, 1, 1, 0.92f));
+    tagline.bold = true;
+    tagline.align = TextAlign::MiddleLeft;
+    tagline.shadowOffset = {0, -2};
+    Widgets::MakeLabel(page, "Tagline", Anchor::Left, {96, -30}, {640, 40}, "Stunt driving above the clouds", tagline);
+
+    Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -140}, {380, 124}, "PLAY",
+                                              ButtonColor::Green, Icon::Play));
+    play->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
+
+    page->AddComponent<Menu>()->coinTxt = CoinBadge(page, Anchor::TopLeft, {24, -22});
+    Button* settings = Clicky(Widgets::MakeButton(page, "Settings Button", Anchor::TopRight, {-136, -22}, {92, 96}, "",
+                                                  ButtonColor::Blue, Icon::Gear, true));
+    settings->onClick.AddListener(pages, &PageHandler::Open_SettingsPage);
+    Slot(page, "Exit Slot", Anchor::TopRight, {-24, -22}, {92, 96});
+    Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 22}, {92, 96});
+    Slot(page, "More Games Slot", Anchor::BottomLeft, {132, 22}, {92, 96});
+    Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 22}, {92, 96});
+    return settings;
+}
+
+// --- the settings page ---------------------------------------------------------------------------
+
+// A row of the settings card: icon, caption and an ON/OFF switch that shows `isOn()` after each press.
+void SwitchRow(GameObject* card, const char* name, float y, Icon icon, const char* caption,
+               const std::function<bool()>& isOn, SoundManager* sound, void (SoundManager::*toggle)()) {
+    Image* row =
+        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {560, 92}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.30f));
+    row->raycastTarget = false;
+    GameObject* r = &row->gameObject();
+    Widgets::MakeIcon(r, "Icon", Anchor::Left, {50, 0}, {62, 62}, icon);
+    auto style = Theme::Title(32);
+    style.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {120, 0}, {240, 60}, caption, style);
+    const bool on = isOn();
+    Button* sw = Clicky(Widgets::MakeButton(r, std::string(name) + " Switch", Anchor::Right, {-22, 0}, {170, 74},
+                                            on ? "ON" : "OFF", on ? ButtonColor::Green : ButtonColor::Grey));
+    sw->onClick.AddListener(sound, toggle);
+    Image* face = sw->gameObject().GetComponent<Image>();
+    Text* label = sw->gameObject().transform.Find("Text")->gameObject().GetComponent<Text>();
+    sw->onClick.AddListener([isOn, face, label, ref = engine::Ref<Button>(sw)] {
+        if (!ref) return;
+        const bool now = isOn();
+        const ButtonColor c = now ? ButtonColor::Green : ButtonColor::Grey;
+        face->SetSprite(Theme::ButtonFace(c));
+        label->SetText(now ? "ON" : "OFF");
+        label->SetStyle(Theme::ButtonText(c, label->style.fontSize));
+    });
+}
+
+// Returns the coin balance's text.
+Text* BuildSettings(GameObject* page, PageHandler* pages, SoundManager* sound) {
+    Backdrop(page, 0x6FA8FF, 0x3B3FC9);
+    Ribbon(page, "SETTINGS", ButtonColor::Purple);
+    BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
+    Text* coins = CoinBadge(page, Anchor::TopRight, {-24, -22});
+
+    Image* card = Widgets::MakePanel(page, "Card", Anchor::Center, {0, -40}, {640, 300});
+    GameObject* c = &card->gameObject();
+    SwitchRow(
+        c, "Music", -40, Icon::MusicNote, "MUSIC", [] { return SoundManager::SetMusic() != 0; }, sound,
+        &SoundManager::CheckMusic);
+    SwitchRow(
+        c, "Sound", -150, Icon::SpeakerOn, "SOUND", [] { return SoundManager::SetSound() != 0; }, sound,
+        &SoundManager::CheckSound);
+    return coins;
+}
+
+// --- the car page ----------------------------------------------------------------------------------
+
+// The showroom behind the car page: a studio sky, a turntable, a light and the camera. Returns its
+// root; the row of car models goes under `*row`.
+GameObject* BuildShowroom(engine::World& world, GameObject** row) {
+    auto& settings = render::RenderSettings::Of(world);
+    auto sky = std::make_shared<render::SkyMaterial>();
+    sky->topColor = {0.16f, 0.22f, 0.52f, 1};
+    sky->horizonColor = {0.98f, 0.66f, 0.42f, 1};
+    sky->bottomColor = {0.30f, 0.20f, 0.36f, 1};
+    sky->sunSize = 0;
+    settings.skybox = sky;
+    settings.fog = true;
+    settings.fogColor = sky->horizonColor;
+    settings.fogMode = render::FogMode::Linear;
+    settings.fogStartDistance = 18;
+    settings.fogEndDistance = 60;
+    settings.ambientLight = {0.62f, 0.60f, 0.70f};
+
+    GameObject* root = world.CreateObject("Showroom");
+    GameObject* cam = world.CreateObject("Showroom Camera", root);
+    auto* camera = cam->AddComponent<render::Camera>();
+    camera->fieldOfView = 38;
+    cam->transform.SetPosition({-2.2f, 2.5f, 8.6f});
+    cam->transform.LookAt({-1.55f, 0.55f, 0});
+
+    GameObject* sun = world.CreateObject("Showroom Light", root);
+    sun->transform.SetEulerAngles({50, 150, 0});
+    auto* light = sun->AddComponent<render::Light>();
+    light->intensity = 1.1f;
+    light->shadowStrength = 0.55f;
+
+    auto floor = render::Material::Make({0.22f, 0.20f, 0.32f, 1});
+    floor->specular = 0.1f;
+    GameObject* ground = world.CreateObject("Floor", root);
+    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(200, 200, 1), floor)->castShadows = false;
+    auto plate = render::Material::Make({0.86f, 0.88f, 0.94f, 1});
+    plate->specular = 0.6f;
+    plate->shininess = 40;
+    GameObject* turntable = world.CreateObject("Turntable", root);
+    turntable->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.3f, 0.12f, 48), plate)->castShadows = false;
+    turntable->transform.SetPosition({0, 0.06f, 0});
+    auto rim = render::Material::Make({1.0f, 0.76f, 0.16f, 1});
+    rim->emission = {0.35f, 0.22f, 0.02f};
+    GameObject* ring = world.CreateObject("Turntable Rim", root);
+    ring->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.45f, 0.08f, 48), rim)->castShadows = false;
+    ring->transform.SetPosition({0, 0.04f, 0});
+
+    *row = world.CreateObject("Cars Parent", root);
+    return root;
+}
+
+// A display model of a car: its looks on wheels resting on the turntable, no physics.
+GameObject* DisplayCar(engine::World& world, GameObject* row, const CarEntry& entry, int index) {
+    using engine::vehicle::CarController;
+    const auto& t = entry.tuning;
+    GameObject* car = world.CreateObject("Car " + std::to_string(index) + " " + entry.name, row);
+    const float ride = CarController::RideHeight(t);
+    car->transform.SetLocalPosition({0, 0.12f + ride, 0});
+    car->transform.SetLocalEulerAngles({0, 140, 0});
+    for (int i = 0; i < CarController::kWheelCount; ++i) {
+        GameObject* wheel = world.CreateObject(CarController::kWheelNames[i], car);
+        const bool left = i % 2 == 0, front = i < 2;
+        // Resting on its spring: the tyre's bottom on the plate.
+        wheel->transform.SetLocalPosition(
+            {left ? -t.wheelHalfTrack : t.wheelHalfTrack, t.wheelRadius - ride, front ? t.frontAxleZ : t.rearAxleZ});
+    }
+    CarModel::Build(world, *car, entry.look, t);
+    return car;
+}
+
+void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine::World& world,
+                  const GameContent& content) {
+    auto* cs = page->AddComponent<CarSelection>();
+    cs->carsParent = row;
+
+    const int count = content.CarCount();
+    // The car played last is the one shown when the player comes back.
+    int shown = 0;
+    if (const auto& last = CarSelection::_instance(); last.HasValue())
+        shown = std::clamp(last->vehicleIndex, 0, std::max(0, count - 1));
+    cs->vehicleIndex = shown;
+    for (int i = 0; i < count; ++i) {
+        const auto& entry = content.cars.cars[i];
+        GameObject* model = entry ? DisplayCar(world, row, *entry, i)
+                                  : world.CreateObject("Car " + std::to_string(i) + " (refused)", row);
+        model->SetActive(i == shown);
+        cs->myVehicle.emplace_back(model);
+        cs->vehicleCostArray.push_back(entry ? entry->price : 0);
+        cs->vehicledetails.push_back(entry ? VehicleDetails{entry->maxSpeed, entry->acceleration, entry->handling}
+                                           : VehicleDetails{});
+    }
+
+    // The drag area first, under everything else that catches a press.
+    Image* drag = Widgets::MakeImage(page, "Drag Area", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0));
+    drag->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({0, 120, 0, 130});
+    drag->gameObject().AddComponent<RotateCar>();
+
+    // Darker bands at the top and bottom, so the bars read over the sky.
+    Widgets::MakeImage(page, "Top Shade", Anchor::StretchTop, {0, 0}, {0, 140}, nullptr, {0.05f, 0.06f, 0.18f, 0.35f})
+        ->raycastTarget = false;
+    Widgets::MakeImage(page, "Bottom Shade", Anchor::StretchBottom, {0, 0}, {0, 150}, nullptr,
+                       {0.05f, 0.06f, 0.18f, 0.35f})
+        ->raycastTarget = false;
+
+    Ribbon(page, "SELECT CAR", ButtonColor::Orange);
+    BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
+    cs->totalCoinsTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
+
+    // The ratings card on the right: the car's name, then three bars.
+    Image* stats = Widgets::MakePanel(page, "Stats", Anchor::Right, {-40, 10}, {420, 380});
+    GameObject* s = &stats->gameObject();
+    stats->raycastTarget = false;
+    auto nameStyle = Theme::ButtonText(ButtonColor::Blue, 40);
+    Text* carName = Widgets::MakeLabel(s, "Car Name", Anchor::Top, {0, -44}, {360, 56}, "", nameStyle);
+    const char* captions[] = {"TOP SPEED", "ACCELERATION", "HANDLING"};
+    const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue};
+    engine::Ref<Image>* bars[] = {&cs->maxSpeedImg, &cs->accelerationImg, &cs->handlingImg};
+    for (int i = 0; i < 3; ++i) {
+        auto st = Theme::Body(22);
+        st.bold = true;
+        st.align = TextAlign::MiddleLeft;
+        const float y = -112 - static_cast<float>(i) * 84;
+        Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, captions[i], st);
+        *bars[i] =
+            Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {0, y - 36}, {350, 28}, 0, colors[i]);
+    }
+
+    // The position counter under the car.
+    Image* pill = Widgets::MakeImage(page, "Counter", Anchor::Bottom, {-230, 168}, {150, 56}, Theme::DarkPanel());
+    pill->raycastTarget = false;
+    cs->noOfCars = Widgets::MakeLabel(&pill->gameObject(), "Count", Anchor::Stretch, {0, 0}, {0, 0},
+                                      std::to_string(shown + 1) + "/10", Theme::Title(32));
+
+    Button* prev = Clicky(Widgets::MakeButton(page, "Previous Button", Anchor::Left, {36, 0}, {104, 112}, "",
+                                              ButtonColor::Yellow, Icon::ArrowLeft, true));
+    prev->onClick.AddListener(cs, &CarSelection::PreviousClick);
+    Button* next = Clicky(Widgets::MakeButton(page, "Next Button", Anchor::Right, {-486, 0}, {104, 112}, "",
+                                              ButtonColor::Yellow, Icon::ArrowRight, true));
+    next->onClick.AddListener(cs, &CarSelection::NextClick);
+    cs->previousBtn = &prev->gameObject();
+    cs->nextBtn = &next->gameObject();
+    prev->gameObject().SetActive(shown > 0);
+    next->gameObject().SetActive(shown < count - 1);
+
+    Button* select = Clicky(Widgets::MakeButton(page, "Select Button", Anchor::BottomRight, {-92, 32}, {300, 104},
+                                                "SELECT", ButtonColor::Green, Icon::Check));
+    select->onClick.AddListener(pages, &PageHandler::Open_LevelSelectionPage);
+    Button* buy = Clicky(Widgets::MakeButton(page, "Buy Button", Anchor::BottomRight, {-92, 32}, {300, 104}, "0",
+                                             ButtonColor::Orange, Icon::Coin));
+    buy->onClick.AddListener(cs, &CarSelection::BuyClick);
+    cs->selectBtn = &select->gameObject();
+    cs->vehicleCostBtn = &buy->gameObject();
+    cs->vehicleCostTxt = buy->gameObject().transform.Find("Text")->gameObject().GetComponent<Text>();
+    buy->gameObject().SetActive(false);
+
+    // The name follows the car shown.
+    std::vector<std::string> names;
+    for (const auto& entry : content.cars.cars) names.push_back(entry ? entry->name : "");
+    const auto showName = [carName, cs, names] {
+        const int i = cs->vehicleIndex;
+        carName->SetText(i >= 0 && i < static_cast<int>(names.size()) ? names[i] : "");
+    };
+    showName();
+    prev->onClick.AddListener(showName);
+    next->onClick.AddListener(showName);
+}
+
+// --- the level grid ---------------------------------------------------------------------------------
+
+void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& content) {
+    Backdrop(page, 0x9A7BFF, 0x3A2E9E);
+    Ribbon(page, "SELECT LEVEL", ButtonColor::Green);
+    BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
+
+    auto* ls = page->AddComponent<LevelSelection>();
+    ls->coinTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
+    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{110, 116, 132, 255}};
+
+    const int count = content.LevelCount();
+    constexpr int kColumns = 6;
+    const int rows = (count + kColumns - 1) / kColumns;
+    const float cell = rows > 2 ? 150 : 178, gap = rows > 2 ? 14 : 22;
+    GameObject* grid =
+        &Widgets::MakeRect(page, "Grid", Anchor::Center, {0, -46},
+                           {kColumns * (cell + gap) - gap, static_cast<float>(rows) * (cell + gap) - gap})
+             ->gameObject();
+    for (int n = 1; n <= count; ++n) {
+        const int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
+        const std::string scene = content.SceneOf(n);
+        const ButtonColor color = scene == "InGame2" ? ButtonColor::Orange : ButtonColor::Blue;
+        Button* b = Widgets::MakeButton(
+            grid, "Level " + std::to_string(n), Anchor::TopLeft,
+            {static_cast<float>(col) * (cell + gap), -static_cast<float>(row) * (cell + gap)}, {cell, cell}, "", color);
+        b->gameObject().GetComponent<engine::ui::RectTransform>()->pivot = {0, 1};
+        GameObject* o = &b->gameObject();
+        // The caption MakeButton made is replaced by the number and the status line.
+        if (engine::Transform* t = o->transform.Find("Text")) t->gameObject().SetActive(false);
+        Widgets::MakeLabel(o, "Number", Anchor::Center, {0, 18}, {cell, cell * 0.5f}, std::to_string(n),
+                           Theme::ButtonText(color, cell * 0.42f));
+        Image* strip = Widgets::MakeImage(o, "Status Strip", Anchor::StretchBottom, {0, 0}, {0, cell * 0.28f},
+                                          Theme::DarkPanel(), Vec4(1, 1, 1, 0.55f));
+        strip->raycastTarget = false;
+        strip->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({10, cell * 0.68f, 10, 12});
+        Text* status = Widgets::MakeLabel(&strip->gameObject(), "Status", Anchor::Stretch, {0, 0}, {0, 0}, "LOCKED",
+                                          Theme::ButtonText(ButtonColor::Grey, cell * 0.13f));
+        o->AddComponent<GameSceneName>()->gamescenename =
+            scene == "InGame2" ? GameSceneEnum::ingame2 : GameSceneEnum::inGame1;
+        b->onClick.AddListener(ls, &LevelSelection::LevelClick, n);
+        ls->levels.emplace_back(o->GetComponent<Image>());
+        ls->selectBtnText.emplace_back(status);
+    }
+}
+
+// --- the loading page ---------------------------------------------------------------------------
+
+GameObject* BuildLoadingPage(GameObject* canvas) {
+    GameObject* page = &Widgets::MakeRect(canvas, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    Backdrop(page, 0x2A5BC4, 0x132C6E);
+    Widgets::MakeLabel(page, "Logo", Anchor::Center, {0, 110}, {1000, 110}, "SKYWAY STUNTS", Theme::Title(84));
+    auto* loading = page->AddComponent<LoadingAnimation>();
+    loading->LoadingText =
+        Widgets::MakeLabel(page, "Loading Label", Anchor::Center, {0, -40}, {400, 50}, "Loading", Theme::Title(36));
+    loading->loadingBar =
+        Widgets::MakeBar(page, "Loading Bar", Anchor::Center, {0, -110}, {640, 40}, 0, ButtonColor::Yellow);
+    page->SetActive(false);
+    return page;
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::World& world, const GameSetup& setup) {
+    const GameContent& content = GameContent::Get(setup.contentDir);
+
+    GameObject* soundObj = world.CreateObject("Sound Manager");
+    auto* sound = soundObj->AddComponent<SoundManager>();
+    sound->UseGameClips();
+
+    GameObject* row = nullptr;
+    GameObject* showroom = BuildShowroom(world, &row);
+
+    auto* pages = world.CreateObject("Page Handler")->AddComponent<PageHandler>();
+    GameObject* canvas = Widgets::MakeCanvas(world, "Menu Canvas");
+    GameObject* menu = FullPage(canvas, "Menu Page");
+    GameObject* settings = FullPage(canvas, "Settings Page");
+    GameObject* cars = FullPage(canvas, "Car Selection Page");
+    GameObject* levels = FullPage(canvas, "Level Selection Page");
+    Button* settingsButton = BuildMainMenu(menu, pages);
+    Text* settingsCoins = BuildSettings(settings, pages, sound);
+    settingsButton->onClick.AddListener([coins = engine::Ref<Text>(settingsCoins)] {
+        if (coins) coins->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
+    });
+    BuildCarPage(cars, pages, row, world, content);
+    BuildLevelGrid(levels, pages, content);
+
+    pages->menuPage = menu;
+    pages->settingspage = settings;
+    pages->levelSelectionPage = levels;
+    pages->carSelectionPage = cars;
+    pages->loadingPage = BuildLoadingPage(canvas);
+    pages->carsParent = showroom;  // the models' row sits in it, with the stage and the camera that show them
+    showroom->SetActive(false);
+}
+
+}  // namespace game
