@@ -15,7 +15,7 @@ struct GameSystemsOptions {
     bool audioDevice = true;  // false: sounds play silently on the clock (headless)
     int screenWidth = 1280;
     int screenHeight = 720;
-    engine::services::AdSettings ads;  // how the simulated ad networks behave
+    engine::services::AdSettings ads{};  // how the simulated ad networks behave
 };
 
 engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOptions& options = {});
