@@ -1,11 +1,13 @@
 #include "game/scenes/GameSystems.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/platform/Reachability.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/AdNetworks.h"
+#include "engine/services/Analytics.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -14,6 +16,8 @@ namespace game {
 engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOptions& options) {
     // The order is the order of their hooks within a phase: physics steps before anything reads poses,
     // the UI lays out last in the frame, after tweens moved its panels.
+    // Downloads are read at the start of the frame, so what arrived is there for every moment after.
+    world.AddSystem<engine::net::HttpClient>();
     world.AddSystem<engine::physics::PhysicsWorld>();
     world.AddSystem<engine::tween::TweenSystem>();
     engine::audio::AudioSettings audio;
@@ -28,6 +32,7 @@ engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOpti
     ads.SetReachability([] {
         return engine::platform::Reachability::Current() != engine::platform::NetworkReachability::NotReachable;
     });
+    world.AddSystem<engine::services::Analytics>(world, engine::services::AnalyticsSettings::FromSettings());
     return ui;
 }
 
