@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/vehicle/KeyBindings.h"
 
 namespace engine::vehicle {
 
@@ -7,9 +8,14 @@ struct ControlSettings {
     static constexpr int kKeyboard = 0;
     static constexpr int kMobile = 1;
     static constexpr int kGamepad = 2;
+    // selectedToolbarIndex of the touch scheme: the steering wheel; any other index steers by buttons.
+    static constexpr int kToolbarWheel = 2;
 
     int controlType = kKeyboard;
     int selectedToolbarIndex = 0;
+    KeyBindings keys = KeyBindings::Defaults();
+
+    bool TouchWheel() const { return controlType == kMobile && selectedToolbarIndex == kToolbarWheel; }
 
     static ControlSettings& Shared();
 };

@@ -53,6 +53,19 @@ void FollowCamera::Place(const Vec3& targetPos) {
     transform().LookAt(targetPos + Vec3(0, lookHeight, 0) + ahead, math::kUp);
 }
 
+void FollowCamera::Shake(float metres, float seconds) {
+    if (shakeScale <= 0 || metres <= 0 || seconds <= 0) return;
+    // A stronger jolt takes over; a weaker one does not cut a strong shake short.
+    if (metres * shakeScale < ShakeAmplitude()) return;
+    shakeMetres_ = metres * shakeScale;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
+float FollowCamera::ShakeAmplitude() const {
+    if (shakeLeft_ <= 0 || shakeSeconds_ <= 0 || shakeScale <= 0) return 0;
+    return shakeMetres_ * shakeLeft_ / shakeSeconds_;
+}
+
 void FollowCamera::LateUpdate() {
     if (!target_) return;
     const float dt = world().time.DeltaTime();
@@ -68,6 +81,21 @@ void FollowCamera::LateUpdate() {
     const Vec3 lag = pivot_ - targetPos;
     if (glm::length(lag) > maxLag) pivot_ = targetPos + glm::normalize(lag) * maxLag;
     Place(targetPos);
+
+    if (car_) {
+        if (wasInAir_ && !air && lastFallSpeed_ > landingShakeSpeed)
+            Shake(std::min(0.3f, 0.08f + (lastFallSpeed_ - landingShakeSpeed) * 0.03f), 0.4f);
+        wasInAir_ = air;
+        lastFallSpeed_ = body_ ? std::max(0.0f, -body_->Velocity().y) : 0;
+    }
+    if (const float amplitude = ShakeAmplitude(); amplitude > 0) {
+        // Two incommensurate wobbles across the view: reads as a jolt, repeats exactly on a replay.
+        shakeClock_ += dt;
+        const Vec3 offset = transform().Right() * (amplitude * std::sin(shakeClock_ * 53.0f)) +
+                            transform().Up() * (amplitude * std::sin(shakeClock_ * 71.0f + 1.3f));
+        transform().SetPosition(transform().Position() + offset);
+        shakeLeft_ -= dt;
+    }
 }
 
 }  // namespace engine::vehicle

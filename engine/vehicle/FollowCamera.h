@@ -25,10 +25,18 @@ public:
     float yawRate = 4.0f;        // 1/s: how fast it swings round behind the car
     float airYawRate = 1.0f;
     float maxLag = 5.0f;  // the camera never trails its place by more than this
+    // Shake: a hard landing shakes the view by itself, Shake() adds a jolt. 0 turns every shake off
+    // (a player's comfort setting); values in between soften it.
+    float shakeScale = 1;
+    float landingShakeSpeed = 4;  // m/s of fall at touchdown from which a landing shakes
 
     void SetTarget(GameObject* car);  // attaches and jumps straight behind the car
     GameObject* Target() const { return target_.Get(); }
     void Snap();
+    // Shakes the view by up to `metres` (times shakeScale), dying away over `seconds` of game time.
+    void Shake(float metres, float seconds);
+    // How far the shake moves the view right now (0 when still).
+    float ShakeAmplitude() const;
 
 protected:
     void LateUpdate() override;
@@ -42,6 +50,9 @@ private:
     Ref<physics::Rigidbody> body_;
     Vec3 pivot_{0};  // smoothed car position
     float yaw_ = 0;  // degrees
+    float shakeMetres_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0, shakeClock_ = 0;
+    bool wasInAir_ = false;
+    float lastFallSpeed_ = 0;
 };
 
 }  // namespace engine::vehicle

@@ -4,6 +4,7 @@ namespace engine::vehicle {
 
 void OnScreenControls::ReleaseAll() {
     gasPressed = brakePressed = leftPressed = rightPressed = handbrakePressed = false;
+    wheelSteer = 0;
 }
 
 }  // namespace engine::vehicle

@@ -12,12 +12,14 @@ public:
     bool leftPressed = false;
     bool rightPressed = false;
     bool handbrakePressed = false;
+    float wheelSteer = 0;  // -1..1 from the on-screen steering wheel; 0 when it is let go
 
     void SetGas(bool pressed) { gasPressed = pressed; }
     void SetBrake(bool pressed) { brakePressed = pressed; }
     void SetLeft(bool pressed) { leftPressed = pressed; }
     void SetRight(bool pressed) { rightPressed = pressed; }
     void SetHandbrake(bool pressed) { handbrakePressed = pressed; }
+    void SetWheel(float steer) { wheelSteer = steer < -1 ? -1 : steer > 1 ? 1 : steer; }
     void ReleaseAll();
 
 protected:

@@ -24,21 +24,21 @@ float Axis(const Input& in, PadAxis axis, float deadZone) {
 
 void PlayerControls::SetOnScreenControls(OnScreenControls* controls) { touch_ = controls; }
 
-CarInput PlayerControls::FromKeyboard(const World& world) {
+CarInput PlayerControls::FromKeyboard(const World& world, const KeyBindings& keys) {
     const Input& in = world.input;
     CarInput c;
-    if (in.GetKey(Key::Up) || in.GetKey(Key::W)) c.throttle += 1;
-    if (in.GetKey(Key::Down) || in.GetKey(Key::S)) c.throttle -= 1;
-    if (in.GetKey(Key::Left) || in.GetKey(Key::A)) c.steer -= 1;
-    if (in.GetKey(Key::Right) || in.GetKey(Key::D)) c.steer += 1;
-    if (in.GetKey(Key::Space)) c.handbrake = 1;
+    if (keys.Held(in, DriveAction::Accelerate)) c.throttle += 1;
+    if (keys.Held(in, DriveAction::Reverse)) c.throttle -= 1;
+    if (keys.Held(in, DriveAction::SteerLeft)) c.steer -= 1;
+    if (keys.Held(in, DriveAction::SteerRight)) c.steer += 1;
+    if (keys.Held(in, DriveAction::Handbrake)) c.handbrake = 1;
     return c;
 }
 
 CarInput PlayerControls::FromTouch(const OnScreenControls& t) {
     CarInput c;
     c.throttle = (t.gasPressed ? 1.0f : 0.0f) - (t.brakePressed ? 1.0f : 0.0f);
-    c.steer = (t.rightPressed ? 1.0f : 0.0f) - (t.leftPressed ? 1.0f : 0.0f);
+    c.steer = std::clamp((t.rightPressed ? 1.0f : 0.0f) - (t.leftPressed ? 1.0f : 0.0f) + t.wheelSteer, -1.0f, 1.0f);
     c.handbrake = t.handbrakePressed ? 1.0f : 0.0f;
     return c;
 }
@@ -55,7 +55,7 @@ CarInput PlayerControls::FromGamepad(const World& world) {
 }
 
 CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
-    CarInput c = Combine(FromKeyboard(world), FromGamepad(world));
+    CarInput c = Combine(FromKeyboard(world, settings.keys), FromGamepad(world));
     if (settings.controlType == ControlSettings::kMobile) {
         if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy())
             touch_ = world.FindObjectOfType<OnScreenControls>();
