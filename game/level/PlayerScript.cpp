@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/FollowCamera.h"
 #include "game/frontend/SoundManager.h"
 #include "game/level/FinishEffect.h"
 #include "game/level/GameManager.h"
@@ -84,7 +85,9 @@ void PlayerScript::OnTriggerEnter(const engine::Contact& contact) {
 void PlayerScript::OnCollisionEnter(const engine::Contact& contact) {
     if (!contact.other->CompareTag("Fail")) return;
     if (rgb) rgb->SetKinematic(true);
-    if (GameManager* gm = GameManager::_instance(); gm && gm->retryPage) gm->retryPage->SetActive(true);
+    GameManager* gm = GameManager::_instance();
+    if (gm && gm->rccCam) gm->rccCam->Shake(0.35f, 0.5f);  // the crash jolts the view, unless the player asked not
+    if (gm && gm->retryPage) gm->retryPage->SetActive(true);
 }
 
 void PlayerScript::LevelFail() {

@@ -1,8 +1,10 @@
 #include "game/scenes/GameScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -32,7 +34,9 @@
 #include "game/scenes/LevelBadge.h"
 #include "game/scenes/LevelRunReport.h"
 #include "game/scenes/SeaEnvironment.h"
+#include "game/scenes/SteeringWheel.h"
 #include "game/scenes/TouchPedals.h"
+#include "game/state/PlayerOptions.h"
 
 namespace game {
 
@@ -55,6 +59,24 @@ Button* Clicky(Button* button) {
         if (SoundManager* sound = SoundManager::Instance(w)) sound->PlaySound(0);
     });
     return button;
+}
+
+// "W/Up to drive, S/Down to reverse, ...": the player's own keys.
+std::string KeyboardHint(const engine::vehicle::KeyBindings& keys) {
+    using engine::vehicle::DriveAction;
+    auto names = [&keys](DriveAction a) {
+        std::string out;
+        for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
+            const std::string_view n = engine::KeyName(keys.Get(a, slot));
+            if (n.empty()) continue;
+            if (!out.empty()) out += "/";
+            out += n;
+        }
+        return out.empty() ? std::string("(no key)") : out;
+    };
+    return names(DriveAction::Accelerate) + " to drive, " + names(DriveAction::Reverse) + " to reverse, " +
+           names(DriveAction::SteerLeft) + " and " + names(DriveAction::SteerRight) + " to steer, " +
+           names(DriveAction::Handbrake) + " for the handbrake";
 }
 
 // A hidden full-screen page: a dimmed backdrop that catches every press, and a card in the middle
@@ -125,25 +147,44 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Widgets::MakeLabel(u.getDown, "Get Down Count", Anchor::Stretch, {0, 0}, {0, 0}, "", Theme::Title(32));
     u.getDown->SetActive(false);  // a get-down level shows it
 
-    // The driving controls, shown at "GO": the touch pedals in the touch scheme, a hint otherwise.
+    // The driving controls, shown at "GO": the touch pedals with steering buttons or a wheel in the
+    // touch schemes, a hint naming the player's keys or the pad otherwise.
     u.controls = &Widgets::MakeRect(u.root, "Controls", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    const bool touch =
-        engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
+    const auto& controlSettings = engine::vehicle::ControlSettings::Shared();
+    const bool touch = controlSettings.controlType == engine::vehicle::ControlSettings::kMobile;
     GameObject* pedals = &Widgets::MakeRect(u.controls, "Touch Pedals", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     auto* touchPedals = pedals->AddComponent<TouchPedals>();
     touchPedals->controls = pedals->AddComponent<engine::vehicle::OnScreenControls>();
-    touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
-                                            ButtonColor::Blue, Icon::ArrowLeft, true);
-    touchPedals->right = Widgets::MakeButton(pedals, "Right", Anchor::BottomLeft, {210, 50}, {140, 140}, "",
-                                             ButtonColor::Blue, Icon::ArrowRight, true);
+    if (controlSettings.TouchWheel()) {
+        Image* face = Widgets::MakeImage(pedals, "Steering Wheel", Anchor::BottomLeft, {40, 40}, {240, 240},
+                                         Theme::RoundFace(ButtonColor::Blue));
+        Widgets::MakeImage(&face->gameObject(), "Hub", Anchor::Center, {0, 3}, {150, 150},
+                           Theme::RoundFace(ButtonColor::Grey))
+            ->raycastTarget = false;
+        auto* wheel = face->gameObject().AddComponent<SteeringWheel>();
+        wheel->controls = touchPedals->controls;
+        Image* grip = Widgets::MakeImage(&face->gameObject(), "Grip", Anchor::Center, {0, 0}, {64, 64},
+                                         Theme::RoundFace(ButtonColor::Yellow));
+        grip->raycastTarget = false;
+        wheel->grip = &grip->gameObject();
+        wheel->gripRadius = 88;
+        grip->gameObject().transform.SetLocalPosition({0, wheel->gripRadius, 0});
+    } else {
+        touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
+                                                ButtonColor::Blue, Icon::ArrowLeft, true);
+        touchPedals->right = Widgets::MakeButton(pedals, "Right", Anchor::BottomLeft, {210, 50}, {140, 140}, "",
+                                                 ButtonColor::Blue, Icon::ArrowRight, true);
+    }
     touchPedals->brake =
         Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, "BRAKE", ButtonColor::Red);
     touchPedals->gas =
         Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, "GAS", ButtonColor::Green);
     pedals->SetActive(touch && !autopilot);
-    const char* hint = autopilot ? "The autopilot is driving"
-                       : touch   ? ""
-                                 : "Arrows or WASD to drive, Space for the handbrake";
+    const bool pad = controlSettings.controlType == engine::vehicle::ControlSettings::kGamepad;
+    const std::string hint = autopilot ? "The autopilot is driving"
+                             : touch   ? ""
+                             : pad     ? "Right trigger to drive, left stick to steer, X for the handbrake"
+                                       : KeyboardHint(controlSettings.keys);
     auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));
     hintStyle.shadowOffset = {0, -2};
     Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
@@ -162,10 +203,10 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     auto body = Theme::Body(28);
     body.wrap = true;
     Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
-                       touch ? "Hold GAS to drive and the arrows to steer. Collect the stars, keep on the track "
-                               "and reach the finish!"
-                             : "Drive with the arrows or WASD, Space for the handbrake. Collect the stars, keep on "
-                               "the track and reach the finish!",
+                       touch ? "Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
+                               "on the track and reach the finish!"
+                             : "Drive with the keys shown at the bottom of the screen. Collect the stars, keep on the "
+                               "track and reach the finish!",
                        body);
     u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, "GOT IT",
                                              ButtonColor::Green, Icon::Check));
@@ -267,7 +308,8 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
 
     GameObject* camObj = world.CreateObject("Main Camera");
     camObj->AddComponent<engine::render::Camera>();
-    camObj->AddComponent<engine::vehicle::FollowCamera>();
+    // The comfort setting keeps the chase view steady through landings and crashes.
+    camObj->AddComponent<engine::vehicle::FollowCamera>()->shakeScale = PlayerOptions::CameraShake() ? 1.0f : 0.0f;
 
     // A golden burst where a star was picked up.
     GameObject* starEffect = world.CreateObject("Star Effect");

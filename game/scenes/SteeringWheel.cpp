@@ -1,0 +1,56 @@
+#include "game/scenes/SteeringWheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicle/OnScreenControls.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDegrees = 180.0f / 3.14159265f;
+
+float Wrap(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+}  // namespace
+
+float SteeringWheel::AngleOf(engine::Vec2 p) const {
+    const auto* rt = gameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rt) return 0;
+    const auto& r = rt->WindowRect();
+    const engine::Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    // From straight up, clockwise; window y grows downwards.
+    return std::atan2(p.x - c.x, c.y - p.y) * kDegrees;
+}
+
+void SteeringWheel::OnPointerDown(const engine::ui::PointerEvent& e) {
+    grabAngle_ = AngleOf(e.position);
+    grabTurn_ = turn_;
+}
+
+void SteeringWheel::OnDrag(const engine::ui::PointerEvent& e) {
+    SetTurn(grabTurn_ + Wrap(AngleOf(e.position) - grabAngle_));
+}
+
+void SteeringWheel::OnPointerUp(const engine::ui::PointerEvent&) { SetTurn(0); }
+
+void SteeringWheel::OnDisable() { SetTurn(0); }
+
+void SteeringWheel::SetTurn(float degrees) {
+    turn_ = std::clamp(degrees, -kMaxTurn, kMaxTurn);
+    if (controls) controls->SetWheel(turn_ / kMaxTurn);
+    if (grip) {
+        const float a = turn_ / kDegrees;
+        grip->transform.SetLocalPosition({gripRadius * std::sin(a), gripRadius * std::cos(a), 0});
+    }
+}
+
+}  // namespace game

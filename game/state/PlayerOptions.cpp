@@ -1,0 +1,123 @@
+#include "game/state/PlayerOptions.h"
+
+#include "engine/core/KeyNames.h"
+#include "engine/core/Log.h"
+#include "engine/render/DisplayMode.h"
+#include "engine/store/Prefs.h"
+#include "engine/vehicle/ControlSettings.h"
+
+namespace game {
+
+using engine::vehicle::DriveAction;
+using engine::vehicle::KeyBindings;
+using Prefs = engine::store::Prefs;
+
+namespace {
+
+// 0 or 1 under `key`; anything else reads as `def`.
+bool ReadSwitch(std::string_view key, bool def) {
+    if (!Prefs::HasKey(key)) return def;
+    const int v = Prefs::GetInt(key, def ? 1 : 0);
+    if (v == 0 || v == 1) return v == 1;
+    engine::log::Get("Store").warn("option {} holds {}; using {}", key, v, def ? 1 : 0);
+    return def;
+}
+
+}  // namespace
+
+std::string_view PlayerOptions::ActionName(DriveAction action) {
+    switch (action) {
+        case DriveAction::Accelerate: return "Accelerate";
+        case DriveAction::Reverse: return "Reverse";
+        case DriveAction::SteerLeft: return "SteerLeft";
+        case DriveAction::SteerRight: return "SteerRight";
+        case DriveAction::Handbrake: return "Handbrake";
+        case DriveAction::Count: break;
+    }
+    return "";
+}
+
+std::string PlayerOptions::BindingKey(DriveAction action, int slot) {
+    return "optKey." + std::string(ActionName(action)) + "." + std::to_string(slot);
+}
+
+ControlScheme PlayerOptions::Scheme() {
+    if (!Prefs::HasKey(controlSchemeKey)) return ControlScheme::Keyboard;
+    const int v = Prefs::GetInt(controlSchemeKey);
+    if (v >= 0 && v < kControlSchemeCount) return static_cast<ControlScheme>(v);
+    engine::log::Get("Store").warn("option {} holds {}; using the keyboard", controlSchemeKey, v);
+    return ControlScheme::Keyboard;
+}
+
+void PlayerOptions::SetScheme(ControlScheme scheme) { Prefs::SetInt(controlSchemeKey, static_cast<int>(scheme)); }
+
+bool PlayerOptions::CameraShake() { return ReadSwitch(cameraShakeKey, true); }
+void PlayerOptions::SetCameraShake(bool on) { Prefs::SetInt(cameraShakeKey, on ? 1 : 0); }
+bool PlayerOptions::FullScreen() { return ReadSwitch(fullScreenKey, false); }
+void PlayerOptions::SetFullScreen(bool on) { Prefs::SetInt(fullScreenKey, on ? 1 : 0); }
+
+KeyBindings PlayerOptions::Bindings() {
+    KeyBindings b = KeyBindings::Defaults();
+    for (size_t a = 0; a < KeyBindings::kActions; ++a)
+        for (int slot = 0; slot < KeyBindings::kSlots; ++slot) {
+            const std::string key = BindingKey(static_cast<DriveAction>(a), slot);
+            if (!Prefs::HasKey(key)) continue;
+            const std::string name = Prefs::GetString(key);
+            const engine::Key k = engine::KeyFromName(name);
+            if (k == engine::Key::Unknown && !name.empty()) {
+                engine::log::Get("Store").warn("option {} names no key ('{}'); keeping the default", key, name);
+                continue;
+            }
+            b.keys[a][static_cast<size_t>(slot)] = k;
+        }
+    // Stored keys are written together, but a store edited by hand could bind one key twice: the
+    // earlier action keeps it.
+    KeyBindings clean;
+    for (size_t a = KeyBindings::kActions; a-- > 0;)
+        for (int slot = KeyBindings::kSlots; slot-- > 0;)
+            clean.Bind(static_cast<DriveAction>(a), slot, b.keys[a][static_cast<size_t>(slot)]);
+    return clean;
+}
+
+void PlayerOptions::SetBinding(DriveAction action, int slot, engine::Key key) {
+    KeyBindings b = Bindings();
+    if (!b.Bind(action, slot, key)) return;
+    for (size_t a = 0; a < KeyBindings::kActions; ++a)
+        for (int s = 0; s < KeyBindings::kSlots; ++s)
+            Prefs::SetString(BindingKey(static_cast<DriveAction>(a), s),
+                             engine::KeyName(b.keys[a][static_cast<size_t>(s)]));
+}
+
+void PlayerOptions::ResetBindings() {
+    const KeyBindings d = KeyBindings::Defaults();
+    for (size_t a = 0; a < KeyBindings::kActions; ++a)
+        for (int s = 0; s < KeyBindings::kSlots; ++s)
+            Prefs::SetString(BindingKey(static_cast<DriveAction>(a), s),
+                             engine::KeyName(d.keys[a][static_cast<size_t>(s)]));
+}
+
+void PlayerOptions::ApplyControls(engine::vehicle::ControlSettings& settings) {
+    using CS = engine::vehicle::ControlSettings;
+    switch (Scheme()) {
+        case ControlScheme::Keyboard: settings.controlType = CS::kKeyboard; break;
+        case ControlScheme::Gamepad: settings.controlType = CS::kGamepad; break;
+        case ControlScheme::TouchButtons:
+            settings.controlType = CS::kMobile;
+            settings.selectedToolbarIndex = 0;
+            break;
+        case ControlScheme::TouchWheel:
+            settings.controlType = CS::kMobile;
+            settings.selectedToolbarIndex = CS::kToolbarWheel;
+            break;
+    }
+    settings.keys = Bindings();
+}
+
+void PlayerOptions::ApplyControls() { ApplyControls(engine::vehicle::ControlSettings::Shared()); }
+
+void PlayerOptions::ChooseFullScreen(bool on) {
+    SetFullScreen(on);
+    engine::render::DisplayMode::RequestFullScreen(on);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The player's own choices beyond sound: how the car is driven (keyboard, gamepad, touch buttons or
+// a touch wheel) and with which keys, whether the camera may shake, and full screen. Stored under
+// keys of their own ("opt..."), so the progress and sound keys are never touched. A stored value
+// that makes no sense reads as the default (and is logged); it is replaced on the next change.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Input.h"
+#include "engine/vehicle/KeyBindings.h"
+
+namespace engine::vehicle {
+struct ControlSettings;
+}
+
+namespace game {
+
+enum class ControlScheme { Keyboard = 0, Gamepad = 1, TouchButtons = 2, TouchWheel = 3 };
+inline constexpr int kControlSchemeCount = 4;
+
+class PlayerOptions {
+public:
+    static constexpr std::string_view controlSchemeKey = "optControlScheme";
+    static constexpr std::string_view cameraShakeKey = "optCameraShake";
+    static constexpr std::string_view fullScreenKey = "optFullScreen";
+    // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
+    static std::string BindingKey(engine::vehicle::DriveAction action, int slot);
+    static std::string_view ActionName(engine::vehicle::DriveAction action);
+
+    static ControlScheme Scheme();  // absent: Keyboard
+    static void SetScheme(ControlScheme scheme);
+    // The comfort switch: false keeps the camera steady. Absent: true.
+    static bool CameraShake();
+    static void SetCameraShake(bool on);
+    // Absent: false. The window opens this way unless the command line says otherwise.
+    static bool FullScreen();
+    static void SetFullScreen(bool on);
+    // Stores the choice and asks the window for it now.
+    static void ChooseFullScreen(bool on);
+
+    // The stored keys over the defaults.
+    static engine::vehicle::KeyBindings Bindings();
+    // Binds and stores; a key taken from another action is stored there too.
+    static void SetBinding(engine::vehicle::DriveAction action, int slot, engine::Key key);
+    static void ResetBindings();
+
+    // Scheme and keys into the shared driving settings the car reads: at start-up (before the command
+    // line's --controls) and after every change on the settings page.
+    static void ApplyControls(engine::vehicle::ControlSettings& settings);
+    static void ApplyControls();
+};
+
+}  // namespace game

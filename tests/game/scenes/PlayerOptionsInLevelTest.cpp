@@ -1,0 +1,152 @@
+// The player's options as a level meets them: the touch-wheel scheme builds a steering wheel that
+// steers the car, rebound keys drive it, and the comfort setting keeps the chase view from shaking.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "game/level/GameManager.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/SteeringWheel.h"
+#include "game/state/PlayerOptions.h"
+#include "game/state/RunReport.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::vehicle::ControlSettings;
+using game::ControlScheme;
+using game::PlayerOptions;
+
+std::string ContentDir() {
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+GameObject* FindUnder(GameObject& root, const std::string& name) {
+    for (engine::Transform* child : root.transform.Children()) {
+        if (child->gameObject().Name() == name) return &child->gameObject();
+        if (GameObject* found = FindUnder(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+class PlayerOptionsInLevel : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+        game::GameSystemsOptions systems;
+        systems.audioDevice = false;
+        game::AddGameSystems(world, systems);
+        game::RunReport::Clear();
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::store::PreferenceStore::SetCurrent(nullptr);
+        ControlSettings::Shared() = ControlSettings{};
+    }
+    // As the program starts: stored options applied, then level 2 from the command line.
+    void StartLevel() {
+        PlayerOptions::ApplyControls();
+        if (!registered_) {
+            game::GameSetup setup;
+            setup.level = 2;  // level 1 waits on its help popup
+            setup.car = 0;
+            setup.contentDir = ContentDir();
+            game::RegisterScenes(world, setup);
+            registered_ = true;
+        }
+        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        StepFrames(1);
+        ASSERT_NE(world.ActiveSceneName().find("InGame"), std::string::npos);
+        StepSeconds(0.2);
+        ASSERT_NE(game::GameManager::_instance(), nullptr);
+    }
+    game::GameManager& gm() const { return *game::GameManager::_instance(); }
+    bool registered_ = false;
+};
+
+TEST_F(PlayerOptionsInLevel, TheWheelSchemeSteersTheCarWithTheOnScreenWheel) {
+    PlayerOptions::SetScheme(ControlScheme::TouchWheel);
+    StartLevel();
+    GameObject* wheelObject = FindUnder(*gm().GameUi, "Steering Wheel");
+    ASSERT_NE(wheelObject, nullptr);
+    EXPECT_EQ(FindUnder(*gm().GameUi, "Left"), nullptr) << "a wheel instead of the steering buttons";
+    EXPECT_NE(FindUnder(*gm().GameUi, "Gas"), nullptr);
+    auto* wheel = wheelObject->GetComponent<game::SteeringWheel>();
+    ASSERT_NE(wheel, nullptr);
+
+    gm().controlls->SetActive(true);
+    world.GetSystem<engine::ui::UiSystem>()->Rebuild();
+    const auto& r = wheelObject->GetComponent<engine::ui::RectTransform>()->WindowRect();
+    const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    // Grab the top of the rim and pull it round a quarter turn to the right: full right.
+    wheel->OnPointerDown({.position = c + engine::Vec2(0, -80)});
+    wheel->OnDrag({.position = c + engine::Vec2(56.6f, -56.6f)});
+    EXPECT_NEAR(wheel->Turn(), 45, 0.5f);
+    auto* car = gm().myCar->GetComponent<engine::vehicle::CarController>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->Controls().Read(world).steer, 0.5f, 0.01f);
+    wheel->OnDrag({.position = c + engine::Vec2(80, 0)});
+    EXPECT_NEAR(car->Controls().Read(world).steer, 1, 0.01f);
+    wheel->OnDrag({.position = c + engine::Vec2(0, 80)});  // past the stop: stays at full
+    EXPECT_NEAR(wheel->Turn(), 90, 0.01f);
+    wheel->OnPointerUp({});
+    EXPECT_EQ(car->Controls().Read(world).steer, 0);
+    // The grip shows the turn: back on top when let go.
+    GameObject* grip = FindUnder(*wheelObject, "Grip");
+    ASSERT_NE(grip, nullptr);
+    EXPECT_NEAR(grip->transform.LocalPosition().x, 0, 1e-3f);
+}
+
+TEST_F(PlayerOptionsInLevel, TheButtonSchemeKeepsTheSteeringButtons) {
+    PlayerOptions::SetScheme(ControlScheme::TouchButtons);
+    StartLevel();
+    EXPECT_NE(FindUnder(*gm().GameUi, "Left"), nullptr);
+    EXPECT_EQ(FindUnder(*gm().GameUi, "Steering Wheel"), nullptr);
+}
+
+TEST_F(PlayerOptionsInLevel, ReboundKeysDriveTheCar) {
+    PlayerOptions::SetBinding(engine::vehicle::DriveAction::Accelerate, 0, engine::Key::I);
+    StartLevel();
+    auto* car = gm().myCar->GetComponent<engine::vehicle::CarController>();
+    world.input.QueueKey(engine::Key::I, true);
+    StepFrames(1);
+    EXPECT_EQ(car->Controls().Read(world).throttle, 1);
+    world.input.QueueKey(engine::Key::I, false);
+    world.input.QueueKey(engine::Key::W, true);
+    StepFrames(1);
+    EXPECT_EQ(car->Controls().Read(world).throttle, 0);
+}
+
+TEST_F(PlayerOptionsInLevel, TheComfortSettingKeepsTheChaseViewSteady) {
+    struct Case {
+        bool shake;
+        float scale;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        SCOPED_TRACE(c.shake);
+        PlayerOptions::SetCameraShake(c.shake);
+        StartLevel();
+        ASSERT_TRUE(gm().rccCam.IsValid());
+        EXPECT_EQ(gm().rccCam->shakeScale, c.scale);
+        gm().rccCam->Shake(0.3f, 0.5f);
+        EXPECT_EQ(gm().rccCam->ShakeAmplitude() > 0, c.shake);
+    }
+}
+
+}  // namespace

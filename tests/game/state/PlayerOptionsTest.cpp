@@ -1,0 +1,129 @@
+// The player's options in the store: their defaults, what they set in the driving settings, keys
+// rebound and read back, nonsense in the store read as the default, and only keys of their own.
+#include "game/state/PlayerOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/render/DisplayMode.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::Key;
+using engine::store::PreferenceStore;
+using engine::store::Prefs;
+using engine::vehicle::ControlSettings;
+using engine::vehicle::DriveAction;
+using game::ControlScheme;
+using game::PlayerOptions;
+
+class PlayerOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PreferenceStore::SetCurrent(PreferenceStore::OpenInMemory()); }
+    void TearDown() override { PreferenceStore::SetCurrent(nullptr); }
+};
+
+TEST_F(PlayerOptionsTest, AbsentOptionsReadAsKeyboardShakeOnWindowedAndTheDefaultKeys) {
+    EXPECT_EQ(PlayerOptions::Scheme(), ControlScheme::Keyboard);
+    EXPECT_TRUE(PlayerOptions::CameraShake());
+    EXPECT_FALSE(PlayerOptions::FullScreen());
+    EXPECT_EQ(PlayerOptions::Bindings().keys, engine::vehicle::KeyBindings::Defaults().keys);
+}
+
+struct SchemeCase {
+    ControlScheme scheme;
+    int controlType;
+    bool wheel;
+};
+void PrintTo(const SchemeCase& c, std::ostream* os) { *os << static_cast<int>(c.scheme); }
+
+class PlayerOptionsSchemeTest : public PlayerOptionsTest, public testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(PlayerOptionsSchemeTest, TheSchemeSetsTheDrivingSettings) {
+    const SchemeCase& c = GetParam();
+    PlayerOptions::SetScheme(c.scheme);
+    EXPECT_EQ(PlayerOptions::Scheme(), c.scheme);
+    ControlSettings settings;
+    settings.selectedToolbarIndex = 1;
+    PlayerOptions::ApplyControls(settings);
+    EXPECT_EQ(settings.controlType, c.controlType);
+    EXPECT_EQ(settings.TouchWheel(), c.wheel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, PlayerOptionsSchemeTest,
+                         testing::Values(SchemeCase{ControlScheme::Keyboard, ControlSettings::kKeyboard, false},
+                                         SchemeCase{ControlScheme::Gamepad, ControlSettings::kGamepad, false},
+                                         SchemeCase{ControlScheme::TouchButtons, ControlSettings::kMobile, false},
+                                         SchemeCase{ControlScheme::TouchWheel, ControlSettings::kMobile, true}));
+
+TEST_F(PlayerOptionsTest, SwitchesAndSchemeAreStoredUnderTheirOwnKeysOnly) {
+    Prefs::SetString("vehicleUnlocked", "1000000000");
+    Prefs::SetInt("totalCoins", 250);
+    PlayerOptions::SetScheme(ControlScheme::TouchWheel);
+    PlayerOptions::SetCameraShake(false);
+    PlayerOptions::SetFullScreen(true);
+    PlayerOptions::SetBinding(DriveAction::Accelerate, 0, Key::I);
+    EXPECT_EQ(Prefs::GetInt("optControlScheme"), 3);
+    EXPECT_EQ(Prefs::GetInt("optCameraShake"), 0);
+    EXPECT_EQ(Prefs::GetInt("optFullScreen"), 1);
+    EXPECT_EQ(Prefs::GetString("optKey.Accelerate.0"), "I");
+    EXPECT_FALSE(PlayerOptions::CameraShake());
+    EXPECT_TRUE(PlayerOptions::FullScreen());
+    // The progress and sound keys are as they were, and none of the others appeared.
+    EXPECT_EQ(Prefs::GetString("vehicleUnlocked"), "1000000000");
+    EXPECT_EQ(Prefs::GetInt("totalCoins"), 250);
+    for (const char* key : {"music", "sound", "levelUnlocked", "firstTime", "ratedone", "sharedone"})
+        EXPECT_FALSE(Prefs::HasKey(key)) << key;
+}
+
+TEST_F(PlayerOptionsTest, ReboundKeysReadBackAndATakenKeyIsStoredWhereItWasTaken) {
+    PlayerOptions::SetBinding(DriveAction::Handbrake, 0, Key::S);
+    auto b = PlayerOptions::Bindings();
+    EXPECT_EQ(b.Get(DriveAction::Handbrake, 0), Key::S);
+    EXPECT_EQ(b.Get(DriveAction::Reverse, 0), Key::Unknown);
+    EXPECT_EQ(Prefs::GetString("optKey.Reverse.0"), "");
+    EXPECT_EQ(Prefs::GetString("optKey.Reverse.1"), "Down");
+
+    ControlSettings settings;
+    PlayerOptions::ApplyControls(settings);
+    EXPECT_EQ(settings.keys.Get(DriveAction::Handbrake, 0), Key::S);
+
+    PlayerOptions::ResetBindings();
+    EXPECT_EQ(PlayerOptions::Bindings().keys, engine::vehicle::KeyBindings::Defaults().keys);
+}
+
+TEST_F(PlayerOptionsTest, NonsenseInTheStoreReadsAsTheDefaultAndIsLogged) {
+    testing_support::LogCapture log;
+    Prefs::SetInt("optControlScheme", 9);
+    Prefs::SetInt("optCameraShake", 7);
+    Prefs::SetInt("optFullScreen", -1);
+    Prefs::SetString("optKey.SteerLeft.0", "Joystick");
+    // Edited by hand: two actions on one key; the earlier one keeps it.
+    Prefs::SetString("optKey.Handbrake.0", "W");
+    EXPECT_EQ(PlayerOptions::Scheme(), ControlScheme::Keyboard);
+    EXPECT_TRUE(PlayerOptions::CameraShake());
+    EXPECT_FALSE(PlayerOptions::FullScreen());
+    const auto b = PlayerOptions::Bindings();
+    EXPECT_EQ(b.Get(DriveAction::SteerLeft, 0), Key::A);
+    EXPECT_EQ(b.Get(DriveAction::Accelerate, 0), Key::W);
+    EXPECT_EQ(b.Get(DriveAction::Handbrake, 0), Key::Unknown);
+    EXPECT_GE(log.CountAtLeast(spdlog::level::warn), 4u);
+    EXPECT_TRUE(log.Contains("Joystick"));
+}
+
+TEST_F(PlayerOptionsTest, ChoosingFullScreenStoresItAndAsksTheWindow) {
+    engine::render::DisplayMode::TakeRequest();
+    PlayerOptions::ChooseFullScreen(true);
+    EXPECT_TRUE(PlayerOptions::FullScreen());
+    EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(true));
+    PlayerOptions::ChooseFullScreen(false);
+    EXPECT_FALSE(PlayerOptions::FullScreen());
+    EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(false));
+}
+
+}  // namespace
