@@ -17,6 +17,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
@@ -25,6 +26,7 @@
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
+#include "game/state/PlayerOptions.h"
 #include "game/state/RunReport.h"
 
 namespace app {
@@ -82,7 +84,8 @@ bool Application::OpenWindow() {
     engine::render::WindowDesc desc;
     desc.width = options_.width;
     desc.height = options_.height;
-    desc.fullScreen = options_.fullscreen;
+    // The player's choice from the settings page, unless the command line names a mode.
+    desc.fullScreen = options_.fullscreen || (!options_.windowed && game::PlayerOptions::FullScreen());
     // A rate of the tester's own is kept by the loop alone (0: as fast as frames can be drawn).
     desc.vsync = !options_.maxFps;
     window_ = engine::render::Window::Create(desc);
@@ -111,6 +114,7 @@ bool Application::OpenWindow() {
         }
         engine::log::Get("App").info("no display: drawing off screen");
     }
+    engine::render::DisplayMode::Report(window_->IsFullScreen());
     windowOpened_ = std::chrono::steady_clock::now();
     // On a desktop, losing focus stands for going to the background.
     window_->onFocusChanged = [this](bool focused) {
@@ -158,6 +162,7 @@ int Application::Run() {
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
 
     AddSystems();
+    game::PlayerOptions::ApplyControls();
     if (options_.controls) engine::vehicle::ControlSettings::Shared().controlType = *options_.controls;
     game::GameSetup setup;
     setup.level = options_.level;
@@ -206,6 +211,14 @@ void Application::RunWindowed() {
         pacer.FrameStarted(seconds(start - loopStart));
         const engine::render::WindowEvents events = window_->PollEvents(world_->input);
         if (events.quit) break;
+        // The settings page asks for full screen or a window.
+        if (const auto fullScreen = engine::render::DisplayMode::TakeRequest()) {
+            window_->SetFullScreen(*fullScreen);
+            engine::render::DisplayMode::Report(window_->IsFullScreen());
+            const auto size = window_->Size();
+            ui_->SetScreenSize(size.x, size.y);
+            gl_->Invalidate();
+        }
         if (events.resized) {
             const auto size = window_->Size();
             ui_->SetScreenSize(size.x, size.y);
