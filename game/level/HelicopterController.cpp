@@ -10,7 +10,7 @@ void HelicopterController::FixedUpdate() {
     if (GameManager* gm = GameManager::_instance(); gm && gm->myCar) myPlayer = &gm->myCar->transform;
 }
 
-void HelicopterController::Update() {
+void HelicopterController::LateUpdate() {
     if (myPlayer) transform().SetPosition(myPlayer->Position() + engine::Vec3(xOffSet, yOffSet, zOffSet));
 }
 

@@ -15,7 +15,8 @@ public:
 
 protected:
     void FixedUpdate() override;
-    void Update() override;
+    // Late in the frame, after the physics has placed the car where it is drawn.
+    void LateUpdate() override;
 };
 
 }  // namespace game

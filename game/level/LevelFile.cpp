@@ -9,11 +9,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WedgeCollider.h"
 #include "engine/render/Camera.h"
+#include "game/level/BirdsController.h"
+#include "game/level/BirdsPathContainer.h"
 #include "game/level/CamLookAt.h"
 #include "game/level/CameraEffect.h"
 #include "game/level/ContentReader.h"
 #include "game/level/FinishEffect.h"
+#include "game/level/HelicopterController.h"
 #include "game/level/IntroCamAnim.h"
+#include "game/level/MaterialOffSet.h"
+#include "game/level/MoveDummy.h"
 #include "game/level/VehicleGetDownChecker.h"
 
 namespace game {
@@ -123,6 +128,50 @@ LevelFog Fog(const ContentNode& n) {
     return fog;
 }
 
+LevelActors Actors(const ContentNode& n) {
+    n.AllowKeys({"helicopter", "flocks", "signs", "scrolls"});
+    LevelActors actors;
+    if (auto h = n.Get("helicopter")) {
+        h->AllowKeys({"offset"});
+        actors.helicopter = h->VectorOr("offset", Vec3(10));
+    }
+    if (auto list = n.Get("flocks"))
+        for (const ContentNode& f : list->Items()) {
+            f.AllowKeys({"waypoints", "volume", "birds", "smooth", "color"});
+            LevelFlock flock;
+            // A path needs a waypoint; a loop worth flying needs two.
+            for (const ContentNode& w : f.Need("waypoints").Items(2)) flock.waypoints.push_back(w.Vector());
+            if (auto v = f.Get("volume")) flock.volume = v->Number(2, 100);
+            if (auto b = f.Get("birds")) flock.birds = b->Integer(1, 12);
+            if (auto v = f.Get("smooth")) flock.smooth = v->Number(0.01f, 2);
+            if (auto c = f.Get("color")) flock.color = c->Colour();
+            actors.flocks.push_back(std::move(flock));
+        }
+    if (auto list = n.Get("signs"))
+        for (const ContentNode& sign : list->Items()) {
+            sign.AllowKeys({"position", "color"});
+            LevelItem item = Item(LevelPart::Sign, "Sign");
+            item.position = sign.Need("position").Vector();
+            if (auto c = sign.Get("color")) item.color = c->Colour();
+            actors.signs.push_back(item);
+        }
+    if (auto list = n.Get("scrolls"))
+        for (const ContentNode& sc : list->Items()) {
+            sc.AllowKeys({"kind", "size", "position", "speed", "axis", "tiles", "color"});
+            LevelItem item = Item(LevelPart::Scroll, "");
+            item.material = sc.Need("kind").OneOf({"water", "clouds"});
+            item.name = item.material == "water" ? "Scrolling Water" : "Scrolling Clouds";
+            item.size = sc.Need("size").Size();
+            item.position = sc.Need("position").Vector();
+            item.scrollSpeed = sc.Has("speed") ? sc.Need("speed").Number(-10, 10) : 0.2f;
+            item.scrollAlongY = sc.Has("axis") && sc.Need("axis").OneOf({"x", "y"}) == "y";
+            if (auto t = sc.Get("tiles")) item.tiles = t->Number(0.01f, 1000);
+            if (auto c = sc.Get("color")) item.color = c->Colour();
+            actors.scrolls.push_back(item);
+        }
+    return actors;
+}
+
 }  // namespace
 
 void LevelFogSettings::Start() {
@@ -138,7 +187,7 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
     const ContentNode root = ContentNode::Root(json, name);
     root.AllowKeys({"name", "gameType", "isJumpStatic", "start", "pieces", "triggers", "stars", "effectCams",
                     "cameraEffects", "intro", "levelTarget", "finishEffects", "getDownVehicles", "getDownChecker",
-                    "drivingLine", "sky", "fogColor", "fog"});
+                    "drivingLine", "sky", "fogColor", "fog", "actors"});
     LevelDesc level;
     level.file = name;
     level.name = root.Has("name") ? root.Need("name").String() : name;
@@ -223,6 +272,7 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
         level.fogColor = n->Colour();
     }
     if (auto n = root.Get("fog")) level.fog = Fog(*n);
+    if (auto n = root.Get("actors")) level.actors = Actors(*n);
     return level;
 }
 
@@ -347,8 +397,74 @@ GameObject* LevelFile::Build(engine::World& world, const LevelDesc& level, const
             o->AddComponent<VehicleGetDownChecker>();
             decorate(*o, *level.getDownChecker);
         }
+        BuildActors(world, level, *root, make, decorate, volume, options);
     });
     return root;
+}
+
+template <class Make, class Decorate, class Volume>
+void LevelFile::BuildActors(engine::World& world, const LevelDesc& level, GameObject& root, Make& make,
+                            Decorate& decorate, Volume& volume, const BuildOptions& options) {
+    const LevelActors& actors = level.actors;
+    if (actors.helicopter) {
+        LevelItem item = Item(LevelPart::Helicopter, "Helicopter");
+        item.position = level.start.position + *actors.helicopter;
+        GameObject* o = make(item, &root);
+        auto* heli = o->AddComponent<HelicopterController>();
+        heli->xOffSet = actors.helicopter->x;
+        heli->yOffSet = actors.helicopter->y;
+        heli->zOffSet = actors.helicopter->z;
+        heli->followPlayer = true;
+        decorate(*o, item);
+    }
+    for (size_t f = 0; f < actors.flocks.size(); ++f) {
+        const LevelFlock& flock = actors.flocks[f];
+        GameObject* path = world.CreateObject("Bird Path " + std::to_string(f + 1), &root);
+        auto* container = path->AddComponent<BirdsPathContainer>();
+        for (size_t w = 0; w < flock.waypoints.size(); ++w) {
+            LevelItem item = Item(LevelPart::BirdWaypoint, "Waypoint " + std::to_string(w + 1), "birdpath");
+            item.position = flock.waypoints[w];
+            item.size = Vec3(flock.volume);
+            decorate(*volume(item, path), item);
+        }
+        // The birds start strung out along the leg into waypoint 1, a few metres apart, each a little
+        // faster or slower than the flock's pace so they stay strung out.
+        const Vec3 first = flock.waypoints.front(), last = flock.waypoints.back();
+        const Vec3 along = glm::length(first - last) > 1e-3f ? glm::normalize(first - last) : Vec3(0, 0, 1);
+        const Vec3 side = glm::length(glm::cross(Vec3(0, 1, 0), along)) > 1e-3f
+                              ? glm::normalize(glm::cross(Vec3(0, 1, 0), along))
+                              : Vec3(1, 0, 0);
+        for (int b = 0; b < flock.birds; ++b) {
+            LevelItem item = Item(LevelPart::Bird, "Bird " + std::to_string(f + 1) + "." + std::to_string(b + 1));
+            const float k = static_cast<float>(b);
+            item.position = first - along * (flock.volume + 6 * k) + side * ((b % 2 ? 1.0f : -1.0f) * 2.5f * k) +
+                            Vec3(0, (b % 3) - 1.0f, 0);
+            item.color = flock.color;
+            GameObject* o = make(item, &root);
+            o->transform.SetRotation(engine::math::LookRotation(along));
+            auto* bird = o->AddComponent<BirdsController>();
+            bird->pathContainer = container;
+            bird->smooth = flock.smooth * (1.0f + 0.12f * (static_cast<float>((b * 7) % 5) - 2.0f) / 2.0f);
+            // Sensed by its waypoints, never in the car's way.
+            auto* body = o->AddComponent<engine::physics::Rigidbody>();
+            body->sensedOnly = true;
+            o->AddComponent<engine::physics::BoxCollider>()->size = Vec3(0.8f);
+            decorate(*o, item);
+        }
+    }
+    for (const LevelItem& sign : actors.signs) {
+        GameObject* o = make(sign, &root);
+        if (options.carCam) o->AddComponent<MoveDummy>()->target = &options.carCam->transform;
+        else o->AddComponent<MoveDummy>();
+        decorate(*o, sign);
+    }
+    for (const LevelItem& sc : actors.scrolls) {
+        GameObject* o = make(sc, &root);
+        auto* offset = o->AddComponent<MaterialOffSet>();
+        offset->ScrollSpeed = sc.scrollSpeed;
+        offset->axis = sc.scrollAlongY ? OffSetAxis::y : OffSetAxis::x;
+        decorate(*o, sc);
+    }
 }
 
 GameObject* LevelFile::Load(engine::World& world, const std::string& path, const std::string& name,

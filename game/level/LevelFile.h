@@ -36,6 +36,11 @@ enum class LevelPart {
     FinishEffectPoint,
     GetDownVehicle,
     GetDownChecker,
+    Helicopter,
+    Bird,
+    BirdWaypoint,
+    Sign,
+    Scroll,
 };
 
 // One object of a level; the fields a part does not use keep their defaults.
@@ -54,6 +59,26 @@ struct LevelItem {
     float fieldOfView = 60;  // effect cameras
     bool lookAtCar = false;  // effect cameras
     int triggerValue = 0;    // camera-effect volumes
+    float scrollSpeed = 0;   // scrolling surfaces: texture repeats per second
+    bool scrollAlongY = false;
+    float tiles = 1;  // scrolling surfaces: texture repeats across the surface
+};
+
+// A flock: birds that share one looping path of waypoints, each in a trigger volume.
+struct LevelFlock {
+    std::vector<engine::Vec3> waypoints;
+    float volume = 14;  // side of each waypoint's volume, metres
+    int birds = 3;
+    float smooth = 0.1f;  // share of the way a bird closes per second (varied a little per bird)
+    Color32 color{70, 74, 88, 255};
+};
+
+// The level's life: none of it takes part in the rules of a run.
+struct LevelActors {
+    std::optional<engine::Vec3> helicopter;  // its offset from the car
+    std::vector<LevelFlock> flocks;
+    std::vector<LevelItem> signs;    // turn to face the camera
+    std::vector<LevelItem> scrolls;  // water and cloud surfaces whose texture drifts
 };
 
 struct LevelFog {
@@ -81,6 +106,7 @@ struct LevelDesc {
     std::optional<engine::render::SkyMaterial> sky;
     Color32 fogColor;
     std::optional<LevelFog> fog;
+    LevelActors actors;
 };
 
 // The level's own fog, applied on its first frame (the scene's fog otherwise).
@@ -121,6 +147,12 @@ public:
     // Read, then Build; nullptr when the file was refused.
     static engine::GameObject* Load(engine::World& world, const std::string& path, const std::string& name,
                                     const BuildOptions& options = {});
+
+private:
+    // The helicopter, the flocks and their paths, the signs and the scrolling surfaces.
+    template <class Make, class Decorate, class Volume>
+    static void BuildActors(engine::World& world, const LevelDesc& level, engine::GameObject& root, Make& make,
+                            Decorate& decorate, Volume& volume, const BuildOptions& options);
 };
 
 }  // namespace game

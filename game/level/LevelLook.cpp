@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TextureGen.h"
+#include "game/level/ActorModels.h"
+#include "game/level/MeshDisabler.h"
 
 namespace game {
 
@@ -110,6 +112,11 @@ LevelLook::LevelLook() {
     park_->transparent = true;
     vehicleCabin_ = Make("Target Glass", {0.16f, 0.2f, 0.28f, 1}, nullptr, 0.9f);
     tyre_ = Make("Tyre", {0.07f, 0.07f, 0.08f, 1}, nullptr, 0.05f);
+    marker_ = Make("Marker", {1.0f, 0.3f, 0.9f, 0.35f});
+    marker_->unlit = true;
+    marker_->transparent = true;
+    water_ = TG::Water(128, {0.05f, 0.30f, 0.52f, 1}, {0.14f, 0.52f, 0.72f, 1}, 41);
+    clouds_ = TG::Clouds(128, 43, 0.55f);
 }
 
 const render::MaterialPtr& LevelLook::Material(const std::string& kind) const {
@@ -148,10 +155,40 @@ void LevelLook::Decorate(engine::World& world, GameObject& o, const LevelItem& i
             break;
         }
         case LevelPart::Trigger:
-            if (item.tag == "Park")
+            if (item.tag == "Park") {
                 add(child("Park Marking", {0, -item.size.y / 2 + 0.03f, 0}),
                     render::Mesh::Box({item.size.x, 0.04f, item.size.z}), park_);
+                break;
+            }
+            [[fallthrough]];
+        case LevelPart::CameraEffectVolume:
+            // The volume as the designer sees it while building; hidden when the level plays.
+            add(o, render::Mesh::Box(item.size), marker_);
+            o.AddComponent<MeshDisabler>();
             break;
+        case LevelPart::BirdWaypoint: add(o, render::Mesh::Sphere(item.size.x * 0.5f, 10, 6), marker_); break;
+        case LevelPart::Helicopter: ActorModels::Helicopter(world, o); break;
+        case LevelPart::Bird:
+            ActorModels::Bird(world, o, item.color ? item.color->ToVec4() : Vec4(0.3f, 0.3f, 0.35f, 1));
+            break;
+        case LevelPart::Sign:
+            ActorModels::Sign(world, o, item.color ? item.color->ToVec4() : Vec4(0.12f, 0.5f, 0.95f, 1));
+            break;
+        case LevelPart::Scroll: {
+            const bool clouds = item.material == "clouds";
+            const Vec4 tint = item.color ? item.color->ToVec4() : Vec4(1);
+            auto m = render::Material::Make(tint, clouds ? clouds_ : water_);
+            m->name = clouds ? "Drifting Clouds" : "Flowing Water";
+            // Square repeats whatever the surface's shape.
+            m->mainTextureScale = {item.tiles, item.tiles * item.size.z / item.size.x};
+            m->unlit = clouds;
+            m->transparent = clouds || tint.a < 1;
+            m->specular = clouds ? 0 : 0.8f;
+            m->shininess = 50;
+            auto* r = o.AddComponent<render::MeshRenderer>(render::Mesh::Plane(item.size.x, item.size.z, 4), m);
+            r->castShadows = false;
+            break;
+        }
         case LevelPart::LevelTarget: {
             // A green arrow pointing down at the goal, turning slowly.
             GameObject& a = child("Goal Arrow", {0, 2.5f, 0});

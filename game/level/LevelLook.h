@@ -42,7 +42,8 @@ public:
 private:
     std::map<std::string, engine::render::MaterialPtr> materials_;
     std::map<std::string, float> tile_;  // metres per texture repeat, per kind
-    engine::render::MaterialPtr star_, beacon_, park_, vehicleCabin_, tyre_;
+    engine::render::MaterialPtr star_, beacon_, park_, vehicleCabin_, tyre_, marker_;
+    engine::render::TexturePtr water_, clouds_;  // seamless, for scrolling surfaces
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
+#include "game/level/MaterialOffSet.h"
+#include "game/scenes/Landscape.h"
 
 namespace game {
 
@@ -29,17 +31,6 @@ constexpr float kCenterX = 40, kCenterZ = 300;
 
 float Random(uint32_t i, uint32_t salt) {
     return static_cast<float>(render::TextureGen::Hash(i, salt, 0xca7) % 10000u) / 10000.0f;
-}
-
-// A mesa: an irregular outline pushed up from the floor, flat on top.
-render::MeshPtr Mesa(uint32_t seed, int corners) {
-    std::vector<Vec2> outline;
-    for (int k = 0; k < corners; ++k) {
-        const float a = static_cast<float>(k) / static_cast<float>(corners) * 6.2831853f;
-        const float r = 0.7f + 0.3f * Random(seed * 16 + static_cast<uint32_t>(k), 3);
-        outline.push_back({std::sin(a) * r, std::cos(a) * r});
-    }
-    return render::Mesh::Extrude(outline, 1);
 }
 
 }  // namespace
@@ -82,8 +73,10 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
     add("Canyon Floor", render::Mesh::Plane(8000, 8000, 8), sand)
         ->transform.SetPosition({kCenterX, kFloorLevel, kCenterZ});
 
-    // A river winding along the canyon floor, under the course.
-    auto river = render::Material::Make({0.22f, 0.46f, 0.58f, 1});
+    // A river winding along the canyon floor, under the course, flowing.
+    auto river = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Water(64, {0.14f, 0.36f, 0.46f, 1}, {0.26f, 0.54f, 0.62f, 1}, 33, 4));
+    river->mainTextureScale = {2, 2};
     river->specular = 0.9f;
     river->shininess = 60;
     auto water = std::make_shared<render::Mesh>();
@@ -98,28 +91,36 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
                                              yaw, Vec3(0, 1, 0)),
                                  {34, 1, 104}));
     }
-    add("River", water, river);
+    auto* flow = add("River", water, river)->AddComponent<MaterialOffSet>();
+    flow->ScrollSpeed = 0.08f;
+    flow->axis = OffSetAxis::y;
 
-    // Banded rock: horizontal strata run round the mesas' sides.
-    auto rock = render::Material::Make(
-        {1, 1, 1, 1}, render::TextureGen::Stripes(64, 5, {0.72f, 0.34f, 0.22f, 1}, {0.86f, 0.52f, 0.32f, 1}, false));
+    // Banded mesas, each in three versions for the detail switch ("High n", "Medium n", "Low n"): strata
+    // in the vertex colours run round their cliffs. Near ones stand clear of the course; far ones make
+    // the skyline.
+    auto rock = render::Material::Make({1, 1, 1, 1},
+                                       render::TextureGen::Noise(64, {0.82f, 0.80f, 0.80f, 1}, {1, 1, 1, 1}, 37, 8, 3));
+    rock->mainTextureScale = {10, 10};
     rock->specular = 0.04f;
-    auto mesas = std::make_shared<render::Mesh>();
+    const Vec4 strata[] = {
+        {0.70f, 0.33f, 0.21f, 1}, {0.86f, 0.53f, 0.33f, 1}, {0.78f, 0.42f, 0.26f, 1}, {0.92f, 0.66f, 0.44f, 1}};
     for (uint32_t i = 0; i < 34; ++i) {
         const float a = static_cast<float>(i) / 34 * 6.2831853f + Random(i, 1) * 0.2f;
-        // Near ones stand clear of the course; far ones make the skyline.
-        const float r = (i % 3 == 0 ? 260 : 480) + Random(i, 2) * 900;
+        const float r = (i % 3 == 0 ? 230 : 480) + Random(i, 2) * 900;
         const float width = 50 + Random(i, 4) * 130;
         const float height = 40 + Random(i, 5) * (i % 4 == 0 ? 140 : 80);
+        render::TerrainDesc desc;
+        desc.seed = 300 + i;
+        desc.profile = render::TerrainDesc::Profile::Mesa;
+        desc.size = {width, width * (0.6f + Random(i, 7) * 0.6f)};
+        desc.height = height;
+        desc.skirt = 4;
+        desc.bands.clear();
+        for (int b = 0; b < 7; ++b)
+            desc.bands.push_back({static_cast<float>(b) / 7.0f, strata[(static_cast<uint32_t>(b) + i) % 4]});
         const Vec3 base{kCenterX + std::sin(a) * r * 1.3f, kFloorLevel, kCenterZ + std::cos(a) * r};
-        // Extrude builds along Z: stand it up (Z to Y) and stretch to the mesa's size.
-        Mat4 t = glm::translate(Mat4(1.0f), base + Vec3(0, height / 2, 0));
-        t = glm::rotate(t, Random(i, 6) * 6.28f, Vec3(0, 1, 0));
-        t = glm::scale(t, {width, height, width * (0.6f + Random(i, 7) * 0.6f)});
-        t = glm::rotate(t, -1.5707963f, Vec3(1, 0, 0));
-        mesas->Append(*Mesa(i, 9), t);
+        AddLandscape(world, root, i, desc, base, Random(i, 6) * 360, rock);
     }
-    add("Mesas", mesas, rock);
     return root;
 }
 

@@ -11,7 +11,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TerrainMesh.h"
 #include "engine/render/TextureGen.h"
+#include "game/level/MaterialOffSet.h"
+#include "game/scenes/Landscape.h"
 
 namespace game {
 
@@ -33,6 +36,8 @@ float Random(uint32_t i, uint32_t salt) {
 Mat4 At(const Vec3& p, const Vec3& scale, float yaw = 0) {
     return glm::scale(glm::rotate(glm::translate(Mat4(1.0f), p), glm::radians(yaw), Vec3(0, 1, 0)), scale);
 }
+
+constexpr uint32_t kIslands = 24;
 
 }  // namespace
 
@@ -66,33 +71,41 @@ GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
         return o;
     };
 
-    // The sea: rippled blue, glossy, big enough that its edge is always lost in the haze.
+    // The sea: rippled blue, glossy, drifting slowly, big enough that its edge is always lost in the haze.
     auto sea = render::Material::Make(
-        {1, 1, 1, 1}, render::TextureGen::Noise(128, {0.07f, 0.33f, 0.58f, 1}, {0.16f, 0.50f, 0.74f, 1}, 21, 16, 3));
-    sea->mainTextureScale = {60, 60};
+        {1, 1, 1, 1}, render::TextureGen::Water(128, {0.06f, 0.30f, 0.55f, 1}, {0.15f, 0.48f, 0.72f, 1}, 21, 8));
+    sea->mainTextureScale = {80, 80};
     sea->specular = 0.9f;
     sea->shininess = 60;
-    add("Sea", render::Mesh::Plane(8000, 8000, 8), sea)->transform.SetPosition({kCenterX, kSeaLevel, kCenterZ});
+    GameObject* seaObj = add("Sea", render::Mesh::Plane(8000, 8000, 8), sea);
+    seaObj->transform.SetPosition({kCenterX, kSeaLevel, kCenterZ});
+    auto* drift = seaObj->AddComponent<MaterialOffSet>();
+    drift->ScrollSpeed = 0.02f;
+    drift->axis = OffSetAxis::y;
 
-    // Islands on a ring around the course: a green hill on a sandy shore, merged into two meshes.
-    auto grass = render::Material::Make(
-        {1, 1, 1, 1}, render::TextureGen::Noise(64, {0.24f, 0.50f, 0.22f, 1}, {0.40f, 0.66f, 0.28f, 1}, 23, 6, 3));
-    grass->specular = 0.05f;
-    auto sand = render::Material::Make({0.93f, 0.86f, 0.66f, 1});
-    sand->specular = 0.05f;
-    auto hills = std::make_shared<render::Mesh>(), shores = std::make_shared<render::Mesh>();
-    auto dome = render::Mesh::Sphere(1, 16, 8);
-    auto disc = render::Mesh::Cylinder(1, 1, 20);
-    for (uint32_t i = 0; i < 22; ++i) {
-        const float a = static_cast<float>(i) / 22 * 6.2831853f + Random(i, 1) * 0.25f;
-        const float r = 420 + Random(i, 2) * 1100;
-        const float size = 60 + Random(i, 3) * 160, height = size * (0.35f + Random(i, 4) * 0.5f);
-        const Vec3 p{kCenterX + std::sin(a) * r, kSeaLevel, kCenterZ + std::cos(a) * r};
-        hills->Append(*dome, At(p, {size, height, size * (0.7f + Random(i, 5) * 0.5f)}, a * 57.3f));
-        shores->Append(*disc, At(p, {size * 1.18f, 2.0f, size * (0.7f + Random(i, 5) * 0.5f) * 1.18f}, a * 57.3f));
+    // Islands around the course, each in three versions for the detail switch ("High n", "Medium n",
+    // "Low n"): hills on sandy shores, with rock at their tops. A few stand close to the decks.
+    auto ground = render::Material::Make(
+        {1, 1, 1, 1}, render::TextureGen::Noise(64, {0.80f, 0.80f, 0.80f, 1}, {1, 1, 1, 1}, 23, 6, 3));
+    ground->mainTextureScale = {12, 12};
+    ground->specular = 0.05f;
+    for (uint32_t i = 0; i < kIslands; ++i) {
+        const bool near = i < 6;
+        const float a = static_cast<float>(i) / static_cast<float>(near ? 6 : kIslands - 6) * 6.2831853f +
+                        Random(i, 1) * 0.25f + (near ? 0.4f : 0.0f);
+        const float r = near ? 230 + Random(i, 2) * 120 : 420 + Random(i, 2) * 1100;
+        render::TerrainDesc desc;
+        desc.seed = 100 + i;
+        const float size = near ? 70 + Random(i, 3) * 60 : 90 + Random(i, 3) * 220;
+        desc.size = {size, size * (0.7f + Random(i, 5) * 0.5f)};
+        desc.height = size * (0.25f + Random(i, 4) * 0.35f);
+        desc.bands = {{0, {0.93f, 0.86f, 0.64f, 1}},
+                      {0.1f, {0.33f, 0.60f, 0.26f, 1}},
+                      {0.45f, {0.25f, 0.49f, 0.22f, 1}},
+                      {0.78f, {0.55f, 0.52f, 0.46f, 1}}};
+        const Vec3 at{kCenterX + std::sin(a) * r * (near ? 0.6f : 1.0f), kSeaLevel, kCenterZ + std::cos(a) * r};
+        AddLandscape(world, root, i, desc, at, a * 57.3f, ground);
     }
-    add("Islands", hills, grass);
-    add("Shores", shores, sand);
 
     // Clouds drifting well below the decks: they say how high the track is.
     auto cloud = render::Material::Make({1, 1, 1, 0.82f});
