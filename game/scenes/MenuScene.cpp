@@ -16,21 +16,26 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
+#include "game/frontend/ButtonTouchFeel.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/GameSceneName.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/Menu.h"
+#include "game/frontend/MoveMe.h"
 #include "game/frontend/PageHandler.h"
+#include "game/frontend/Pingpong.h"
 #include "game/frontend/RotateCar.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Widgets.h"
 #include "game/level/CarModel.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LevelLocks.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -49,12 +54,19 @@ namespace render = engine::render;
 
 namespace {
 
-// Every menu button says it was pressed (the level buttons' own handler plays the click).
+// Every menu button bounces and clicks when touched (the level buttons' own handler plays the click).
 Button* Clicky(Button* button) {
-    button->onClick.AddListener([&w = button->world()] {
-        if (SoundManager* sound = SoundManager::Instance(w)) sound->PlaySound(0);
-    });
+    button->gameObject().AddComponent<ButtonTouchFeel>();
     return button;
+}
+
+// Each time the page is shown it fades in and `slide` comes in from the left, one after another.
+void Entrance(GameObject* page, std::initializer_list<GameObject*> slide) {
+    page->AddComponent<engine::ui::CanvasGroup>();
+    auto* move = page->AddComponent<MoveMe>();
+    for (GameObject* o : slide) move->button.emplace_back(o);
+    move->fadeType = eFadeType::fade_in;
+    move->fadingDuration = 0.35f;
 }
 
 GameObject* FullPage(GameObject* parent, const char* name) {
@@ -83,8 +95,7 @@ Text* CoinBadge(GameObject* parent, Anchor anchor, Vec2 position) {
 
 // A header ribbon across the top of a page.
 void Ribbon(GameObject* page, const char* title, ButtonColor color) {
-    Image* header = Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::HeaderFace(),
-                                       Theme::BaseColor(color));
+    Image* header = Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::ButtonFace(color));
     header->raycastTarget = false;
     Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
 }
@@ -101,46 +112,75 @@ void Slot(GameObject* page, const char* name, Anchor anchor, Vec2 position, Vec2
 
 // --- the main menu ------------------------------------------------------------------------------
 
+// A band of soft clouds along the bottom edge, wide enough for a 21:9 screen.
+void CloudBand(GameObject* page) {
+    GameObject* band = &Widgets::MakeRect(page, "Clouds", Anchor::StretchBottom, {0, 0}, {0, 200})->gameObject();
+    const auto puff = ShapeArt::Circle(260, Vec4(1, 1, 1, 0.95f), Vec4(0.86f, 0.92f, 1.0f, 0.95f));
+    for (int i = 0; i < 16; ++i) {
+        const float d = 190.0f + static_cast<float>((i * 37) % 90);
+        const float x = static_cast<float>(i) * 118.0f - 40, y = -d * 0.45f + static_cast<float>((i * 53) % 40);
+        Widgets::MakeImage(band, "Puff", Anchor::BottomLeft, {x, y}, {d, d}, puff)->raycastTarget = false;
+    }
+}
+
 // Returns the settings button.
 Button* BuildMainMenu(GameObject* page, PageHandler* pages) {
     Backdrop(page, 0x5CC8FF, 0x1E5BD8);
-    // Soft light discs behind the title: depth without art files.
+    // Soft light discs behind the hero car: depth without art files.
     for (int i = 0; i < 3; ++i) {
-        const float d = 520.0f - static_cast<float>(i) * 130;
-        Image* glow = Widgets::MakeImage(page, "Glow", Anchor::Center, {250, 10}, {d, d},
-                                         ShapeArt::Circle(d, Vec4(1, 1, 1, 0.10f), Vec4(1, 1, 1, 0.04f)));
+        const float d = 560.0f - static_cast<float>(i) * 140;
+        Image* glow = Widgets::MakeImage(page, "Glow", Anchor::Center, {270, 30}, {d, d},
+                                         ShapeArt::Circle(d, Vec4(1, 1, 1, 0.12f), Vec4(1, 1, 1, 0.05f)));
         glow->raycastTarget = false;
     }
-    Widgets::MakeIcon(page, "Hero Car", Anchor::Center, {250, 10}, {430, 430}, Icon::Car, ShapeArt::Hex(0xF0443A));
+    Image* shadow =
+        Widgets::MakeImage(page, "Hero Shadow", Anchor::Center, {270, -120}, {400, 60},
+                           ShapeArt::Circle(400, Vec4(0.05f, 0.12f, 0.35f, 0.35f), Vec4(0.05f, 0.12f, 0.35f, 0.35f)));
+    shadow->raycastTarget = false;
+    // Drawn at its own size, so it stays sharp.
+    Image* hero = Widgets::MakeImage(page, "Hero Car", Anchor::Center, {270, 30}, {440, 440},
+                                     GameIcons::Make(Icon::Car, 440, 1.5f), ShapeArt::Hex(0xF0443A));
+    hero->preserveAspect = true;
+    hero->raycastTarget = false;
+    CloudBand(page);
 
     auto sky = Theme::Title(104);
     sky.color = ShapeArt::Hex(0xFFD23F);
     sky.outlineColor = ShapeArt::Hex(0x8A3B00);
     sky.outlineWidth = 4;
     sky.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(page, "Logo Top", Anchor::Left, {90, 150}, {640, 120}, "SKYWAY", sky);
+    Text* top = Widgets::MakeLabel(page, "Logo Top", Anchor::Left, {90, 160}, {640, 120}, "SKYWAY", sky);
     auto stunts = Theme::Title(118);
     stunts.outlineWidth = 4;
     stunts.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(page, "Logo Bottom", Anchor::Left, {90, 48}, {640, 130}, "STUNTS", stunts);
-    auto tagline = Theme::Body(26, Vec4(1, 1, 1, 0.92f));
+    Text* bottom = Widgets::MakeLabel(page, "Logo Bottom", Anchor::Left, {90, 58}, {640, 130}, "STUNTS", stunts);
+    auto tagline = Theme::Body(26, Vec4(1, 1, 1, 0.95f));
     tagline.bold = true;
     tagline.align = TextAlign::MiddleLeft;
     tagline.shadowOffset = {0, -2};
-    Widgets::MakeLabel(page, "Tagline", Anchor::Left, {96, -30}, {640, 40}, "Stunt driving above the clouds", tagline);
+    Text* line = Widgets::MakeLabel(page, "Tagline", Anchor::Left, {96, -20}, {640, 40},
+                                    "Stunt driving above the clouds", tagline);
 
-    Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -140}, {380, 124}, "PLAY",
+    Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -130}, {380, 124}, "PLAY",
                                               ButtonColor::Green, Icon::Play));
     play->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
+    auto* pulse = play->gameObject().AddComponent<Pingpong>();
+    pulse->x = pulse->y = 1.06f;
+    pulse->time = 0.6f;
+    pulse->startAfter = 1;
+    pulse->easetype = engine::tween::Ease::easeInOutSine;
 
     page->AddComponent<Menu>()->coinTxt = CoinBadge(page, Anchor::TopLeft, {24, -22});
     Button* settings = Clicky(Widgets::MakeButton(page, "Settings Button", Anchor::TopRight, {-136, -22}, {92, 96}, "",
                                                   ButtonColor::Blue, Icon::Gear, true));
     settings->onClick.AddListener(pages, &PageHandler::Open_SettingsPage);
+    // Kept for the promotion layer's controls.
     Slot(page, "Exit Slot", Anchor::TopRight, {-24, -22}, {92, 96});
     Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 22}, {92, 96});
     Slot(page, "More Games Slot", Anchor::BottomLeft, {132, 22}, {92, 96});
     Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 22}, {92, 96});
+
+    Entrance(page, {&top->gameObject(), &bottom->gameObject(), &line->gameObject(), &play->gameObject()});
     return settings;
 }
 
@@ -198,45 +238,47 @@ Text* BuildSettings(GameObject* page, PageHandler* pages, SoundManager* sound) {
 GameObject* BuildShowroom(engine::World& world, GameObject** row) {
     auto& settings = render::RenderSettings::Of(world);
     auto sky = std::make_shared<render::SkyMaterial>();
-    sky->topColor = {0.16f, 0.22f, 0.52f, 1};
-    sky->horizonColor = {0.98f, 0.66f, 0.42f, 1};
-    sky->bottomColor = {0.30f, 0.20f, 0.36f, 1};
+    sky->topColor = {0.10f, 0.16f, 0.42f, 1};
+    sky->horizonColor = {0.55f, 0.42f, 0.78f, 1};
+    sky->bottomColor = {0.16f, 0.12f, 0.30f, 1};
+    sky->horizonSharpness = 1.4f;
     sky->sunSize = 0;
     settings.skybox = sky;
     settings.fog = true;
     settings.fogColor = sky->horizonColor;
     settings.fogMode = render::FogMode::Linear;
-    settings.fogStartDistance = 18;
-    settings.fogEndDistance = 60;
-    settings.ambientLight = {0.62f, 0.60f, 0.70f};
+    settings.fogStartDistance = 20;
+    settings.fogEndDistance = 70;
+    settings.ambientLight = {0.66f, 0.64f, 0.78f};
 
     GameObject* root = world.CreateObject("Showroom");
     GameObject* cam = world.CreateObject("Showroom Camera", root);
     auto* camera = cam->AddComponent<render::Camera>();
-    camera->fieldOfView = 38;
-    cam->transform.SetPosition({-2.2f, 2.5f, 8.6f});
-    cam->transform.LookAt({-1.55f, 0.55f, 0});
+    camera->fieldOfView = 30;
+    // The car sits left of the middle, clear of the ratings card on the right.
+    cam->transform.SetPosition({0, 4.0f, 15.5f});
+    cam->transform.LookAt({-3.0f, 0.5f, 0});
 
     GameObject* sun = world.CreateObject("Showroom Light", root);
-    sun->transform.SetEulerAngles({50, 150, 0});
+    sun->transform.SetEulerAngles({48, 160, 0});
     auto* light = sun->AddComponent<render::Light>();
-    light->intensity = 1.1f;
-    light->shadowStrength = 0.55f;
+    light->intensity = 1.15f;
+    light->shadowStrength = 0.6f;
 
-    auto floor = render::Material::Make({0.22f, 0.20f, 0.32f, 1});
-    floor->specular = 0.1f;
+    auto floor = render::Material::Make({0.20f, 0.17f, 0.34f, 1});
+    floor->specular = 0.05f;
     GameObject* ground = world.CreateObject("Floor", root);
-    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(200, 200, 1), floor)->castShadows = false;
-    auto plate = render::Material::Make({0.86f, 0.88f, 0.94f, 1});
-    plate->specular = 0.6f;
-    plate->shininess = 40;
+    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(300, 300, 1), floor)->castShadows = false;
+    auto plate = render::Material::Make({0.34f, 0.36f, 0.48f, 1});
+    plate->specular = 0.5f;
+    plate->shininess = 30;
     GameObject* turntable = world.CreateObject("Turntable", root);
-    turntable->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.3f, 0.12f, 48), plate)->castShadows = false;
+    turntable->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.2f, 0.12f, 48), plate)->castShadows = false;
     turntable->transform.SetPosition({0, 0.06f, 0});
-    auto rim = render::Material::Make({1.0f, 0.76f, 0.16f, 1});
-    rim->emission = {0.35f, 0.22f, 0.02f};
+    auto rim = render::Material::Make({1.0f, 0.74f, 0.18f, 1});
+    rim->emission = {0.45f, 0.28f, 0.04f};
     GameObject* ring = world.CreateObject("Turntable Rim", root);
-    ring->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.45f, 0.08f, 48), rim)->castShadows = false;
+    ring->AddComponent<render::MeshRenderer>(render::Mesh::Cylinder(3.4f, 0.08f, 48), rim)->castShadows = false;
     ring->transform.SetPosition({0, 0.04f, 0});
 
     *row = world.CreateObject("Cars Parent", root);
@@ -320,15 +362,15 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     }
 
     // The position counter under the car.
-    Image* pill = Widgets::MakeImage(page, "Counter", Anchor::Bottom, {-230, 168}, {150, 56}, Theme::DarkPanel());
+    Image* pill = Widgets::MakeImage(page, "Counter", Anchor::Bottom, {-250, 40}, {150, 56}, Theme::DarkPanel());
     pill->raycastTarget = false;
     cs->noOfCars = Widgets::MakeLabel(&pill->gameObject(), "Count", Anchor::Stretch, {0, 0}, {0, 0},
                                       std::to_string(shown + 1) + "/10", Theme::Title(32));
 
-    Button* prev = Clicky(Widgets::MakeButton(page, "Previous Button", Anchor::Left, {36, 0}, {104, 112}, "",
+    Button* prev = Clicky(Widgets::MakeButton(page, "Previous Button", Anchor::Bottom, {-420, 12}, {104, 112}, "",
                                               ButtonColor::Yellow, Icon::ArrowLeft, true));
     prev->onClick.AddListener(cs, &CarSelection::PreviousClick);
-    Button* next = Clicky(Widgets::MakeButton(page, "Next Button", Anchor::Right, {-486, 0}, {104, 112}, "",
+    Button* next = Clicky(Widgets::MakeButton(page, "Next Button", Anchor::Bottom, {-80, 12}, {104, 112}, "",
                                               ButtonColor::Yellow, Icon::ArrowRight, true));
     next->onClick.AddListener(cs, &CarSelection::NextClick);
     cs->previousBtn = &prev->gameObject();
@@ -346,6 +388,8 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     cs->vehicleCostBtn = &buy->gameObject();
     cs->vehicleCostTxt = buy->gameObject().transform.Find("Text")->gameObject().GetComponent<Text>();
     buy->gameObject().SetActive(false);
+
+    Entrance(page, {s, &select->gameObject(), &buy->gameObject()});
 
     // The name follows the car shown.
     std::vector<std::string> names;
@@ -368,7 +412,8 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
 
     auto* ls = page->AddComponent<LevelSelection>();
     ls->coinTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
-    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{110, 116, 132, 255}};
+    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{150, 156, 172, 255}};
+    auto* locks = page->AddComponent<LevelLocks>();
 
     const int count = content.LevelCount();
     constexpr int kColumns = 6;
@@ -400,9 +445,15 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
         o->AddComponent<GameSceneName>()->gamescenename =
             scene == "InGame2" ? GameSceneEnum::ingame2 : GameSceneEnum::inGame1;
         b->onClick.AddListener(ls, &LevelSelection::LevelClick, n);
+        GameObject* lock =
+            &Widgets::MakeIcon(o, "Lock", Anchor::TopRight, {8, 8}, {cell * 0.34f, cell * 0.34f}, Icon::Lock)
+                 ->gameObject();
         ls->levels.emplace_back(o->GetComponent<Image>());
         ls->selectBtnText.emplace_back(status);
+        locks->labels.emplace_back(status);
+        locks->icons.emplace_back(lock);
     }
+    Entrance(page, {grid});
 }
 
 // --- the loading page ---------------------------------------------------------------------------

@@ -1,0 +1,12 @@
+#include "game/scenes/LevelLocks.h"
+
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void LevelLocks::OnEnable() {
+    for (size_t j = 0; j < icons.size() && j < labels.size(); ++j)
+        if (icons[j] && labels[j]) icons[j]->SetActive(labels[j]->GetText() == "LOCKED");
+}
+
+}  // namespace game

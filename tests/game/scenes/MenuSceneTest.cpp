@@ -1,0 +1,244 @@
+// The menu scene as the program builds it (RegisterScenes over the checkout's content folder),
+// headless on the manual clock: what it holds, and the whole loop a player goes through, pressed
+// button by button with the autopilot driving: start, main menu, car page, level grid, loading page,
+// level, level-complete page, next, the car page again, a car bought with the coins earned, and a
+// level played with it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/CarSelection.h"
+#include "game/frontend/GameSceneName.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/LoadingAnimation.h"
+#include "game/frontend/PageHandler.h"
+#include "game/level/CarHandler.h"
+#include "game/level/GameManager.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/state/RunReport.h"
+#include "game/state/SaveData.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::store::Prefs;
+using game::PageHandler;
+using game::SaveData;
+
+std::string ContentDir() {
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+class MenuScene : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+        game::GameSystemsOptions systems;
+        systems.audioDevice = false;
+        game::AddGameSystems(world, systems);
+        game::RunReport::Clear();
+        // Left by earlier tests of this program: this run of the app has not been anywhere yet.
+        game::GameManager::cameFromInGame = false;
+        game::GameManager::cameFromStarting = false;
+        game::LevelSelection::levelNumber = 0;
+        world.SetTimeScale(1);
+        // No car chosen yet: the car page's builder shows car 0 (an earlier test chose another).
+        world.Build([&] { world.CreateObject("Car Choice")->AddComponent<game::CarSelection>(); });
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::store::PreferenceStore::SetCurrent(nullptr);
+    }
+    void Start() {
+        game::GameSetup setup;
+        setup.autopilot = true;
+        setup.contentDir = ContentDir();
+        game::RegisterScenes(world, setup);
+        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        StepFrames(2);
+    }
+    const game::GameContent& Content() const { return game::GameContent::Get(ContentDir()); }
+    PageHandler& Pages() const { return *PageHandler::instance; }
+    std::string Page() const { return game::RunReport::Fields().value("page", std::string("<none>")); }
+    // The button `name` somewhere under `root`.
+    static engine::ui::Button* ButtonIn(GameObject& root, const std::string& name) {
+        for (int i = 0; i < root.transform.ChildCount(); ++i) {
+            GameObject& child = root.transform.GetChild(i)->gameObject();
+            if (child.Name() == name) return child.GetComponent<engine::ui::Button>();
+            if (auto* b = ButtonIn(child, name)) return b;
+        }
+        return nullptr;
+    }
+    // Presses `name` on `page` as a player would: it must be there and shown.
+    void Press(const engine::Ref<GameObject>& page, const std::string& name) {
+        ASSERT_TRUE(page) << name;
+        engine::ui::Button* b = ButtonIn(*page, name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->gameObject().ActiveInHierarchy()) << name << " is not shown";
+        b->Press();
+        StepFrames(1);
+    }
+    void StepUntil(const std::function<bool()>& done, double maxSeconds) {
+        const double end = world.time.UnscaledNow() + maxSeconds;
+        while (!done() && world.time.UnscaledNow() < end) world.Step(testing_support::kFrame);
+    }
+
+    // From the car page: SELECT, level `n` on the grid, the loading page, the level driven to its end,
+    // NEXT on the level-complete page, back to the menu on the car page.
+    void PlayLevel(int n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const int coins = Prefs::GetInt(SaveData::totalCoins);
+        Press(Pages().carSelectionPage, "Select Button");
+        ASSERT_EQ(Page(), "levelselection");
+        Press(Pages().levelSelectionPage, "Level " + std::to_string(n));
+        EXPECT_EQ(Page(), "loading");
+        EXPECT_EQ(game::LevelSelection::levelNumber, n);
+        const std::string scene = Content().SceneOf(n);
+        StepUntil([&] { return world.ActiveSceneName() == scene; }, 6);
+        ASSERT_EQ(world.ActiveSceneName(), scene);
+        StepFrames(2);
+        game::GameManager* gm = game::GameManager::_instance();
+        ASSERT_NE(gm, nullptr);
+        StepUntil([&] { return gm->levelCompletePage->ActiveSelf() || gm->levelFailpage->ActiveSelf(); }, 240);
+        ASSERT_TRUE(gm->levelCompletePage->ActiveSelf()) << "the autopilot did not finish level " << n;
+        EXPECT_EQ(Prefs::GetInt(SaveData::totalCoins), coins + Content().levelList.levelScore.at(n - 1));
+        StepSeconds(1.5);
+        Press(gm->levelCompletePage, "Next Button");
+        StepFrames(2);
+        ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
+        EXPECT_TRUE(Pages().carSelectionPage->ActiveSelf()) << "a return from a level opens on the car page";
+        EXPECT_EQ(Page(), "carselection");
+    }
+};
+
+TEST_F(MenuScene, TheStartSceneHandsOverToTheMenuAtOnceAndTheMainMenuOpens) {
+    Start();
+    EXPECT_EQ(world.ActiveSceneName(), "Menu");
+    EXPECT_EQ(world.ActiveSceneBuildIndex(), 1);
+    EXPECT_TRUE(Pages().menuPage->ActiveSelf());
+    EXPECT_FALSE(Pages().carsParent->ActiveSelf());
+    EXPECT_EQ(Page(), "menu");
+    EXPECT_EQ(Prefs::GetString(SaveData::vehicleUnlocked), "1000000000");
+    EXPECT_EQ(Prefs::GetInt(SaveData::levelUnlocked), 1);
+}
+
+TEST_F(MenuScene, TheCarPageHoldsEveryCarOfTheCatalogueWithItsPriceAndRatings) {
+    Start();
+    Press(Pages().menuPage, "Play Button");
+    StepFrames(1);
+    const game::CarSelection& cars = *game::CarSelection::_instance().Get();
+    const auto& catalogue = Content().cars.cars;
+    ASSERT_EQ(cars.myVehicle.size(), 10u);
+    ASSERT_EQ(catalogue.size(), 10u);
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        ASSERT_TRUE(catalogue[i]) << i;
+        EXPECT_EQ(cars.vehicleCostArray[i], catalogue[i]->price) << i;
+        EXPECT_FLOAT_EQ(cars.vehicledetails[i].handlingVal, catalogue[i]->handling) << i;
+        EXPECT_EQ(cars.myVehicle[i]->ActiveSelf(), i == 0) << i;
+    }
+    EXPECT_TRUE(Pages().carsParent->ActiveSelf());
+    EXPECT_EQ(cars.noOfCars->GetText(), "1/10");
+    EXPECT_FALSE(cars.previousBtn->ActiveSelf());
+    EXPECT_TRUE(cars.selectBtn->ActiveSelf());
+    EXPECT_EQ(Page(), "carselection");
+}
+
+TEST_F(MenuScene, EachLevelButtonNamesTheGameSceneOfItsLevel) {
+    Start();
+    Pages().Open_LevelSelectionPage();
+    StepFrames(1);
+    game::LevelSelection* ls = game::LevelSelection::instance.Get();
+    ASSERT_NE(ls, nullptr);
+    ASSERT_EQ(static_cast<int>(ls->levels.size()), Content().LevelCount());
+    for (int n = 1; n <= Content().LevelCount(); ++n) {
+        auto* name = ls->levels[n - 1]->gameObject().GetComponent<game::GameSceneName>();
+        ASSERT_NE(name, nullptr) << n;
+        EXPECT_EQ(name->SceneName(), Content().SceneOf(n)) << n;
+        EXPECT_EQ(ls->selectBtnText[n - 1]->GetText(), n == 1 ? "SELECT" : "LOCKED") << n;
+    }
+}
+
+TEST_F(MenuScene, ThePlayerEarnsCoinsBuysACarAndDrivesIt) {
+    Start();
+    Press(Pages().menuPage, "Play Button");
+    ASSERT_EQ(Page(), "carselection");
+    PlayLevel(1);
+    PlayLevel(2);
+    PlayLevel(3);
+    PlayLevel(4);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Prefs::GetInt(SaveData::levelUnlocked), 5);
+
+    // The car played last is shown again; browse to car 1 and buy it with the coins earned.
+    game::CarSelection& cars = *game::CarSelection::_instance().Get();
+    EXPECT_EQ(cars.vehicleIndex, 0);
+    const int coins = Prefs::GetInt(SaveData::totalCoins);
+    const int price = Content().cars.cars[1]->price;
+    ASSERT_GE(coins, price);
+    Press(Pages().carSelectionPage, "Next Button");
+    StepSeconds(1.1);
+    EXPECT_EQ(cars.noOfCars->GetText(), "2/10");
+    EXPECT_EQ(cars.vehicleCostTxt->GetText(), std::to_string(price));
+    EXPECT_FALSE(cars.selectBtn->ActiveSelf());
+    Press(Pages().carSelectionPage, "Buy Button");
+    EXPECT_EQ(Prefs::GetInt(SaveData::totalCoins), coins - price);
+    EXPECT_EQ(Prefs::GetString(SaveData::vehicleUnlocked), "1100000000");
+    EXPECT_EQ(cars.totalCoinsTxt->GetText(), std::to_string(coins - price));
+
+    // Level 5 with the new car: the game scene places car 1.
+    Press(Pages().carSelectionPage, "Select Button");
+    Press(Pages().levelSelectionPage, "Level 5");
+    StepUntil([&] { return world.ActiveSceneName() == Content().SceneOf(5); }, 6);
+    ASSERT_EQ(world.ActiveSceneName(), Content().SceneOf(5));
+    StepSeconds(0.5);
+    game::GameManager* gm = game::GameManager::_instance();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->myCar);
+    EXPECT_EQ(gm->myCar.Get(), game::CarHandler::instance->cars[1].Get());
+    EXPECT_EQ(game::LevelSelection::levelNumber, 5);
+    EXPECT_FALSE(game::RunReport::Fields().contains("page")) << "the menu's page left with the menu";
+}
+
+TEST_F(MenuScene, TheCarPlayedLastIsShownOnTheWayBack) {
+    Prefs::SetString(SaveData::vehicleUnlocked, "1010000000");
+    Start();
+    Press(Pages().menuPage, "Play Button");
+    Press(Pages().carSelectionPage, "Next Button");
+    Press(Pages().carSelectionPage, "Next Button");
+    StepSeconds(1.1);
+    Press(Pages().carSelectionPage, "Select Button");
+    Press(Pages().levelSelectionPage, "Level 1");
+    StepUntil([&] { return world.ActiveSceneName() == "InGame1"; }, 6);
+    ASSERT_EQ(world.ActiveSceneName(), "InGame1");
+    StepSeconds(1);
+    ASSERT_TRUE(game::GameManager::_instance()->helpPopup->ActiveSelf() || game::GameManager::_instance()->myCar);
+    world.LoadScene(game::kMenuScene);  // as the level's home button does through its loading page
+    StepFrames(2);
+    ASSERT_EQ(world.ActiveSceneName(), "Menu");
+    const game::CarSelection& cars = *game::CarSelection::_instance().Get();
+    EXPECT_EQ(cars.vehicleIndex, 2);
+    EXPECT_EQ(cars.noOfCars->GetText(), "3/10");
+    EXPECT_TRUE(cars.myVehicle[2]->ActiveSelf());
+    EXPECT_FALSE(cars.myVehicle[0]->ActiveSelf());
+    EXPECT_TRUE(cars.previousBtn->ActiveSelf());
+    EXPECT_TRUE(Pages().carSelectionPage->ActiveSelf());
+}
+
+}  // namespace
