@@ -132,8 +132,11 @@ void ActorModels::Sign(engine::World& world, GameObject& o, const Vec4& color) {
     face->specular = 0.1f;
     auto chevron = Paint({1, 1, 1, 1}, 0.2f);
     chevron->emission = {0.25f, 0.25f, 0.25f};  // reads from afar, in haze too
+    // A tower from far below, as the track's own pillars stand, forking into two poles under the board.
+    Draw(Part(world, o, "Mast", {0, -40, 0.25f}), render::Mesh::Cylinder(0.55f, 84, 12), metal);
+    Draw(Part(world, o, "Yoke", {0, 2.2f, 0.25f}), render::Mesh::Box({5.2f, 0.4f, 0.4f}), metal);
     for (float x : {-2.4f, 2.4f})
-        Draw(Part(world, o, "Pole", {x, 2.6f, 0.25f}), render::Mesh::Cylinder(0.18f, 5.2f, 10), metal);
+        Draw(Part(world, o, "Pole", {x, 3.6f, 0.25f}), render::Mesh::Cylinder(0.18f, 3.0f, 10), metal);
     Draw(Part(world, o, "Board", {0, 6.6f, 0}), render::Mesh::Box({7.4f, 3.4f, 0.3f}), frame);
     // The face looks along -z, towards what the sign turns to.
     Draw(Part(world, o, "Face", {0, 6.6f, -0.16f}), render::Mesh::Quad(6.9f, 2.9f), face);
