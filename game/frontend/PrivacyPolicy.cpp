@@ -1,0 +1,90 @@
+#include "game/frontend/PrivacyPolicy.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Quit.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/Prefs.h"
+#include "game/frontend/AccountLinks.h"
+#include "game/frontend/PopupLayers.h"
+#include "game/frontend/Widgets.h"
+
+namespace game {
+
+using engine::ui::Anchor;
+
+namespace {
+constexpr const char* kFirstTimeKey = "firstTime";
+
+void OpenAccountLink(const std::string& link, const char* what) {
+    if (link.empty()) {
+        engine::log::Get("UI").info("no {} page for account {}", what, AccountLinks::Current());
+        return;
+    }
+    engine::platform::Links::Open(link);
+}
+}  // namespace
+
+PrivacyPolicy::PrivacyPolicy() {
+    RegisterMethod("CloseMe", [this] { CloseMe(); });
+    RegisterMethod("CloseApp", [this] { CloseApp(); });
+    RegisterMethod("PrivacyPolicyClick", [this] { PrivacyPolicyClick(); });
+    RegisterMethod("TermsOfUseClick", [this] { TermsOfUseClick(); });
+}
+
+int PrivacyPolicy::firstTime() { return engine::store::Prefs::GetInt(kFirstTimeKey, 0); }
+
+void PrivacyPolicy::firstTime(int value) { engine::store::Prefs::SetInt(kFirstTimeKey, value); }
+
+void PrivacyPolicy::CloseMe() {
+    gameObject().SetActive(false);
+    firstTime(1);
+}
+
+void PrivacyPolicy::CloseApp() {
+    engine::platform::RequestQuit(world(), "the privacy popup");
+    engine::services::Analytics::ProgressionEvent(engine::services::ProgressionStatus::Start, "PrivacyPolicy",
+                                                  "Closed");
+}
+
+void PrivacyPolicy::PrivacyPolicyClick() {
+    OpenAccountLink(AccountLinks::PrivacyPolicy(AccountLinks::Current()), "privacy policy");
+}
+
+void PrivacyPolicy::TermsOfUseClick() {
+    OpenAccountLink(AccountLinks::TermsOfUse(AccountLinks::Current()), "terms of use");
+}
+
+PrivacyPolicy* PrivacyPolicy::Build(engine::World& world) {
+    engine::GameObject* root = Widgets::MakeCanvas(world, "Privacy Popup", PopupLayers::kPrivacyConsent);
+    world.DontDestroyOnLoad(root);
+    root->SetActive(false);
+    auto* policy = root->AddComponent<PrivacyPolicy>();
+    // The dimmed backdrop takes every hit: the game waits for an answer.
+    Widgets::MakeImage(root, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
+                       engine::Vec4(0.02f, 0.04f, 0.1f, 0.82f));
+    engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {820, 520})->gameObject();
+    Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
+    Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {700, 64}, "YOUR PRIVACY", Theme::Title(42));
+    auto body = Theme::Body(26);
+    body.wrap = true;
+    Widgets::MakeLabel(panel, "Body", Anchor::Top, {0, -118}, {720, 170},
+                       "We use analytics and advertising to keep this game free. Please read how we look after "
+                       "your data. Tap ACCEPT to agree to the Privacy Policy and the Terms of Use.",
+                       body);
+    Widgets::MakeButton(panel, "Privacy Policy", Anchor::Center, {-170, -62}, {300, 64}, "Privacy Policy",
+                        ButtonColor::White)
+        ->onClick.AddListener(policy, &PrivacyPolicy::PrivacyPolicyClick);
+    Widgets::MakeButton(panel, "Terms Of Use", Anchor::Center, {170, -62}, {300, 64}, "Terms of Use",
+                        ButtonColor::White)
+        ->onClick.AddListener(policy, &PrivacyPolicy::TermsOfUseClick);
+    Widgets::MakeButton(panel, "Decline", Anchor::Bottom, {-170, 34}, {280, 86}, "DECLINE", ButtonColor::Red)
+        ->onClick.AddListener(policy, &PrivacyPolicy::CloseApp);
+    Widgets::MakeButton(panel, "Accept", Anchor::Bottom, {170, 34}, {280, 86}, "ACCEPT", ButtonColor::Green)
+        ->onClick.AddListener(policy, &PrivacyPolicy::CloseMe);
+    return policy;
+}
+
+}  // namespace game
