@@ -1,0 +1,71 @@
+// The ad test scene's dummy pages: one page at a time, the ads canvas switched off, the level number
+// counted by the level-complete button only.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "game/ads/AdsetupDummyUI.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class AdsetupDummyUITest : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        world.Build([&] {
+            dummy = world.CreateObject("Dummy UI")->AddComponent<game::AdsetupDummyUI>();
+            dummy->AdsCanvas = world.CreateObject("Ads Canvas")->AddComponent<engine::ui::Canvas>();
+            dummy->menu = world.CreateObject("menu");
+            dummy->upgrade = world.CreateObject("upgrade");
+            dummy->levelselection = world.CreateObject("levelselection");
+            dummy->ingame = world.CreateObject("ingame");
+            dummy->levelcomplete = world.CreateObject("levelcomplete");
+            dummy->levelfail = world.CreateObject("levelfail");
+        });
+    }
+    // The names of the pages shown now.
+    std::string Shown() const {
+        std::string out;
+        for (const auto* page : {&dummy->menu, &dummy->upgrade, &dummy->levelselection, &dummy->ingame,
+                                 &dummy->levelcomplete, &dummy->levelfail})
+            if ((*page)->ActiveSelf()) out += (out.empty() ? "" : ",") + (*page)->Name();
+        return out;
+    }
+    game::AdsetupDummyUI* dummy = nullptr;
+};
+
+TEST_F(AdsetupDummyUITest, TheFirstFrameOpensTheMenuAndEachButtonItsOnePage) {
+    StepFrames(1);
+    EXPECT_EQ(Shown(), "menu");
+    EXPECT_FALSE(dummy->AdsCanvas->Enabled());
+    const struct {
+        void (game::AdsetupDummyUI::*press)();
+        const char* shown;
+        int level;
+    } presses[] = {
+        {&game::AdsetupDummyUI::OpenUpgradePage, "upgrade", 0},
+        {&game::AdsetupDummyUI::OpenLevelSelectionPage, "levelselection", 0},
+        {&game::AdsetupDummyUI::OpenInGame, "ingame", 0},
+        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 1},
+        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 2},
+        {&game::AdsetupDummyUI::ShowLevelFailPage, "levelfail", 2},
+        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 3},
+        {&game::AdsetupDummyUI::OpenMenuPage, "menu", 3},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.shown);
+        (dummy->*p.press)();
+        EXPECT_EQ(Shown(), p.shown);
+        EXPECT_EQ(dummy->LevelNumber(), p.level);
+    }
+}
+
+TEST_F(AdsetupDummyUITest, WithoutAnAdControllerThePagesStillWorkAndTheLogSaysSo) {
+    ASSERT_FALSE(game::AdScript::_instance);
+    testing_support::LogCapture log;
+    StepFrames(1);
+    dummy->RateClicked();
+    EXPECT_EQ(Shown(), "menu");
+    EXPECT_TRUE(log.Contains("without an ad controller"));
+}
+
+}  // namespace
