@@ -34,14 +34,14 @@ DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
 <VovovuvOvedu>
   <MenuAd MenuAdImageurl="{base}/img/menu_ad.png" MenuAdImgLink="{store}megarampheroes" />
   <ExitAd ExitAdImgUrl="{base}/img/exit_ad.png" ExitAdImgLink="{store}velmoraracing" />
-  <AdId_Details MenuAdActive="1" AdsActive="1" adDelay="30" LC_Delay="1.5" LF_Delay="1" MoreGameIconsActive="1" internalAdsActive="1" InternalAdsShowFromXML="0" />
+  <AdId_Details MenuAdActive="1" AdsActive="1" adDelay="40" LC_Delay="2.5" LF_Delay="2" MoreGameIconsActive="1" internalAdsActive="1" InternalAdsShowFromXML="0" />
   <OneSignalId onesigID="5f2c8a4e-1b7d-4c3e-9a6f-0d8e2b4c6a1f" />
   <RateUs RateLevelNum="3_6_9" RateDescription="Enjoying Skyway Stunts? Give us five stars!" />
   <AdsOrder AdsOrderValue="0_1_2_3" />
   <RewardedAdsOrder RewardedAdsOrderValue="0_1_2" />
   <InternalAdsOrder InternalAdsOrderValue="0_1_2_3_4_5_6_7_8_9_10_11_12_13_14_15_0" />
   <ShareUs ShareLevelNum="2_6_10" ShareDescription="Having fun? Share Skyway Stunts with your friends!" />
-  <ShowAdFrom showAdFromIndex="2" />
+  <ShowAdFrom showAdFromIndex="3" />
   <MoreGames MoreGamesImageUrl1="{base}/img/more_games_1.png" MoreGamesImageUrl2="{base}/img/more_games_2.png" MoreGamesImageLink1="{store}policechasecity" MoreGamesImageLink2="{store}cargoplanepilot" />
   <MoreGamesIcon_1 MoreGamesIcon_1_Url="{base}/img/icon_1.png" MoreGamesIcon_1_Link="{store}formulasprint" />
   <MoreGamesIcon_2 MoreGamesIcon_2_Url="{base}/img/icon_2.png" MoreGamesIcon_2_Link="{store}rooftopdrift" />
@@ -52,16 +52,16 @@ DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
 CASES = {
     "five-orders": [('AdsOrderValue="0_1_2_3"', 'AdsOrderValue="0_1_2_3_1"')],
     "two-menuad": [("  <ExitAd ", '  <MenuAd MenuAdImageurl="{base}/img/exit_ad.png" MenuAdImgLink="{store}other" />\n  <ExitAd ')],
-    "word-showadfrom": [('showAdFromIndex="2"', 'showAdFromIndex="soon"')],
+    "word-showadfrom": [('showAdFromIndex="3"', 'showAdFromIndex="soon"')],
     "menuad-off": [('MenuAdActive="1"', 'MenuAdActive="0"')],
     "icons-off": [('MoreGameIconsActive="1"', 'MoreGameIconsActive="0"')],
     "icons-two": [('MoreGameIconsActive="1"', 'MoreGameIconsActive="2"')],
     "upper-url": [("MenuAdImageurl=", "MenuAdImageUrl=")],
-    "abc-delay": [('LC_Delay="1.5"', 'LC_Delay="abc"')],
+    "abc-delay": [('LC_Delay="2.5"', 'LC_Delay="abc"')],
     "empty-entry": [('RateLevelNum="3_6_9"', 'RateLevelNum="3__6"')],
-    "12abc": [('adDelay="30"', 'adDelay="12abc"')],
+    "12abc": [('adDelay="40"', 'adDelay="12abc"')],
     "missing-attribute": [(' ShareDescription="Having fun? Share Skyway Stunts with your friends!"', "")],
-    "missing-element": [('  <ShowAdFrom showAdFromIndex="2" />\n', "")],
+    "missing-element": [('  <ShowAdFrom showAdFromIndex="3" />\n', "")],
     "picture-never": [("{base}/img/menu_ad.png", "{base}/fault/slow.png")],
     "bad-links": [('MenuAdImgLink="{store}megarampheroes"', 'MenuAdImgLink="file:///etc/passwd"'),
                   ('MoreGamesIcon_1_Link="{store}formulasprint"', 'MoreGamesIcon_1_Link="javascript:alert(1)"')],

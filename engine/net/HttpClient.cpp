@@ -132,6 +132,13 @@ void HttpClient::Poll() {
     }
 }
 
+std::vector<std::string> HttpClient::RunningUrls() const {
+    std::vector<std::string> urls;
+    urls.reserve(running_.size());
+    for (const auto& t : running_) urls.push_back(t->request->Url());
+    return urls;
+}
+
 void HttpClient::WaitForActivity(int timeoutMs) {
     if (running_.empty()) return;
     int ready = 0;

@@ -34,6 +34,8 @@ public:
     // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
     void Poll();
     size_t Running() const { return running_.size(); }
+    // The addresses of the running requests, oldest first (the debug overlay, tests).
+    std::vector<std::string> RunningUrls() const;
     // Blocks until a running request has something to read or `timeoutMs` passed; for tools and tests
     // that wait on the network outside a frame loop. Never called by the game.
     void WaitForActivity(int timeoutMs);

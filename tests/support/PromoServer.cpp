@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,8 @@ PromoServer::PromoServer(const std::string& artDir, double slowSeconds) {
     const std::string slow = std::to_string(slowSeconds);
     pid_ = fork();
     if (pid_ == 0) {
+        // A test that aborts takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);

@@ -1,0 +1,34 @@
+#include "game/promo/SharePopUp.h"
+
+#include "game/ads/AdScript.h"
+#include "game/promo/PopupMotion.h"
+#include "game/promo/QuillonXMLReader.h"
+
+namespace game {
+
+SharePopUp::SharePopUp() {
+    RegisterMethod("CloseMe", [this] { CloseMe(); });
+}
+
+void SharePopUp::Start() {
+    if (shareDescription && QuillonXMLReader::mee)
+        shareDescription->SetText(QuillonXMLReader::mee->ShareDescriptionText + " ");
+}
+
+void SharePopUp::OnEnable() { PopupMotion::Enter(Bg, popup); }
+
+void SharePopUp::OnDisable() { PopupMotion::ResetScale(popup); }
+
+void SharePopUp::ShareYes() {
+    if (AdScript* ads = AdScript::_instance.Get()) ads->Share();
+    CloseMe();
+}
+
+void SharePopUp::ShareClose() {
+    PopupMotion::Shrink(popup);
+    Invoke("CloseMe", 0.3f);
+}
+
+void SharePopUp::CloseMe() { gameObject().SetActive(false); }
+
+}  // namespace game
