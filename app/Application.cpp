@@ -19,6 +19,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/platform/AppIdentity.h"
+#include "engine/platform/Settings.h"
+#include "engine/services/Notifications.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -33,6 +36,12 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t gStopSignal = 0;
+
+// How the desktop names the reminders' sender.
+std::string ReminderSender() {
+    const std::string name = engine::platform::AppIdentity::DisplayName();
+    return name.empty() ? std::string("skyway-stunts") : name;
+}
 void OnStopSignal(int) { gStopSignal = 1; }
 
 // Headless runs use a fixed frame step, so two runs with the same flags do the same thing.
@@ -137,6 +146,10 @@ void Application::AddSystems() {
     // Nobody watches an autopilot run: its adverts are closed as a player would, as soon as they allow.
     if (options_.autopilot) systems.ads.autoplayer = true;
     ui_ = &game::AddGameSystems(*world_, systems);
+    engine::services::NotificationsDesc reminders;
+    reminders.file = options_.dataDir / "reminders.json";
+    reminders.appName = ReminderSender();
+    world_->AddSystem<engine::services::Notifications>(world_.get(), std::move(reminders));
 }
 
 bool Application::ShouldStop() const {
@@ -147,6 +160,14 @@ bool Application::ShouldStop() const {
 
 int Application::Run() {
     if (!PrepareDataDir()) return 1;
+    // The app's name and identifiers, unless the program has read them already.
+    if (engine::platform::Settings::Document().empty())
+        engine::platform::Settings::Load(options_.contentDir / "settings.json");
+    // The reminders' delivery pass: nothing of the game runs.
+    if (options_.deliverReminders) {
+        engine::services::Notifications::DeliveryPass(options_.dataDir / "reminders.json", ReminderSender());
+        return 0;
+    }
     if (options_.headless) {
         // No window and no sound card, and no noise from SDL looking for them.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -181,6 +202,8 @@ int Application::Run() {
     const bool pictured = TakeScreenshot();
     const bool reported = WriteReport();
     engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
+    // Quitting leaves the game as going to the background does: the reminders are sent.
+    world_->SetApplicationPaused(true);
     return pictured && reported ? 0 : 1;
 }
 

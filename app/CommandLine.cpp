@@ -147,6 +147,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
                        ->transform(kDecimalInteger)
                        ->check(CLI::Range(0, std::max(limits.cars, 0) - 1));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+    cli.add_flag("--deliver-reminders", o.deliverReminders,
+                 "Show the return reminders that fell due while the game was closed, then exit (for a user timer)");
     int maxFps = 0;
     auto* maxFpsOpt = cli.add_option("--max-fps", maxFps,
                                      "At most N frames a second in a window; 0: as many as can be drawn "

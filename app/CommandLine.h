@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> level;  // 1-based level to start directly
     std::optional<int> car;    // 0-based car index
     bool autopilot = false;
+    bool deliverReminders = false;  // deliver the reminders that fell due, then exit
     std::optional<int> controls;  // driving scheme: 0 keyboard, 1 touch, 2 gamepad
     std::optional<int> maxFps;    // frames a second in a window, 0 unlimited; unset: the display's refresh
     std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
