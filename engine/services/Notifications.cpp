@@ -314,6 +314,21 @@ std::vector<Notification> Notifications::TakeFallenDue() {
     return out;
 }
 
+size_t Notifications::DeliveryPass(const std::filesystem::path& file, const std::string& appName) {
+    NotificationsDesc desc;
+    desc.file = file;
+    desc.appName = appName;
+    Notifications pass(nullptr, desc);
+    const size_t shown = pass.DeliverDue().size();
+    Log().info("delivery pass: {} notification(s) due", shown);
+    // notify-send hands its message to the desktop within moments; a stuck one is left behind.
+    for (int i = 0; i < 40 && !Children().empty(); ++i) {
+        ReapChildren();
+        if (!Children().empty()) ::usleep(50'000);
+    }
+    return shown;
+}
+
 void Notifications::Frame() {
     if (!world_) return;
     const double now = world_->time.UnscaledNow();

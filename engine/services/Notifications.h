@@ -80,6 +80,11 @@ public:
     static int64_t SystemClock();
     static bool ShowOnDesktop(const std::string& appName, const Notification& n);
 
+    // The delivery pass of a closed game (`skyway-stunts --deliver-reminders`, run by a user timer):
+    // shows what fell due and was not yet shown, waits a moment for the desktop to take it, and says
+    // how many it delivered.
+    static size_t DeliveryPass(const std::filesystem::path& file, const std::string& appName);
+
     void Frame() override;
 
 private:
