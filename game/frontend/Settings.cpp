@@ -1,0 +1,42 @@
+#include "game/frontend/Settings.h"
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/PageHandler.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+
+Settings::Settings() {
+    RegisterMethod("UpdateCoinsText", [this] { UpdateCoinsText(); });
+    RegisterMethod("CheckSound", [this] { CheckSound(); });
+}
+
+void Settings::OnEnable() {
+    PageHandler::pagetype = PageTypeEnum::settings;
+    UpdateCoinsText();
+}
+
+void Settings::UpdateCoinsText() {
+    if (coinTxt) coinTxt->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
+}
+
+void Settings::CheckSound() {
+    auto* audio = world().GetSystem<engine::audio::AudioSystem>();
+    if (soundValue == 1) {
+        if (soundBtn) soundBtn->SetSprite(soundOn);
+        if (audio) audio->SetMasterVolume(1);
+        soundValue = 0;
+    } else if (soundValue == 0) {
+        if (soundBtn) soundBtn->SetSprite(soundOff);
+        if (audio) audio->SetMasterVolume(0);
+        soundValue = 1;
+    }
+}
+
+}  // namespace game
