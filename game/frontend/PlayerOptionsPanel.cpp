@@ -1,0 +1,147 @@
+#include "game/frontend/PlayerOptionsPanel.h"
+
+#include <cctype>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyNames.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/Theme.h"
+
+namespace game {
+
+using engine::vehicle::DriveAction;
+using engine::vehicle::KeyBindings;
+
+namespace {
+
+// A button's face colour and caption; the caption keeps its size.
+void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, const std::string& caption) {
+    if (!button) return;
+    if (auto* face = button->gameObject().GetComponent<engine::ui::Image>()) face->SetSprite(Theme::ButtonFace(color));
+    if (engine::Transform* t = button->gameObject().transform.Find("Text"))
+        if (auto* text = t->gameObject().GetComponent<engine::ui::Text>()) {
+            auto style = Theme::ButtonText(color, text->style.fontSize);
+            style.wrap = text->style.wrap;
+            style.lineSpacing = text->style.lineSpacing;
+            text->SetStyle(style);
+            text->SetText(caption);
+        }
+}
+
+void SwitchLook(const engine::Ref<engine::ui::Button>& button, bool on) {
+    Look(button, on ? ButtonColor::Green : ButtonColor::Grey, on ? "ON" : "OFF");
+}
+
+std::string KeyCaption(engine::Key key) {
+    std::string name(engine::KeyName(key));
+    if (name.empty()) return "-";
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+DriveAction ActionOf(int binding) { return static_cast<DriveAction>(binding / KeyBindings::kSlots); }
+int SlotOf(int binding) { return binding % KeyBindings::kSlots; }
+
+}  // namespace
+
+const char* PlayerOptionsPanel::ActionCaption(DriveAction action) {
+    switch (action) {
+        case DriveAction::Accelerate: return "ACCELERATE";
+        case DriveAction::Reverse: return "BRAKE / REVERSE";
+        case DriveAction::SteerLeft: return "STEER LEFT";
+        case DriveAction::SteerRight: return "STEER RIGHT";
+        case DriveAction::Handbrake: return "HANDBRAKE";
+        case DriveAction::Count: break;
+    }
+    return "";
+}
+
+void PlayerOptionsPanel::SelectScheme(int scheme) {
+    if (scheme < 0 || scheme >= kControlSchemeCount) return;
+    PlayerOptions::SetScheme(static_cast<ControlScheme>(scheme));
+    PlayerOptions::ApplyControls();
+    Refresh();
+}
+
+void PlayerOptionsPanel::ToggleCameraShake() {
+    PlayerOptions::SetCameraShake(!PlayerOptions::CameraShake());
+    Refresh();
+}
+
+void PlayerOptionsPanel::ToggleFullScreen() {
+    PlayerOptions::ChooseFullScreen(!PlayerOptions::FullScreen());
+    Refresh();
+}
+
+void PlayerOptionsPanel::BeginRebind(int binding) {
+    if (binding < 0 || binding >= kBindings) return;
+    awaiting_ = binding;
+    if (!backHold_) backHold_.emplace(world());
+    Refresh();
+}
+
+void PlayerOptionsPanel::CancelRebind() {
+    if (awaiting_ < 0) return;
+    awaiting_ = -1;
+    backHold_.reset();
+    Refresh();
+}
+
+void PlayerOptionsPanel::ResetKeys() {
+    CancelRebind();
+    PlayerOptions::ResetBindings();
+    PlayerOptions::ApplyControls();
+    Refresh();
+}
+
+void PlayerOptionsPanel::Bind(engine::Key key) {
+    PlayerOptions::SetBinding(ActionOf(awaiting_), SlotOf(awaiting_), key);
+    PlayerOptions::ApplyControls();
+    CancelRebind();
+}
+
+void PlayerOptionsPanel::Update() {
+    if (awaiting_ < 0) return;
+    const engine::Input& in = world().input;
+    if (in.GetKeyDown(engine::Key::Escape)) {
+        CancelRebind();
+        return;
+    }
+    if (in.GetKeyDown(engine::Key::Backspace)) {
+        Bind(engine::Key::Unknown);
+        return;
+    }
+    for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
+        if (in.GetKeyDown(static_cast<engine::Key>(k))) {
+            Bind(static_cast<engine::Key>(k));
+            return;
+        }
+}
+
+void PlayerOptionsPanel::Refresh() {
+    SwitchLook(musicSwitch, SoundManager::SetMusic() != 0);
+    SwitchLook(soundSwitch, SoundManager::SetSound() != 0);
+    SwitchLook(shakeSwitch, PlayerOptions::CameraShake());
+    SwitchLook(fullScreenSwitch, PlayerOptions::FullScreen());
+    static constexpr const char* kSchemeCaptions[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
+                                                                         "TOUCH WHEEL"};
+    const int scheme = static_cast<int>(PlayerOptions::Scheme());
+    for (int i = 0; i < kControlSchemeCount; ++i)
+        Look(schemeButtons[i], i == scheme ? ButtonColor::Blue : ButtonColor::White, kSchemeCaptions[i]);
+    const KeyBindings keys = PlayerOptions::Bindings();
+    for (int b = 0; b < kBindings; ++b)
+        Look(keyButtons[b], b == awaiting_ ? ButtonColor::Yellow : ButtonColor::White,
+             b == awaiting_ ? "?" : KeyCaption(keys.Get(ActionOf(b), SlotOf(b))));
+    if (prompt) {
+        prompt->SetText(awaiting_ < 0 ? "Click a key to change it"
+                                      : std::string("Press a key for ") + ActionCaption(ActionOf(awaiting_)) +
+                                            "  (Esc cancels, Backspace clears)");
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// The player's options on the settings page: the music and sound switches' looks, the control scheme,
+// the driving keys with their rebinding, the camera-shake comfort switch and full screen. Every
+// change is stored at once and reaches the car and the window as it is made.
+#include <array>
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/BackKey.h"
+#include "engine/vehicle/KeyBindings.h"
+#include "game/state/PlayerOptions.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class PlayerOptionsPanel : public engine::Component {
+public:
+    static constexpr int kBindings =
+        static_cast<int>(engine::vehicle::KeyBindings::kActions) * engine::vehicle::KeyBindings::kSlots;
+
+    engine::Ref<engine::ui::Button> musicSwitch, soundSwitch, shakeSwitch, fullScreenSwitch;
+    std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
+    // By action, then slot: binding b is action b / 2, slot b % 2.
+    std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
+    engine::Ref<engine::ui::Text> prompt;  // says which key is awaited
+
+    void SelectScheme(int scheme);
+    void ToggleCameraShake();
+    void ToggleFullScreen();
+    // The next key pressed drives `binding`; Escape cancels, Backspace leaves the slot empty.
+    void BeginRebind(int binding);
+    void CancelRebind();
+    void ResetKeys();
+    // Shows every option as stored.
+    void Refresh();
+
+    int AwaitedBinding() const { return awaiting_; }
+    static const char* ActionCaption(engine::vehicle::DriveAction action);
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void OnDisable() override { CancelRebind(); }
+    void Update() override;
+
+private:
+    void Bind(engine::Key key);
+
+    int awaiting_ = -1;
+    // While a key is awaited the back key belongs to this page: Escape cancels and opens nothing.
+    std::optional<engine::platform::BackKey::Hold> backHold_;
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#include "game/frontend/SettingsPage.h"
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ShapeArt.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/ButtonTouchFeel.h"
+#include "game/frontend/MoveMe.h"
+#include "game/frontend/PlayerOptionsPanel.h"
+#include "game/frontend/Settings.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/Widgets.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+using engine::ui::Anchor;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::ShapeArt;
+using engine::ui::Text;
+using engine::ui::TextAlign;
+
+namespace {
+
+Button* Clicky(Button* button) {
+    button->gameObject().AddComponent<ButtonTouchFeel>();
+    return button;
+}
+
+// A card with a title along its top; returns the card.
+GameObject* Card(GameObject* page, const char* name, const char* title, Anchor anchor, Vec2 position, Vec2 size) {
+    GameObject* card = &Widgets::MakePanel(page, name, anchor, position, size)->gameObject();
+    auto style = Theme::Title(30);
+    style.color = ShapeArt::Hex(0x2F5FD0);
+    style.outlineWidth = 0;
+    style.shadowOffset = {0, 0};
+    style.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(card, "Title", Anchor::StretchTop, {0, -14}, {0, 44}, title, style)
+        ->gameObject()
+        .GetComponent<engine::ui::RectTransform>()
+        ->Fill({28, 12, 28, size.y - 56});
+    return card;
+}
+
+// One line of a card: a tinted strip with an icon and a caption; returns the strip.
+GameObject* Row(GameObject* card, const std::string& name, float y, float width, Icon icon, const char* caption) {
+    Image* strip =
+        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {width, 66}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+    strip->raycastTarget = false;
+    GameObject* r = &strip->gameObject();
+    Widgets::MakeIcon(r, "Icon", Anchor::Left, {18, 0}, {44, 44}, icon, ShapeArt::Hex(0x2B3A55));
+    auto style = Theme::Body(25, ShapeArt::Hex(0x2B3A55));
+    style.bold = true;
+    style.wrap = false;
+    style.bestFit = true;
+    style.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {76, 0}, {width - 76 - 140, 56}, caption, style);
+    return r;
+}
+
+Button* Switch(GameObject* row, const std::string& name) {
+    return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, 54}, "ON", ButtonColor::Green));
+}
+
+}  // namespace
+
+SettingsPage BuildSettingsPage(GameObject* parent) {
+    engine::World& world = parent->world();
+    SettingsPage out;
+    GameObject* page = &Widgets::MakeRect(parent, "Settings Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    page->SetActive(false);
+    out.page = page;
+    Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
+                       ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
+
+    // The header: back, the title ribbon, the coin balance.
+    out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {24, -22}, {92, 96}, "",
+                                          ButtonColor::Red, Icon::ArrowLeft, true));
+    Image* ribbon =
+        Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::ButtonFace(ButtonColor::Purple));
+    ribbon->raycastTarget = false;
+    Widgets::MakeLabel(&ribbon->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, "SETTINGS", Theme::Title(46));
+    Image* badge = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -22}, {240, 68}, Theme::DarkPanel());
+    badge->raycastTarget = false;
+    Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {38, 0}, {56, 56}, Icon::Coin);
+    auto coinStyle = Theme::ButtonText(ButtonColor::Yellow, 34);
+    coinStyle.align = TextAlign::MiddleRight;
+    Text* coins = Widgets::MakeLabel(&badge->gameObject(), "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", coinStyle);
+
+    auto* options = page->AddComponent<PlayerOptionsPanel>();
+    out.options = options;
+
+    // Sound and view, on the left.
+    const float leftW = 470;
+    const float rightW = 720, gap = 20, cardsLeft = -(leftW + gap + rightW) / 2;
+    GameObject* left =
+        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {cardsLeft + leftW / 2, -150}, {leftW, 520});
+    const float rowW = leftW - 40;
+    auto soundManager = [&world]() { return SoundManager::Instance(world); };
+    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, "MUSIC"), "Music Switch");
+    options->musicSwitch->onClick.AddListener([soundManager, options] {
+        if (SoundManager* s = soundManager()) s->CheckMusic();
+        options->Refresh();
+    });
+    options->soundSwitch = Switch(Row(left, "Sound Row", -152, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
+    options->soundSwitch->onClick.AddListener([soundManager, options] {
+        if (SoundManager* s = soundManager()) s->CheckSound();
+        options->Refresh();
+    });
+
+    // The master volume: a round toggle whose picture is the speaker on or off.
+    GameObject* volumeRow = Row(left, "Volume Row", -228, rowW, Icon::SpeakerOn, "ALL AUDIO");
+    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {60, 60}, "",
+                                                ButtonColor::Blue, Icon::SpeakerOn, true));
+    auto* settings = page->AddComponent<Settings>();
+    out.settings = settings;
+    settings->coinTxt = coins;
+    settings->soundOn = Theme::IconSprite(Icon::SpeakerOn);
+    settings->soundOff = Theme::IconSprite(Icon::SpeakerOff);
+    if (engine::Transform* icon = volume->gameObject().transform.Find("Icon")) {
+        auto* picture = icon->gameObject().GetComponent<Image>();
+        settings->soundBtn = picture;
+        const auto* audio = world.GetSystem<engine::audio::AudioSystem>();
+        if (picture && audio && audio->MasterVolume() <= 0) picture->SetSprite(settings->soundOff);
+    }
+    volume->onClick.AddListener(settings, &Settings::CheckSound);
+
+    options->shakeSwitch = Switch(Row(left, "Shake Row", -320, rowW, Icon::Car, "CAMERA SHAKE"), "Camera Shake Switch");
+    options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
+    options->fullScreenSwitch =
+        Switch(Row(left, "Full Screen Row", -396, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
+    options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
+
+    // Controls, on the right: the scheme, then the keys.
+    GameObject* right = Card(page, "Controls Card", "CONTROLS", Anchor::Top,
+                             {cardsLeft + leftW + gap + rightW / 2, -150}, {rightW, 520});
+    static constexpr const char* kSchemes[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
+                                                                  "TOUCH WHEEL"};
+    for (int i = 0; i < kControlSchemeCount; ++i) {
+        const float x = -rightW / 2 + 28 + 82 + static_cast<float>(i) * 170;
+        Button* b = Clicky(Widgets::MakeButton(right, std::string("Scheme ") + kSchemes[i], Anchor::Top, {x, -90},
+                                               {160, 60}, kSchemes[i], ButtonColor::White));
+        // One size for the four captions; the long ones take two lines.
+        if (engine::Transform* t = b->gameObject().transform.Find("Text")) {
+            auto* text = t->gameObject().GetComponent<Text>();
+            auto style = Theme::ButtonText(ButtonColor::White, 20);
+            style.wrap = true;
+            style.lineSpacing = 0.9f;
+            text->SetStyle(style);
+        }
+        b->onClick.AddListener(options, &PlayerOptionsPanel::SelectScheme, i);
+        options->schemeButtons[i] = b;
+    }
+    auto headStyle = Theme::Body(20, ShapeArt::Hex(0x51607A));
+    headStyle.bold = true;
+    headStyle.wrap = false;
+    headStyle.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(right, "Keys Heading", Anchor::Top, {-rightW / 2 + 28 + 150, -172}, {300, 36}, "DRIVING KEYS",
+                       headStyle);
+    for (int a = 0; a < static_cast<int>(engine::vehicle::KeyBindings::kActions); ++a) {
+        const auto action = static_cast<engine::vehicle::DriveAction>(a);
+        const float y = -222 - static_cast<float>(a) * 52;
+        auto style = Theme::Body(23, ShapeArt::Hex(0x2B3A55));
+        style.bold = true;
+        style.wrap = false;
+        style.align = TextAlign::MiddleLeft;
+        Widgets::MakeLabel(right, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
+                           {-rightW / 2 + 28 + 150, y}, {300, 46}, PlayerOptionsPanel::ActionCaption(action), style);
+        for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
+            const int binding = a * engine::vehicle::KeyBindings::kSlots + slot;
+            Button* k = Clicky(Widgets::MakeButton(right, "Key " + std::to_string(binding), Anchor::Top,
+                                                   {60 + static_cast<float>(slot) * 170, y}, {156, 46}, "-",
+                                                   ButtonColor::White));
+            k->onClick.AddListener(options, &PlayerOptionsPanel::BeginRebind, binding);
+            options->keyButtons[binding] = k;
+        }
+    }
+    auto promptStyle = Theme::Body(19, ShapeArt::Hex(0x51607A));
+    promptStyle.wrap = false;
+    promptStyle.bestFit = true;
+    promptStyle.align = TextAlign::MiddleLeft;
+    options->prompt =
+        Widgets::MakeLabel(right, "Keys Prompt", Anchor::Bottom, {0, 14}, {rightW - 56, 32}, "", promptStyle);
+    Clicky(Widgets::MakeButton(right, "Reset Keys Button", Anchor::Top, {rightW / 2 - 28 - 95, -164}, {190, 48},
+                               "RESET KEYS", ButtonColor::Orange))
+        ->onClick.AddListener(options, &PlayerOptionsPanel::ResetKeys);
+
+    // Each showing fades the page in and slides the two cards in from the left.
+    page->AddComponent<engine::ui::CanvasGroup>();
+    auto* move = page->AddComponent<MoveMe>();
+    move->button = {left, right};
+    move->fadeType = eFadeType::fade_in;
+    move->fadingDuration = 0.35f;
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,256 @@
+// The settings page as a player uses it: every switch stores its option and shows it, the volume
+// toggle swaps its picture, a key is rebound by pressing it (Escape cancels without reaching the back
+// key), and the page fits the screen at 16:9 and 21:9 without controls on top of each other. Set
+// SKYWAY_UI_SHOWCASE=<dir> to keep pictures of the page.
+#include "game/frontend/SettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/platform/BackKey.h"
+#include "engine/render/DisplayMode.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "game/frontend/PageHandler.h"
+#include "game/frontend/PlayerOptionsPanel.h"
+#include "game/frontend/Settings.h"
+#include "game/frontend/SoundManager.h"
+#include "game/frontend/Theme.h"
+#include "game/frontend/Widgets.h"
+#include "support/WorldFixture.h"
+#include "support/ui/Compositor.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Key;
+using engine::store::PreferenceStore;
+using engine::store::Prefs;
+using engine::ui::Button;
+using engine::vehicle::ControlSettings;
+using engine::vehicle::DriveAction;
+
+GameObject* FindUnder(GameObject& root, const std::string& name) {
+    for (engine::Transform* child : root.transform.Children()) {
+        if (child->gameObject().Name() == name) return &child->gameObject();
+        if (GameObject* found = FindUnder(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+void CollectButtons(GameObject& root, std::vector<Button*>& out) {
+    for (engine::Transform* child : root.transform.Children()) {
+        if (auto* b = child->gameObject().GetComponent<Button>()) out.push_back(b);
+        CollectButtons(child->gameObject(), out);
+    }
+}
+
+class SettingsPageTest : public testing_support::WorldFixture {
+protected:
+    engine::ui::UiSystem* ui = nullptr;
+    engine::audio::AudioSystem* audio = nullptr;
+    game::SettingsPage page;
+    int backs = 0;
+
+    void SetUp() override {
+        PreferenceStore::SetCurrent(PreferenceStore::OpenInMemory());
+        world.AddSystem<engine::tween::TweenSystem>();
+        ui = &world.AddSystem<engine::ui::UiSystem>(world);
+        audio = &world.AddSystem<engine::audio::AudioSystem>(world, engine::audio::AudioSettings{.openDevice = false});
+        Prefs::SetInt("totalCoins", 4321);
+        world.Build([&] {
+            world.CreateObject("Sound Manager")->AddComponent<game::SoundManager>()->UseGameClips();
+            GameObject* canvas = game::Widgets::MakeCanvas(world, "Menu Canvas");
+            page = game::BuildSettingsPage(canvas);
+            page.back->onClick.AddListener([this] { ++backs; });
+        });
+        page.page->SetActive(true);
+        StepSeconds(1);
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        PreferenceStore::SetCurrent(nullptr);
+        ControlSettings::Shared() = ControlSettings{};
+        engine::render::DisplayMode::TakeRequest();
+        game::Theme::Clear();
+    }
+    Button* ButtonNamed(const std::string& name) const {
+        GameObject* o = FindUnder(*page.page, name);
+        return o ? o->GetComponent<Button>() : nullptr;
+    }
+    std::string Caption(const std::string& buttonName) const {
+        GameObject* o = FindUnder(*page.page, buttonName);
+        engine::Transform* t = o ? o->transform.Find("Text") : nullptr;
+        return t ? t->gameObject().GetComponent<engine::ui::Text>()->GetText() : "<none>";
+    }
+    void Press(const std::string& name) {
+        Button* b = ButtonNamed(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->Press();
+        StepFrames(1);
+    }
+    void Tap(Key key) {
+        world.input.QueueKeyTap(key);
+        StepFrames(1);
+    }
+};
+
+TEST_F(SettingsPageTest, ShowsTheCoinsAndMarksTheSettingsPage) {
+    EXPECT_EQ(game::PageHandler::pagetype, game::PageTypeEnum::settings);
+    EXPECT_EQ(page.settings->coinTxt->GetText(), "4321");
+    Press("Back Button");
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
+    struct Case {
+        const char* button;
+        const char* key;
+        int stored;  // after one press
+    };
+    for (const Case c :
+         {Case{"Music Switch", "music", 0}, Case{"Sound Switch", "sound", 0},
+          Case{"Camera Shake Switch", "optCameraShake", 0}, Case{"Full Screen Switch", "optFullScreen", 1}}) {
+        SCOPED_TRACE(c.button);
+        const std::string before = Caption(c.button);
+        EXPECT_EQ(before, c.stored == 0 ? "ON" : "OFF");
+        Press(c.button);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.stored);
+        EXPECT_EQ(Caption(c.button), c.stored == 0 ? "OFF" : "ON");
+        Press(c.button);
+        EXPECT_EQ(Prefs::GetInt(c.key), 1 - c.stored);
+        EXPECT_EQ(Caption(c.button), before);
+    }
+    // The window was asked each time; the last request was for a window.
+    EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(false));
+    EXPECT_EQ(Prefs::GetInt("totalCoins"), 4321);
+}
+
+TEST_F(SettingsPageTest, TheVolumeToggleSwapsItsPictureAndSetsTheMasterVolume) {
+    auto* picture = page.settings->soundBtn.Get();
+    ASSERT_NE(picture, nullptr);
+    Press("Volume Button");
+    EXPECT_EQ(picture->GetSprite(), page.settings->soundOn);
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 1);
+    Press("Volume Button");
+    EXPECT_EQ(picture->GetSprite(), page.settings->soundOff);
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
+}
+
+TEST_F(SettingsPageTest, TheSchemeButtonsChooseHowTheCarIsDriven) {
+    struct Case {
+        const char* button;
+        int stored, controlType;
+        bool wheel;
+    };
+    for (const Case c : {Case{"Scheme TOUCH WHEEL", 3, ControlSettings::kMobile, true},
+                         Case{"Scheme GAMEPAD", 1, ControlSettings::kGamepad, false},
+                         Case{"Scheme TOUCH BUTTONS", 2, ControlSettings::kMobile, false},
+                         Case{"Scheme KEYBOARD", 0, ControlSettings::kKeyboard, false}}) {
+        SCOPED_TRACE(c.button);
+        Press(c.button);
+        EXPECT_EQ(Prefs::GetInt("optControlScheme"), c.stored);
+        EXPECT_EQ(ControlSettings::Shared().controlType, c.controlType);
+        EXPECT_EQ(ControlSettings::Shared().TouchWheel(), c.wheel);
+        EXPECT_EQ(ButtonNamed(c.button)->gameObject().GetComponent<engine::ui::Image>()->GetSprite(),
+                  game::Theme::ButtonFace(game::ButtonColor::Blue));
+    }
+}
+
+TEST_F(SettingsPageTest, AKeyIsReboundByPressingItAndEscapeCancelsWithoutBackingOut) {
+    EXPECT_EQ(Caption("Key 0"), "W");
+    EXPECT_EQ(Caption("Key 1"), "UP");
+    EXPECT_EQ(Caption("Key 9"), "-");
+    Press("Key 0");
+    EXPECT_EQ(page.options->AwaitedBinding(), 0);
+    EXPECT_EQ(Caption("Key 0"), "?");
+    EXPECT_NE(page.options->prompt->GetText().find("ACCELERATE"), std::string::npos);
+    Tap(Key::I);
+    EXPECT_EQ(page.options->AwaitedBinding(), -1);
+    EXPECT_EQ(Caption("Key 0"), "I");
+    EXPECT_EQ(Prefs::GetString("optKey.Accelerate.0"), "I");
+    EXPECT_EQ(ControlSettings::Shared().keys.Get(DriveAction::Accelerate, 0), Key::I);
+
+    // A key of another action moves: S from reverse to the handbrake's second slot.
+    Press("Key 9");
+    Tap(Key::S);
+    EXPECT_EQ(Caption("Key 9"), "S");
+    EXPECT_EQ(Caption("Key 2"), "-");
+
+    // Escape cancels, changes nothing, and the back key stays with the page meanwhile.
+    Press("Key 4");
+    world.input.QueueKeyTap(Key::Escape);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(engine::platform::BackKey::Pressed(world));
+    EXPECT_EQ(page.options->AwaitedBinding(), -1);
+    EXPECT_EQ(Caption("Key 4"), "A");
+    StepFrames(2);
+    world.input.QueueKeyTap(Key::Escape);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(engine::platform::BackKey::Pressed(world)) << "released once the key was given up";
+
+    // Backspace leaves the slot empty; reset brings every default back.
+    Press("Key 1");
+    Tap(Key::Backspace);
+    EXPECT_EQ(Caption("Key 1"), "-");
+    EXPECT_EQ(ControlSettings::Shared().keys.Get(DriveAction::Accelerate, 1), Key::Unknown);
+    Press("Reset Keys Button");
+    EXPECT_EQ(Caption("Key 0"), "W");
+    EXPECT_EQ(Caption("Key 2"), "S");
+    EXPECT_EQ(ControlSettings::Shared().keys.keys, engine::vehicle::KeyBindings::Defaults().keys);
+}
+
+TEST_F(SettingsPageTest, HidingThePageWhileAKeyIsAwaitedGivesTheKeyUp) {
+    Press("Key 3");
+    page.page->SetActive(false);
+    EXPECT_EQ(page.options->AwaitedBinding(), -1);
+    Tap(Key::J);
+    EXPECT_EQ(ControlSettings::Shared().keys.Get(DriveAction::Reverse, 1), Key::Down);
+}
+
+TEST_F(SettingsPageTest, EveryControlFitsTheScreenApartFromTheOthersAt16By9And21By9) {
+    struct Screen {
+        int width, height;
+        const char* picture;
+    };
+    for (const Screen s : {Screen{1280, 720, "settings_16x9.png"}, Screen{2520, 1080, "settings_21x9.png"}}) {
+        SCOPED_TRACE(s.picture);
+        ui->SetScreenSize(s.width, s.height);
+        ui->Rebuild();
+        std::vector<Button*> buttons;
+        CollectButtons(*page.page, buttons);
+        ASSERT_GE(buttons.size(), 20u);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const auto& r = buttons[i]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+            SCOPED_TRACE(buttons[i]->gameObject().Name());
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, s.width);
+            EXPECT_LE(r.y + r.height, s.height);
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const auto& o = buttons[j]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+                const bool apart =
+                    r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
+                EXPECT_TRUE(apart) << "overlaps " << buttons[j]->gameObject().Name();
+            }
+        }
+        if (const char* dir = std::getenv("SKYWAY_UI_SHOWCASE")) {
+            const auto pic = engine::ui::testing::Composite(ui->DrawList(), s.width, s.height);
+            EXPECT_TRUE(engine::ui::testing::SavePng(pic, std::string(dir) + "/" + s.picture));
+        }
+    }
+}
+
+}  // namespace
