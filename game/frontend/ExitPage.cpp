@@ -64,7 +64,7 @@ ExitPage::Built ExitPage::Build(engine::World& world) {
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
     Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {760, 64}, "LEAVING ALREADY?", Theme::Title(42));
     // The exit advert: a picture of one of the maker's games, tapped to open it.
-    engine::ui::Image* advert = Widgets::MakeImage(panel, "Exit Advert", Anchor::Center, {0, 34}, {760, 300});
+    engine::ui::Image* advert = Widgets::MakeImage(panel, "Exit Advert", Anchor::Center, {0, 50}, {760, 270});
     advert->preserveAspect = true;
     advert->gameObject().AddComponent<engine::ui::Button>()->onClick.AddListener(page, &ExitPage::ExitGameLink);
     Widgets::MakeButton(panel, "Rate Us", Anchor::BottomLeft, {40, 130}, {390, 76}, "RATE US", ButtonColor::Yellow)
