@@ -9,7 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdScript.h"
 #include "game/ads/KeepAlive.h"
+#include "game/frontend/ExitPage.h"
 #include "game/frontend/LoadingAnimation.h"
+#include "game/frontend/PopupLayers.h"
+#include "game/frontend/PrivacyPolicy.h"
 #include "game/frontend/Widgets.h"
 #include "game/promo/GiftHandler.h"
 #include "game/promo/InternalAdHandler.h"
@@ -35,7 +38,6 @@ using engine::ui::TextStyle;
 
 namespace {
 
-constexpr int kPopupSortOrder = 40;
 const Vec4 kDim(0.02f, 0.04f, 0.12f, 0.72f);
 
 // A full-screen popup root, hidden until its owner shows it (its components wake on that first showing).
@@ -90,7 +92,9 @@ void BuildLoadingPage(GameObject* canvas, AdScript& ads, QuillonXMLReader& reade
     ads.loadingPage = page;
 }
 
-GameObject* BuildMenuAd(GameObject* canvas, AdScript& ads) {
+GameObject* BuildMenuAd(engine::World& world, AdScript& ads) {
+    GameObject* canvas = Widgets::MakeCanvas(world, "Menu Advert Canvas", PopupLayers::kMenuAdvert);
+    canvas->AddComponent<KeepAlive>();
     GameObject* root = PopupRoot(canvas, "Menu Advert");
     auto* handler = root->AddComponent<MenuAdHandler>();
     Widgets::MakeImage(root, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0, 0, 0, 0.82f));
@@ -138,7 +142,7 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
         Widgets::MakeButton(card, "Continue Button", Anchor::Bottom, {0, 70}, {320, 92}, "CONTINUE", ButtonColor::Blue);
     later->onClick.AddListener(rate, &RatePopUp::RateClose);
     rate->tapToContinueBtn = &later->gameObject();
-    Widgets::MakeLabel(card, "Hint", Anchor::Bottom, {0, 150}, {600, 36}, "Tap a star to rate", Theme::Body(24));
+    Widgets::MakeLabel(card, "Hint", Anchor::Bottom, {0, 182}, {600, 36}, "Tap a star to rate", Theme::Body(24));
     CloseButton(card, Anchor::TopRight, {10, 10})->onClick.AddListener(rate, &RatePopUp::RateClose);
     ads.ratePopup = root;
     return root;
@@ -308,16 +312,20 @@ PromoObjects BuildPromoObjects(engine::World& world, const PromoSetup& setup) {
         reader.tavrelGamesLogo = PromoArt::Logo(false);
         SceneValues(reader);
 
-        out.canvas = Widgets::MakeCanvas(world, "Promo Canvas", kPopupSortOrder);
+        out.canvas = Widgets::MakeCanvas(world, "Promo Canvas", PopupLayers::kPromotionPopups);
         out.canvas->AddComponent<KeepAlive>();
         BuildLoadingPage(out.canvas, ads, reader);
         out.loadingPage = ads.loadingPage.Get();
-        out.menuAd = BuildMenuAd(out.canvas, ads);
+        out.menuAd = BuildMenuAd(world, ads);
         out.ratePopup = BuildRatePopup(out.canvas, ads);
         out.sharePopup = BuildSharePopup(out.canvas, ads);
         out.freeGiftPopUp = BuildGiftPopup(out.canvas, ads);
         out.moreGamesPopup = BuildMoreGames(out.canvas, ads);
         out.internalAdPopup = BuildHouseAd(out.canvas, ads);
+        const ExitPage::Built exit = ExitPage::Build(world);
+        ads.exitPopUp = &exit.page->gameObject();
+        ads.ExitAdImage = exit.exitAdImage;
+        ads.privacyPopup = &PrivacyPolicy::Build(world)->gameObject();
     });
     out.reader->SetCompanyLogo();
     return out;

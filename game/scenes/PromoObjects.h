@@ -1,7 +1,7 @@
 #pragma once
 // The start scene's kept-alive promotion objects: the ad controller with the popups it owns (loading
-// page, menu advert, rate, share, free gifts, more games, house advert), the configuration reader and
-// the share sender. The game's start scene and the tests build them the same way.
+// page, menu advert, exit page, privacy consent, rate, share, free gifts, more games, house advert),
+// the configuration reader and the share sender. The game's start scene and the tests build them the same way.
 #include <string>
 
 #include "engine/core/GameObject.h"
