@@ -104,6 +104,8 @@ void ActorModels::Bird(engine::World& world, GameObject& o, const Vec4& color) {
         Draw(Part(world, tip, "Feathers", {side * 0.5f, 0, -0.05f}), render::Mesh::Box({1.0f, 0.04f, 0.46f}), light);
     }
 
+    // A big sea bird or hawk: a five-metre span reads at the distances flocks keep from the track.
+    o.transform.SetLocalScale(engine::Vec3(1.3f));
     auto* animator = o.AddComponent<anim::Animator>();
     // Gliding: wings held out with a slight lift that breathes.
     anim::Clip glide{"Glide", 2.4f, {}};

@@ -6,6 +6,15 @@
 
 namespace game {
 
+bool AutoSwitchControls::Wanted(const engine::vehicle::ControlSettings& settings) {
+#ifdef __ANDROID__
+    (void)settings;
+    return true;
+#else
+    return settings.controlType == engine::vehicle::ControlSettings::kMobile;
+#endif
+}
+
 void AutoSwitchControls::Start() {
     if (!rccSettings) {
         engine::log::Get("Scene").warn("'{}' has no control settings to switch to touch", gameObject().Name());

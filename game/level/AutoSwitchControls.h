@@ -13,6 +13,10 @@ class AutoSwitchControls : public engine::Component {
 public:
     engine::vehicle::ControlSettings* rccSettings = nullptr;  // set in the scene
 
+    // Whether a game scene carries the switch: on a touch device (the phone build), or when the touch
+    // scheme was asked for (--controls touch). Elsewhere the keyboard and gamepad scheme stays.
+    static bool Wanted(const engine::vehicle::ControlSettings& settings);
+
 protected:
     void Start() override;
 };

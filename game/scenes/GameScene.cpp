@@ -20,6 +20,7 @@
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/UIController.h"
 #include "game/frontend/Widgets.h"
+#include "game/level/AutoSwitchControls.h"
 #include "game/level/CarHandler.h"
 #include "game/level/CarModel.h"
 #include "game/level/GameManager.h"
@@ -156,19 +157,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     auto* touchPedals = pedals->AddComponent<TouchPedals>();
     touchPedals->controls = pedals->AddComponent<engine::vehicle::OnScreenControls>();
     if (controlSettings.TouchWheel()) {
-        Image* face = Widgets::MakeImage(pedals, "Steering Wheel", Anchor::BottomLeft, {40, 40}, {240, 240},
-                                         Theme::RoundFace(ButtonColor::Blue));
-        Widgets::MakeImage(&face->gameObject(), "Hub", Anchor::Center, {0, 3}, {150, 150},
-                           Theme::RoundFace(ButtonColor::Grey))
-            ->raycastTarget = false;
-        auto* wheel = face->gameObject().AddComponent<SteeringWheel>();
-        wheel->controls = touchPedals->controls;
-        Image* grip = Widgets::MakeImage(&face->gameObject(), "Grip", Anchor::Center, {0, 0}, {64, 64},
-                                         Theme::RoundFace(ButtonColor::Yellow));
-        grip->raycastTarget = false;
-        wheel->grip = &grip->gameObject();
-        wheel->gripRadius = 88;
-        grip->gameObject().transform.SetLocalPosition({0, wheel->gripRadius, 0});
+        SteeringWheel::Build(pedals, touchPedals->controls.Get(), Anchor::BottomLeft, {40, 40});
     } else {
         touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
                                                 ButtonColor::Blue, Icon::ArrowLeft, true);
@@ -303,6 +292,9 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     // The run controller first, so the UI's buttons can be wired to it; its fields are set below and
     // read when the build ends.
     auto* gm = world.CreateObject("Game Manager")->AddComponent<GameManager>();
+    if (AutoSwitchControls::Wanted(engine::vehicle::ControlSettings::Shared()))
+        world.CreateObject("Auto Switch Controls")->AddComponent<AutoSwitchControls>()->rccSettings =
+            &engine::vehicle::ControlSettings::Shared();
     LevelUi ui = BuildLevelUi(world, gm, setup.autopilot);
     world.CreateObject("UI Controller")->AddComponent<UIController>()->getDownTxtObj = ui.getDown;
 
