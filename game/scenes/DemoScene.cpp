@@ -21,6 +21,7 @@
 #include "game/scenes/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/DemoTrack.h"
+#include "game/scenes/SteeringWheel.h"
 #include "game/scenes/TouchPedals.h"
 
 namespace game {
@@ -75,16 +76,20 @@ void BuildValley(engine::World& world) {
     }
 }
 
-// Pedals and steering buttons for the touch scheme, each held by its own finger.
+// Pedals and steering buttons (or the wheel) for the touch schemes, each held by its own finger.
 GameObject* BuildPedals(GameObject* canvas) {
     GameObject* driving =
         &game::Widgets::MakeRect(canvas, "DrivingControls", ui::Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     auto* pedals = driving->AddComponent<TouchPedals>();
     pedals->controls = driving->AddComponent<engine::vehicle::OnScreenControls>();
-    pedals->left = game::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
-                                             game::ButtonColor::Blue, game::Icon::ArrowLeft, true);
-    pedals->right = game::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
-                                              game::ButtonColor::Blue, game::Icon::ArrowRight, true);
+    if (engine::vehicle::ControlSettings::Shared().TouchWheel()) {
+        SteeringWheel::Build(driving, pedals->controls.Get(), ui::Anchor::BottomLeft, {40, 50}, 230);
+    } else {
+        pedals->left = game::Widgets::MakeButton(driving, "Left", ui::Anchor::BottomLeft, {40, 70}, {130, 130}, "",
+                                                 game::ButtonColor::Blue, game::Icon::ArrowLeft, true);
+        pedals->right = game::Widgets::MakeButton(driving, "Right", ui::Anchor::BottomLeft, {200, 70}, {130, 130}, "",
+                                                  game::ButtonColor::Blue, game::Icon::ArrowRight, true);
+    }
     pedals->brake = game::Widgets::MakeButton(driving, "Brake", ui::Anchor::BottomRight, {-210, 70}, {150, 110},
                                               "BRAKE", game::ButtonColor::Red);
     pedals->gas = game::Widgets::MakeButton(driving, "Gas", ui::Anchor::BottomRight, {-40, 70}, {150, 150}, "GAS",
@@ -146,7 +151,7 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     const bool touch =
         engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
     const char* help = setup.autopilot ? "The autopilot is driving"
-                       : touch         ? "Hold GAS to drive, the arrows to steer"
+                       : touch         ? "Hold GAS to drive, steer with the wheel or the arrows"
                                        : "Arrows or WASD to drive, Space to brake, R to restart";
     game::Widgets::MakeLabel(canvas, "Help", ui::Anchor::Bottom, {0, 18}, {1000, 36}, help,
                              game::Theme::Body(22, {1, 1, 1, 0.9f}));

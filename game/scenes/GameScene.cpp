@@ -157,19 +157,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     auto* touchPedals = pedals->AddComponent<TouchPedals>();
     touchPedals->controls = pedals->AddComponent<engine::vehicle::OnScreenControls>();
     if (controlSettings.TouchWheel()) {
-        Image* face = Widgets::MakeImage(pedals, "Steering Wheel", Anchor::BottomLeft, {40, 40}, {240, 240},
-                                         Theme::RoundFace(ButtonColor::Blue));
-        Widgets::MakeImage(&face->gameObject(), "Hub", Anchor::Center, {0, 3}, {150, 150},
-                           Theme::RoundFace(ButtonColor::Grey))
-            ->raycastTarget = false;
-        auto* wheel = face->gameObject().AddComponent<SteeringWheel>();
-        wheel->controls = touchPedals->controls;
-        Image* grip = Widgets::MakeImage(&face->gameObject(), "Grip", Anchor::Center, {0, 0}, {64, 64},
-                                         Theme::RoundFace(ButtonColor::Yellow));
-        grip->raycastTarget = false;
-        wheel->grip = &grip->gameObject();
-        wheel->gripRadius = 88;
-        grip->gameObject().transform.SetLocalPosition({0, wheel->gripRadius, 0});
+        SteeringWheel::Build(pedals, touchPedals->controls.Get(), Anchor::BottomLeft, {40, 40});
     } else {
         touchPedals->left = Widgets::MakeButton(pedals, "Left", Anchor::BottomLeft, {40, 50}, {140, 140}, "",
                                                 ButtonColor::Blue, Icon::ArrowLeft, true);

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "game/frontend/Widgets.h"
 
 namespace game {
 
@@ -21,6 +22,26 @@ float Wrap(float degrees) {
 }
 
 }  // namespace
+
+SteeringWheel* SteeringWheel::Build(engine::GameObject* parent, engine::vehicle::OnScreenControls* controls,
+                                    engine::ui::Anchor anchor, engine::Vec2 position, float diameter) {
+    using engine::ui::Anchor;
+    engine::ui::Image* face = Widgets::MakeImage(parent, "Steering Wheel", anchor, position, {diameter, diameter},
+                                                 Theme::RoundFace(ButtonColor::Blue));
+    engine::GameObject* o = &face->gameObject();
+    const float hub = diameter * 0.62f, grip = diameter * 0.27f;
+    Widgets::MakeImage(o, "Hub", Anchor::Center, {0, 3}, {hub, hub}, Theme::RoundFace(ButtonColor::Grey))
+        ->raycastTarget = false;
+    engine::ui::Image* knob =
+        Widgets::MakeImage(o, "Grip", Anchor::Center, {0, 0}, {grip, grip}, Theme::RoundFace(ButtonColor::Yellow));
+    knob->raycastTarget = false;
+    auto* wheel = o->AddComponent<SteeringWheel>();
+    wheel->controls = controls;
+    wheel->grip = &knob->gameObject();
+    wheel->gripRadius = (diameter + hub) * 0.25f;  // halfway across the rim
+    knob->gameObject().transform.SetLocalPosition({0, wheel->gripRadius, 0});
+    return wheel;
+}
 
 float SteeringWheel::AngleOf(engine::Vec2 p) const {
     const auto* rt = gameObject().GetComponent<engine::ui::RectTransform>();

@@ -3,8 +3,10 @@
 // up to kMaxTurn degrees each way, and the car steers in proportion; let go, it springs back straight.
 // Rotation is not drawn in the UI, so a grip on the rim shows the wheel's turn.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +20,10 @@ namespace game {
 class SteeringWheel : public engine::Component, public engine::ui::PointerHandler {
 public:
     static constexpr float kMaxTurn = 90;  // degrees of turn for full steering
+
+    // A wheel of `diameter` canvas units, its face named "Steering Wheel" and its grip "Grip".
+    static SteeringWheel* Build(engine::GameObject* parent, engine::vehicle::OnScreenControls* controls,
+                                engine::ui::Anchor anchor, engine::Vec2 position, float diameter = 240);
 
     engine::Ref<engine::vehicle::OnScreenControls> controls;
     engine::Ref<engine::GameObject> grip;  // placed on the rim at the wheel's angle
