@@ -28,7 +28,10 @@ float Canvas::ComputeScale(Vec2 screen) const {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * m);
+    // However much it follows the height, the layout stays whole across the screen: a screen
+    // narrower than the reference (portrait, 4:3) shows all of it with room above and below rather
+    // than cutting it off at the sides.
+    return std::min(std::exp2(lw + (lh - lw) * m), screen.x / referenceResolution.x);
 }
 
 }  // namespace engine::ui

@@ -106,4 +106,9 @@ void FontCache::EndFrame() {
     std::erase_if(strings_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
 }
 
+size_t FontCache::DropUnused() {
+    // EndFrame has counted on since the last frame's draws: they stand one behind.
+    return std::erase_if(strings_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > 1; });
+}
+
 }  // namespace engine::ui

@@ -33,6 +33,8 @@ public:
     // Called once a frame: forgets strings not drawn for a while.
     void EndFrame();
     size_t CachedStrings() const { return strings_.size(); }
+    // Low memory: forgets every string not drawn in the last frame; returns how many.
+    size_t DropUnused();
 
 private:
     FontCache() = default;

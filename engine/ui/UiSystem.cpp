@@ -128,15 +128,17 @@ void UiSystem::Layout() {
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const render::UiRect safe = SafeArea();
+    const Vec2 safeSize{safe.width, safe.height};
     for (Canvas* c : canvases_) {
-        const float s = c->ComputeScale(screen_);
+        const float s = c->ComputeScale(safeSize);
         c->lastScale_ = s;
-        Map m{Vec2(0, screen_.y), Vec2(s)};
+        Map m{Vec2(safe.x, safe.y + safe.height), Vec2(s)};
         GameObject& root = c->gameObject();
         if (auto* rt = root.GetComponent<RectTransform>()) {
-            rt->size_ = screen_ / s;
+            rt->size_ = safeSize / s;
             rt->parentSize_ = rt->size_;
-            rt->windowRect_ = {0, 0, screen_.x, screen_.y};
+            rt->windowRect_ = safe;
         }
         float alpha = 1;
         bool blocks = true;
@@ -144,11 +146,10 @@ void UiSystem::Layout() {
             alpha = g->Alpha();
             blocks = g->blocksRaycasts;
         }
-        nodes_.push_back(
-            {&root, Ref<GameObject>(&root), {0, 0, screen_.x, screen_.y}, {0, 0, -1, -1}, Vec2(s), s, alpha, blocks});
+        nodes_.push_back({&root, Ref<GameObject>(&root), safe, {0, 0, -1, -1}, Vec2(s), s, alpha, blocks});
         for (Transform* child : root.transform.Children())
             if (child->gameObject().ActiveInHierarchy())
-                LayoutNode(child->gameObject(), m, screen_ / s, s, alpha, blocks, {0, 0, -1, -1});
+                LayoutNode(child->gameObject(), m, safeSize / s, s, alpha, blocks, {0, 0, -1, -1});
     }
 }
 
@@ -388,6 +389,21 @@ void UiSystem::Navigate() {
     if (in.GetKeyDown(Key::Return) && focused_) {
         if (auto* b = focused_->GetComponent<Button>()) b->Press();
     }
+}
+
+size_t UiSystem::DropUnusedTextures() { return FontCache::Instance().DropUnused(); }
+
+void UiSystem::SetSafeInsets(Insets insets) {
+    insets_ = {std::max(insets.left, 0.0f), std::max(insets.top, 0.0f), std::max(insets.right, 0.0f),
+               std::max(insets.bottom, 0.0f)};
+    layoutStale_ = drawListStale_ = true;
+}
+
+render::UiRect UiSystem::SafeArea() const {
+    // Insets that leave nothing are ignored rather than collapsing the UI to a point.
+    const float w = screen_.x - insets_.left - insets_.right, h = screen_.y - insets_.top - insets_.bottom;
+    if (w < 1 || h < 1) return {0, 0, screen_.x, screen_.y};
+    return {insets_.left, insets_.top, w, h};
 }
 
 }  // namespace engine::ui

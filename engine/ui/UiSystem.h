@@ -39,6 +39,15 @@ public:
     // Window size in pixels (the renderer reports resizes); default 1280 × 720.
     void SetScreenSize(int width, int height);
     Vec2 ScreenSize() const { return screen_; }
+    // Window pixels at each edge that a display cut-out or the system's bars cover: every canvas lays
+    // out inside the rest (a canvas's own rect is the safe area), so nothing to read or press sits under them.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    void SetSafeInsets(Insets insets);
+    Insets SafeInsets() const { return insets_; }
+    // The safe area in window pixels.
+    render::UiRect SafeArea() const;
 
     void BeginFrame() override;
     void LateFrame() override;
@@ -67,6 +76,9 @@ public:
     // also steer the car.
     void SetKeyboardNavigation(bool on) { keyboardNavigation_ = on; }
     GameObject* Focused() const { return focused_.Get(); }
+
+    // Low memory: the rendered strings that nothing drew in the last frame are let go; returns how many.
+    size_t DropUnusedTextures();
 
     void ShowToast(std::string message, float seconds = Toast::kDefaultSeconds) {
         toast_.Show(std::move(message), seconds);
@@ -108,6 +120,7 @@ private:
 
     World& world_;
     Vec2 screen_{1280, 720};
+    Insets insets_;
     std::vector<Node> nodes_;
     std::vector<Ref<Canvas>> shownCanvases_;  // active and enabled, in creation order
     std::vector<Canvas*> canvases_;           // roots of the last layout, in draw order
