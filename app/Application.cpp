@@ -3,6 +3,7 @@
 #include "app/DebugOverlay.h"
 #include "app/FramePacer.h"
 #include "app/FrameTimeStats.h"
+#include "app/Lifecycle.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,6 @@
 #include <thread>
 #include <iostream>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
@@ -57,6 +57,7 @@ Application::~Application() {
     // The world goes first: its components still talk to the audio device, the renderer's caches and
     // the store while they are destroyed.
     world_.reset();
+    lifecycle_.reset();
     renderer_.reset();
     window_.reset();
     engine::store::PreferenceStore::SetCurrent(nullptr);
@@ -97,6 +98,7 @@ bool Application::OpenWindow() {
     desc.fullScreen = options_.fullscreen || (!options_.windowed && game::PlayerOptions::FullScreen());
     // A rate of the tester's own is kept by the loop alone (0: as fast as frames can be drawn).
     desc.vsync = !options_.maxFps;
+    desc.gles = options_.gles;
     window_ = engine::render::Window::Create(desc);
     if (window_) {
         auto gl = engine::render::GlRenderer::Create(*window_);
@@ -105,7 +107,8 @@ bool Application::OpenWindow() {
     }
     if (!renderer_) {
         window_.reset();
-        std::cerr << "skyway-stunts: cannot open a window with OpenGL 3.3 (see the log in " << options_.dataDir.string()
+        std::cerr << "skyway-stunts: cannot open a window with " << (options_.gles ? "OpenGL ES 3.0" : "OpenGL 3.3")
+                  << " (see the log in " << options_.dataDir.string()
                   << "); run with --headless where there is no display\n";
         return false;
     }
@@ -125,11 +128,6 @@ bool Application::OpenWindow() {
     }
     engine::render::DisplayMode::Report(window_->IsFullScreen());
     windowOpened_ = std::chrono::steady_clock::now();
-    // On a desktop, losing focus stands for going to the background.
-    window_->onFocusChanged = [this](bool focused) {
-        world_->SetApplicationPaused(!focused);
-        if (auto* audio = world_->GetSystem<engine::audio::AudioSystem>()) audio->SetPaused(!focused);
-    };
     return true;
 }
 
@@ -150,6 +148,10 @@ void Application::AddSystems() {
     reminders.file = options_.dataDir / "reminders.json";
     reminders.appName = ReminderSender();
     world_->AddSystem<engine::services::Notifications>(world_.get(), std::move(reminders));
+    const auto& inset = options_.safeInset;
+    ui_->SetSafeInsets({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
+                        static_cast<float>(inset[3])});
+    if (window_) lifecycle_ = std::make_unique<Lifecycle>(*world_, *window_, gl_, ui_);
 }
 
 bool Application::ShouldStop() const {
@@ -234,6 +236,7 @@ void Application::RunWindowed() {
         pacer.FrameStarted(seconds(start - loopStart));
         const engine::render::WindowEvents events = window_->PollEvents(world_->input);
         if (events.quit) break;
+        lifecycle_->Apply(events);
         // The settings page asks for full screen or a window.
         if (const auto fullScreen = engine::render::DisplayMode::TakeRequest()) {
             window_->SetFullScreen(*fullScreen);

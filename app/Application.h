@@ -19,6 +19,8 @@ class UiSystem;
 
 namespace app {
 
+class Lifecycle;
+
 class Application {
 public:
     explicit Application(Options options);
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<engine::render::Renderer> renderer_;
     engine::ui::UiSystem* ui_ = nullptr;
     engine::render::GlRenderer* gl_ = nullptr;  // renderer_ in a window
+    std::unique_ptr<Lifecycle> lifecycle_;      // in a window
     FrameStages stages_;                        // of the last windowed frame, for the overlay
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point windowOpened_;

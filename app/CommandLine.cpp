@@ -69,6 +69,30 @@ const CLI::Validator kWindowSize(
     },
     "", "WxH");
 
+// "N" (every edge) or "L,T,R,B": whole pixels from 0 to 2000.
+std::optional<std::array<int, 4>> ParseInset(std::string_view text) {
+    std::vector<int> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const auto n = Decimal<unsigned>(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (!n || *n > 2000) return std::nullopt;
+        values.push_back(static_cast<int>(*n));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (values.size() == 1) return std::array<int, 4>{values[0], values[0], values[0], values[0]};
+    if (values.size() == 4) return std::array<int, 4>{values[0], values[1], values[2], values[3]};
+    return std::nullopt;
+}
+
+const CLI::Validator kSafeInset(
+    [](std::string& value) {
+        return ParseInset(value) ? std::string()
+                                 : "expected PIXELS or LEFT,TOP,RIGHT,BOTTOM (0 to 2000 each), got '" + value + "'";
+    },
+    "", "PIXELS");
+
 const CLI::Validator kAdSettings(
     [](std::string& value) {
         engine::services::AdSettings settings;
@@ -175,6 +199,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
         ->check(kNonEmpty)
         ->check(CLI::IsMember(schemes));
 
+    cli.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, the phones' GL, instead of desktop OpenGL")
+        ->excludes(headless);
+    std::string safeInset;
+    cli.add_option("--safe-inset", safeInset,
+                   "Keep the UI clear of a display cut-out: PIXELS at every edge, or LEFT,TOP,RIGHT,BOTTOM")
+        ->type_name("PIXELS")
+        ->check(kNonEmpty)
+        ->check(kSafeInset);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -205,6 +238,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;
     if (*maxFpsOpt) o.maxFps = maxFps;
+    if (const auto inset = ParseInset(safeInset)) o.safeInset = *inset;
     o.firstScene = scene;
     o.adSettings = ads;
     o.dataDir = dataDir;

@@ -1,5 +1,6 @@
 #pragma once
 // The program's flags. Parse() never exits: it says what the caller should do.
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -21,11 +22,14 @@ struct Options {
     std::optional<int> car;    // 0-based car index
     bool autopilot = false;
     bool deliverReminders = false;  // deliver the reminders that fell due, then exit
-    std::optional<int> controls;  // driving scheme: 0 keyboard, 1 touch, 2 gamepad
-    std::optional<int> maxFps;    // frames a second in a window, 0 unlimited; unset: the display's refresh
+    std::optional<int> controls;    // driving scheme: 0 keyboard, 1 touch, 2 gamepad
+    std::optional<int> maxFps;      // frames a second in a window, 0 unlimited; unset: the display's refresh
     std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
     std::string firstScene;                        // --scene: empty opens the game
     std::string adSettings;                        // --ads: KEY=VALUE,... over the ad networks' settings file
+    bool gles = false;                             // an OpenGL ES 3.0 context, as on a phone
+    // --safe-inset: window pixels a display cut-out covers at the left, top, right and bottom edge.
+    std::array<int, 4> safeInset{0, 0, 0, 0};
 };
 
 // What the content offers, so that --level and --car name only what exists.

@@ -3,11 +3,19 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
 
 namespace engine::render {
 namespace {
 
 GLuint Compile(std::string_view name, GLenum stage, const char* source) {
+    // The sources are written for desktop GL within what GLSL ES 3.00 has: on an ES context only the
+    // version line changes.
+    std::string es;
+    if (!epoxy_is_desktop_gl()) {
+        es = shaders::AsGlslEs(source);
+        source = es.c_str();
+    }
     const GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

@@ -24,6 +24,12 @@ public:
     void Use() const { glUseProgram(program_); }
     // -1 when the uniform does not exist or was optimised away.
     GLint Uniform(const char* name);
+    // Lets go of the program without deleting it: its context is gone, and the name may already
+    // belong to an object of the new one.
+    void Forget() {
+        program_ = 0;
+        uniforms_.clear();
+    }
 
 private:
     GLuint program_ = 0;

@@ -696,14 +696,38 @@ void GlRenderer::Draw(const UiDrawList& ui) {
         ++glErrorsLogged_;
         Log().error("GL error 0x{:x} in frame {}", err, frame_);
     }
-    if (frame_ % 120 == 0) Evict();
+    if (frame_ % 120 == 0) Evict(240);
+}
+
+bool GlRenderer::RecreateGlObjects() {
+    for (auto& slot : programs_->mesh)
+        if (slot) slot->program.Forget();
+    for (GlProgram* p : {&programs_->shadow, &programs_->sky, &programs_->sun, &programs_->particle, &programs_->ui})
+        p->Forget();
+    programs_ = std::make_unique<Programs>();
+    meshes_.clear();
+    textures_.clear();
+    instanceVbo_ = emptyVao_ = streamVao_ = streamVbo_ = uiVao_ = uiVbo_ = shadowFbo_ = shadowTexture_ = 0;
+    drawn_.Clear();
+    glErrorsLogged_ = 0;
+    if (!Init()) {
+        Log().error("the renderer could not be set up again on the new GL context");
+        return false;
+    }
+    Log().info("renderer set up again on a new GL context");
+    return true;
+}
+
+std::pair<size_t, size_t> GlRenderer::DropUnusedGlObjects() {
+    const size_t meshes = meshes_.size(), textures = textures_.size();
+    Evict(0);
+    return {meshes - meshes_.size(), textures - textures_.size()};
 }
 
 // Meshes and textures not drawn for a while (their owners are usually gone) give their GL memory back.
-void GlRenderer::Evict() {
-    constexpr uint64_t kKeepFrames = 240;
+void GlRenderer::Evict(uint64_t keepFrames) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > keepFrames) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
@@ -713,7 +737,7 @@ void GlRenderer::Evict() {
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames && it->first != white_->Id()) {
+        if (frame_ - it->second.lastUsed > keepFrames && it->first != white_->Id()) {
             glDeleteTextures(1, &it->second.id);
             it = textures_.erase(it);
         } else {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FrameSignature.h"
@@ -62,6 +63,13 @@ public:
 
     // The back buffer as RGBA rows from the top; false when it cannot be read.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // The GL context was lost and a new one is current: every GL object of the old one is forgotten
+    // (not deleted: their names are void) and made again, meshes and textures as they are next drawn.
+    // False (logged) when the shaders do not build on the new context.
+    bool RecreateGlObjects();
+    // Low memory: the GL copies of meshes and textures not drawn in the last frame are deleted (they
+    // are uploaded again if drawn). Returns how many of each went.
+    std::pair<size_t, size_t> DropUnusedGlObjects();
     size_t CachedMeshCount() const { return meshes_.size(); }
     size_t CachedTextureCount() const { return textures_.size(); }
 
@@ -97,7 +105,7 @@ private:
     void Plan(World& world, const UiDrawList& ui);
     void Draw(const UiDrawList& ui);
     void EndStage(double& stage);
-    void Evict();
+    void Evict(uint64_t keepFrames);
 
     Window& window_;
     GlRendererDesc desc_;

@@ -4,6 +4,7 @@
 // phone build only swaps the version line.
 
 #include <string>
+#include <string_view>
 
 namespace engine::render::shaders {
 
@@ -148,6 +149,14 @@ void main() {
 inline std::string MeshDefines(int fogMode, bool shadows, bool textured) {
     return "#define FOG " + std::to_string(fogMode) + "\n" + (shadows ? "#define SHADOWS\n" : "") +
            (textured ? "#define TEXTURED\n" : "");
+}
+
+// `source` for an OpenGL ES 3 context: the ES version line in place of the core one.
+inline std::string AsGlslEs(const char* source) {
+    std::string s(source);
+    constexpr std::string_view core = "#version 330 core";
+    if (s.starts_with(core)) s.replace(0, core.size(), "#version 300 es");
+    return s;
 }
 
 // `source` with `defines` inserted after its version line.

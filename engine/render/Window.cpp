@@ -16,8 +16,9 @@ spdlog::logger& Log() { return log::Get("Render"); }
 SDL_Window* TryCreate(const WindowDesc& desc, int samples, SDL_GLContext& context) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -55,23 +56,28 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool preferEgl = driver && std::string_view(driver) == "x11" && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
     if (preferEgl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const char* const wanted = desc.gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
     SDL_GLContext context = nullptr;
     SDL_Window* w = TryCreate(desc, desc.msaaSamples, context);
     if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
     if (!w && preferEgl) {
-        Log().info("no OpenGL 3.3 window through EGL ({}); trying GLX", SDL_GetError());
+        Log().info("no {} window through EGL ({}); trying GLX", wanted, SDL_GetError());
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
         w = TryCreate(desc, desc.msaaSamples, context);
         if (!w && desc.msaaSamples > 0) w = TryCreate(desc, 0, context);
     }
     if (!w) {
-        Log().warn("no OpenGL 3.3 window ({} driver): {}",
+        Log().warn("no {} window ({} driver): {}", wanted,
                    SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
-        Log().warn("OpenGL {} is too old, 3.3 is needed", epoxy_gl_version());
+    // SDL may hand out a desktop context for an ES request where the driver has none: the renderer
+    // picks its shader dialect from the context it gets, so only the version matters.
+    const bool gles = !epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (gles ? 30 : 33)) {
+        Log().warn("{} {} is too old, {} is needed", gles ? "OpenGL ES" : "OpenGL", epoxy_gl_version(),
+                   gles ? "3.0" : "3.3");
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,11 +87,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     window->window_ = w;
     window->context_ = context;
     window->fullScreen_ = desc.fullScreen;
+    window->gles_ = gles;
     window->SetVsync(desc.vsync);
     window->glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log().info("window {}x{} on {}: OpenGL {} ({})", desc.width, desc.height, SDL_GetCurrentVideoDriver(),
-               window->glVersion_, window->glRenderer_);
+    Log().info("window {}x{} on {}: {} ({})", desc.width, desc.height, SDL_GetCurrentVideoDriver(), window->glVersion_,
+               window->glRenderer_);
     return window;
 }
 
@@ -160,8 +167,20 @@ void Window::TranslateEvent(const SDL_Event& e, Input& input, glm::ivec2 size, W
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: out.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: out.focusLost = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: out.focusGained = true; break;
+        // A phone: the app goes to the background (home, another app, the screen off) and comes back.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            out.focusLost = true;
+            out.focusGained = false;
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.focusGained = true;
+            out.focusLost = false;
+            break;
+        case SDL_APP_LOWMEMORY: out.lowMemory = true; break;
+        // SDL sends this after it had to make a new GL context on return from the background.
+        case SDL_RENDER_DEVICE_RESET: out.contextLost = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
@@ -257,6 +276,11 @@ WindowEvents Window::PollEvents(Input& input) {
     events.focusLost = events.focusLost && !focused_;
     events.focusGained = events.focusGained && focused_;
     if (events.quit) quitRequested_ = true;
+    // SDL made the new context current in place of ours; ours is gone with the old one.
+    if (events.contextLost) {
+        if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+        Log().warn("the GL context was lost; every texture and mesh is made again");
+    }
     return events;
 }
 

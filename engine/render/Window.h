@@ -1,6 +1,7 @@
 #pragma once
-// The game window: SDL2 with an OpenGL 3.3 core context (shaders stay within OpenGL ES 3.0), vsync,
-// resizable, windowed or full screen at the desktop resolution. Turns SDL's events into Input events.
+// The game window: SDL2 with an OpenGL 3.3 core context, or an OpenGL ES 3.0 one as on a phone (the
+// renderer runs unchanged on either), vsync, resizable, windowed or full screen at the desktop
+// resolution. Turns SDL's events into Input events.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -24,6 +25,7 @@ struct WindowDesc {
     // Falls back to none when the driver refuses.
     int msaaSamples = 0;
     bool hidden = false;  // tests and benchmarks draw without showing a window
+    bool gles = false;    // OpenGL ES 3.0, the phone's GL, instead of desktop OpenGL 3.3 core
 };
 
 // What happened during one PollEvents call.
@@ -32,12 +34,15 @@ struct WindowEvents {
     bool focusLost = false;    // going to the background: the game pauses
     bool focusGained = false;  // coming back
     bool resized = false;
-    bool exposed = false;  // the window's pixels were lost (uncovered, restored): draw again
+    bool exposed = false;    // the window's pixels were lost (uncovered, restored): draw again
+    bool lowMemory = false;  // the system is short of memory: give back what can be made again
+    // The GL context was lost while in the background and SDL made a new one: every GL object is gone.
+    bool contextLost = false;
 };
 
 class Window {
 public:
-    // nullptr (with a log line) when no window or GL 3.3 context can be had, e.g. SDL_VIDEODRIVER=dummy.
+    // nullptr (with a log line) when no window or GL context can be had, e.g. SDL_VIDEODRIVER=dummy.
     static std::unique_ptr<Window> Create(const WindowDesc& desc = {});
     ~Window();
     Window(const Window&) = delete;
@@ -69,6 +74,7 @@ public:
     void SetTitle(const std::string& title);
     const std::string& GlVersion() const { return glVersion_; }
     const std::string& GlRendererName() const { return glRenderer_; }
+    bool IsGles() const { return gles_; }
     SDL_Window* Handle() const { return window_; }
 
     // Called from PollEvents when focus changes (true: gained), besides the returned flags.
@@ -82,6 +88,7 @@ private:
     bool fullScreen_ = false;
     bool focused_ = true;
     bool quitRequested_ = false;
+    bool gles_ = false;
     std::string glVersion_, glRenderer_;
 };
 
