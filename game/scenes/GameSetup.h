@@ -10,6 +10,11 @@ struct GameSetup {
     std::optional<int> car;              // 0-based; unset: car 0
     bool autopilot = false;              // the autopilot drives the player's car and closes the level's prompts
     std::string contentDir = "content";  // the folder of levels.json, levels/ and cars.json
+    // The start scene's promotion: the configuration download, the ad controller and its popups, and
+    // the hand-over to the menu 5 s after the download (with the menu advert when it is on). Off, the
+    // menu loads at the end of the first frame (tests of the menu alone).
+    bool promotion = false;
+    std::string configUrl;  // the configuration document's address; empty: the settings' one
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/ReminderObjects.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/PromoObjects.h"
 
 namespace game {
 
@@ -19,6 +20,10 @@ void BuildStartScene(engine::World& world, const GameSetup& setup) {
         LevelSelection::levelNumber = setup.level.value_or(1);
         world.CreateObject("Car Choice")->AddComponent<CarSelection>()->vehicleIndex = setup.car.value_or(0);
         world.LoadScene(content.SceneOf(LevelSelection::levelNumber));
+        return;
+    }
+    if (setup.promotion) {
+        BuildPromoObjects(world, {setup.configUrl});
         return;
     }
     // One frame of the menu's colour rather than black while the menu is built.
