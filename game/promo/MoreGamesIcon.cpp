@@ -12,7 +12,8 @@ namespace game {
 
 void MoreGamesIcon::Awake() {
     const QuillonXMLReader* config = QuillonXMLReader::mee.Get();
-    if (config && config->moreGamesIconsActive == 0) gameObject().SetActive(false);
+    // Without a configuration there is nothing to show or open: the tiles hide as when switched off.
+    if (!config || config->moreGamesIconsActive == 0) gameObject().SetActive(false);
     instance = this;
     if (!config) return;
     if (mgIconImg_1) mgIconImg_1->SetSprite(config->moreGamesIcon1Sprite);

@@ -62,6 +62,10 @@ protected:
         game::AddGameSystems(world, {.audioDevice = false});
         http = world.GetSystem<engine::net::HttpClient>();
         analytics = world.GetSystem<engine::services::Analytics>();
+        RegisterScenes();
+    }
+    // The start scene's promotion objects and a menu that is only a marker.
+    virtual void RegisterScenes() {
         world.RegisterScene("Start", 0, [this](engine::World& w) {
             objects = game::BuildPromoObjects(w, {url});
             if (afterBuild) afterBuild(objects);
@@ -111,8 +115,8 @@ protected:
         while (world.time.Now() < at - 1e-9) world.Step(testing_support::kFrame);
     }
 
-    game::QuillonXMLReader& reader() { return *objects.reader; }
-    game::AdScript& ads() { return *objects.ads; }
+    game::QuillonXMLReader& reader() { return *game::QuillonXMLReader::mee; }
+    game::AdScript& ads() { return *game::AdScript::_instance; }
 
     static inline std::unique_ptr<testing_support::PromoServer> server;
     testing_support::TempDir dir;
