@@ -37,6 +37,10 @@ void Notify::Start() {
     title = engine::platform::AppIdentity::DisplayName();
 #endif
     if (title.empty()) engine::log::Get("Notify").warn("the app has no display name: reminders go without a title");
+    // Opening the game is coming back too: the reminders sent when it last quit are withdrawn, or
+    // they would still fall due while the player plays.
+    if (!world().ApplicationPaused())
+        if (Notifications* facility = world().GetSystem<Notifications>()) facility->CancelAll();
 }
 
 void Notify::OnApplicationPause(bool paused) {

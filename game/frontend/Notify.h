@@ -1,7 +1,8 @@
 #pragma once
 // Return reminders: when the app goes to the background, every pending reminder is withdrawn and five
 // are sent, inviting the player back after 3, 12, 24, 48 and 72 hours; coming back only withdraws
-// them. Sent through the local-notification facility (engine::services::Notifications).
+// them, and so does opening the game after it was closed. Sent through the local-notification
+// facility (engine::services::Notifications).
 #include <cstdint>
 #include <random>
 #include <string>

@@ -79,6 +79,10 @@ void ReminderCard::Close() {
     if (card) card->SetActive(false);
 }
 
+void ReminderCard::Start() {
+    if (auto* facility = world().GetSystem<engine::services::Notifications>()) Show(facility->TakeFallenDue());
+}
+
 void ReminderCard::Update() {
     if (!Showing()) return;
     shownFor_ += world().time.UnscaledDeltaTime();

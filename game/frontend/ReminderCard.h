@@ -40,6 +40,7 @@ public:
     static ReminderCard* Build(engine::World& world);
 
 protected:
+    void Start() override;  // the game opened after the player was away: what fell due meanwhile
     void Update() override;
     void OnApplicationPause(bool paused) override;
 

@@ -3,6 +3,7 @@
 // shown on return and the delivery pass.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -193,6 +194,42 @@ TEST_F(RemindersTest, ACustomReminderFiveMinutesAhead) {
         if (n.ticker == "Ticker" && n.message != "Tap to play your favourite game") {
             EXPECT_TRUE(n.message == "Come back!" || n.message == "Your car misses you") << n.message;
         }
+}
+
+// Quit while away, then opened again at 14:00: what fell due shows once, the rest is withdrawn, so
+// nothing falls due while the player plays.
+TEST(RemindersOnOpening, AReopenedGameShowsWhatFellDueAndWithdrawsTheRest) {
+    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+    TempDir dir;
+    int64_t now = kTen;
+    auto run = [&](const std::function<void(engine::World&)>& body) {
+        engine::World world;
+        game::GameSystemsOptions options;
+        options.audioDevice = false;
+        game::AddGameSystems(world, options);
+        engine::services::NotificationsDesc desc;
+        desc.file = dir.Path() / "reminders.json";
+        desc.clock = [&] { return now; };
+        desc.show = [](const Notification&) { return true; };
+        world.AddSystem<Notifications>(&world, desc);
+        world.RegisterScene("Start", 0, [](engine::World& w) { game::AddReminderObjects(w); });
+        world.LoadSceneNow("Start");
+        world.Step(kFrame);
+        body(world);
+    };
+    run([](engine::World& world) {
+        world.SetApplicationPaused(true);  // quitting counts as going away
+        EXPECT_EQ(world.GetSystem<Notifications>()->Pending().size(), 5u);
+    });
+    now = kTen + 4 * kHour;
+    run([](engine::World& world) {
+        auto* card = world.FindObjectOfType<game::ReminderCard>(true);
+        ASSERT_TRUE(card->Showing());
+        ASSERT_EQ(card->Shown().size(), 1u);
+        EXPECT_EQ(card->Shown()[0].smallIcon, SmallIcon::heart);
+        EXPECT_TRUE(world.GetSystem<Notifications>()->Pending().empty());
+    });
+    engine::store::PreferenceStore::SetCurrent(nullptr);
 }
 
 TEST(RemindersBeforeTheFirstFrame, GoAWithoutATitle) {
