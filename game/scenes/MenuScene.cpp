@@ -19,6 +19,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ShapeArt.h"
+#include "engine/ui/ShapeRaster.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "game/frontend/ButtonTouchFeel.h"
@@ -31,6 +33,7 @@
 #include "game/frontend/PageHandler.h"
 #include "game/frontend/Pingpong.h"
 #include "game/frontend/RotateCar.h"
+#include "game/frontend/SettingsPage.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Widgets.h"
 #include "game/level/CarModel.h"
@@ -112,27 +115,48 @@ void Slot(GameObject* page, const char* name, Anchor anchor, Vec2 position, Vec2
 
 // --- the main menu ------------------------------------------------------------------------------
 
-// A band of soft clouds along the bottom edge, wide enough for a 21:9 screen.
+// A band of soft clouds along the bottom edge, wide enough for a 21:9 screen. Painted into one
+// texture (at half resolution: clouds are soft), so the band costs one quad a frame, not a quad
+// per puff.
 void CloudBand(GameObject* page) {
-    GameObject* band = &Widgets::MakeRect(page, "Clouds", Anchor::StretchBottom, {0, 0}, {0, 200})->gameObject();
-    const auto puff = ShapeArt::Circle(260, Vec4(1, 1, 1, 0.95f), Vec4(0.86f, 0.92f, 1.0f, 0.95f));
-    for (int i = 0; i < 16; ++i) {
-        const float d = 190.0f + static_cast<float>((i * 37) % 90);
-        const float x = static_cast<float>(i) * 118.0f - 40, y = -d * 0.45f + static_cast<float>((i * 53) % 40);
-        Widgets::MakeImage(band, "Puff", Anchor::BottomLeft, {x, y}, {d, d}, puff)->raycastTarget = false;
-    }
+    constexpr int kW = 850, kH = 130;  // pixels, for 1700 x 260 canvas units
+    auto texture = engine::ui::ShapeRaster::Deferred(kW, kH, Vec3(1), [](engine::ui::ShapeRaster& r) {
+        for (int i = 0; i < 15; ++i) {
+            const float d = 48.0f + static_cast<float>((i * 37) % 22);
+            const Vec2 c{static_cast<float>(i) * 59.0f - 5,
+                         static_cast<float>(kH) - d * 0.5f + static_cast<float>((i * 53) % 12)};
+            r.Fill([c, d](Vec2 p) { return engine::ui::shape::SdCircle(p, c, d); },
+                   [c, d](Vec2 p) {
+                       const float t = std::clamp((p.y - (c.y - d)) / (2 * d), 0.0f, 1.0f);  // 0 top
+                       return engine::ui::shape::Mix(Vec4(1, 1, 1, 1), Vec4(0.84f, 0.91f, 1.0f, 1), t);
+                   });
+        }
+    });
+    Image* band = Widgets::MakeImage(page, "Clouds", Anchor::Bottom, {0, -30}, {1700, 260},
+                                     engine::ui::Sprite::FromTexture(texture, Vec2(0.5f, 0)));
+    band->raycastTarget = false;
 }
 
-// Returns the settings button.
-Button* BuildMainMenu(GameObject* page, PageHandler* pages) {
+// Soft light discs behind the hero car, three rings in one texture.
+Image* Glow(GameObject* page, Vec2 position, float size) {
+    constexpr int kPx = 280;
+    auto texture = engine::ui::ShapeRaster::Deferred(kPx, kPx, Vec3(1), [](engine::ui::ShapeRaster& r) {
+        const Vec2 c(kPx * 0.5f);
+        for (int i = 0; i < 3; ++i) {
+            const float radius = kPx * 0.5f * (1.0f - static_cast<float>(i) * 0.25f) - 1;
+            r.Fill([c, radius](Vec2 p) { return engine::ui::shape::SdCircle(p, c, radius); },
+                   [](Vec2) { return Vec4(1, 1, 1, 0.10f); });
+        }
+    });
+    Image* glow = Widgets::MakeImage(page, "Glow", Anchor::Center, position, {size, size},
+                                     engine::ui::Sprite::FromTexture(texture));
+    glow->raycastTarget = false;
+    return glow;
+}
+
+void BuildMainMenu(GameObject* page, PageHandler* pages) {
     Backdrop(page, 0x5CC8FF, 0x1E5BD8);
-    // Soft light discs behind the hero car: depth without art files.
-    for (int i = 0; i < 3; ++i) {
-        const float d = 560.0f - static_cast<float>(i) * 140;
-        Image* glow = Widgets::MakeImage(page, "Glow", Anchor::Center, {270, 30}, {d, d},
-                                         ShapeArt::Circle(d, Vec4(1, 1, 1, 0.12f), Vec4(1, 1, 1, 0.05f)));
-        glow->raycastTarget = false;
-    }
+    Glow(page, {270, 30}, 560);
     Image* shadow =
         Widgets::MakeImage(page, "Hero Shadow", Anchor::Center, {270, -120}, {400, 60},
                            ShapeArt::Circle(400, Vec4(0.05f, 0.12f, 0.35f, 0.35f), Vec4(0.05f, 0.12f, 0.35f, 0.35f)));
@@ -181,54 +205,6 @@ Button* BuildMainMenu(GameObject* page, PageHandler* pages) {
     Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 22}, {92, 96});
 
     Entrance(page, {&top->gameObject(), &bottom->gameObject(), &line->gameObject(), &play->gameObject()});
-    return settings;
-}
-
-// --- the settings page ---------------------------------------------------------------------------
-
-// A row of the settings card: icon, caption and an ON/OFF switch that shows `isOn()` after each press.
-void SwitchRow(GameObject* card, const char* name, float y, Icon icon, const char* caption,
-               const std::function<bool()>& isOn, SoundManager* sound, void (SoundManager::*toggle)()) {
-    Image* row =
-        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {560, 92}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.30f));
-    row->raycastTarget = false;
-    GameObject* r = &row->gameObject();
-    Widgets::MakeIcon(r, "Icon", Anchor::Left, {50, 0}, {62, 62}, icon);
-    auto style = Theme::Title(32);
-    style.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(r, "Caption", Anchor::Left, {120, 0}, {240, 60}, caption, style);
-    const bool on = isOn();
-    Button* sw = Clicky(Widgets::MakeButton(r, std::string(name) + " Switch", Anchor::Right, {-22, 0}, {170, 74},
-                                            on ? "ON" : "OFF", on ? ButtonColor::Green : ButtonColor::Grey));
-    sw->onClick.AddListener(sound, toggle);
-    Image* face = sw->gameObject().GetComponent<Image>();
-    Text* label = sw->gameObject().transform.Find("Text")->gameObject().GetComponent<Text>();
-    sw->onClick.AddListener([isOn, face, label, ref = engine::Ref<Button>(sw)] {
-        if (!ref) return;
-        const bool now = isOn();
-        const ButtonColor c = now ? ButtonColor::Green : ButtonColor::Grey;
-        face->SetSprite(Theme::ButtonFace(c));
-        label->SetText(now ? "ON" : "OFF");
-        label->SetStyle(Theme::ButtonText(c, label->style.fontSize));
-    });
-}
-
-// Returns the coin balance's text.
-Text* BuildSettings(GameObject* page, PageHandler* pages, SoundManager* sound) {
-    Backdrop(page, 0x6FA8FF, 0x3B3FC9);
-    Ribbon(page, "SETTINGS", ButtonColor::Purple);
-    BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
-    Text* coins = CoinBadge(page, Anchor::TopRight, {-24, -22});
-
-    Image* card = Widgets::MakePanel(page, "Card", Anchor::Center, {0, -40}, {640, 300});
-    GameObject* c = &card->gameObject();
-    SwitchRow(
-        c, "Music", -40, Icon::MusicNote, "MUSIC", [] { return SoundManager::SetMusic() != 0; }, sound,
-        &SoundManager::CheckMusic);
-    SwitchRow(
-        c, "Sound", -150, Icon::SpeakerOn, "SOUND", [] { return SoundManager::SetSound() != 0; }, sound,
-        &SoundManager::CheckSound);
-    return coins;
 }
 
 // --- the car page ----------------------------------------------------------------------------------
@@ -477,8 +453,7 @@ void BuildMenuScene(engine::World& world, const GameSetup& setup) {
     const GameContent& content = GameContent::Get(setup.contentDir);
 
     GameObject* soundObj = world.CreateObject("Sound Manager");
-    auto* sound = soundObj->AddComponent<SoundManager>();
-    sound->UseGameClips();
+    soundObj->AddComponent<SoundManager>()->UseGameClips();
 
     GameObject* row = nullptr;
     GameObject* showroom = BuildShowroom(world, &row);
@@ -486,19 +461,16 @@ void BuildMenuScene(engine::World& world, const GameSetup& setup) {
     auto* pages = world.CreateObject("Page Handler")->AddComponent<PageHandler>();
     GameObject* canvas = Widgets::MakeCanvas(world, "Menu Canvas");
     GameObject* menu = FullPage(canvas, "Menu Page");
-    GameObject* settings = FullPage(canvas, "Settings Page");
+    const SettingsPage settings = BuildSettingsPage(canvas);
     GameObject* cars = FullPage(canvas, "Car Selection Page");
     GameObject* levels = FullPage(canvas, "Level Selection Page");
-    Button* settingsButton = BuildMainMenu(menu, pages);
-    Text* settingsCoins = BuildSettings(settings, pages, sound);
-    settingsButton->onClick.AddListener([coins = engine::Ref<Text>(settingsCoins)] {
-        if (coins) coins->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
-    });
+    BuildMainMenu(menu, pages);
+    settings.back->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
     BuildCarPage(cars, pages, row, world, content);
     BuildLevelGrid(levels, pages, content);
 
     pages->menuPage = menu;
-    pages->settingspage = settings;
+    pages->settingspage = settings.page;
     pages->levelSelectionPage = levels;
     pages->carSelectionPage = cars;
     pages->loadingPage = BuildLoadingPage(canvas);
