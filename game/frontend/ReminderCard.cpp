@@ -16,17 +16,28 @@ using engine::Vec4;
 using engine::ui::Anchor;
 using engine::ui::Image;
 
+namespace {
+
+// The card's layout: the header, then a row per reminder, then the button.
+constexpr float kWidth = 640, kRow = 92, kTop = 74, kBottom = 120;
+float Height(int rows) { return kTop + kRow * static_cast<float>(rows) + kBottom; }
+
+}  // namespace
+
 ReminderCard* ReminderCard::Build(engine::World& world) {
     // Over every page and popup of any scene.
     GameObject* canvas = Widgets::MakeCanvas(world, "Reminder Canvas", 900);
     world.DontDestroyOnLoad(canvas);
     auto* self = canvas->AddComponent<ReminderCard>();
-    constexpr float kWidth = 640, kRow = 92;
-    Image* panel = Widgets::MakePanel(canvas, "Reminder Card", Anchor::Top, {0, -40}, {kWidth, 130 + kRow * kMaxRows},
+    // A dimmed screen behind the card, which catches presses meant for the page under it.
+    GameObject* page = &Widgets::MakeRect(canvas, "Reminder Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    self->card = page;
+    Widgets::MakeImage(page, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0.04f, 0.07f, 0.16f, 0.55f));
+    Image* panel = Widgets::MakePanel(page, "Reminder Card", Anchor::Center, {0, 0}, {kWidth, Height(kMaxRows)},
                                       Theme::LightPanel());
     GameObject* c = &panel->gameObject();
-    self->card = c;
-    Image* header = Widgets::MakeImage(c, "Header", Anchor::Top, {0, 30}, {kWidth * 0.8f, 80}, Theme::HeaderFace(),
+    self->panel_ = c;
+    Image* header = Widgets::MakeImage(c, "Header", Anchor::Top, {0, 34}, {kWidth * 0.8f, 84}, Theme::HeaderFace(),
                                        Theme::BaseColor(ButtonColor::Blue));
     Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, "WHILE YOU WERE AWAY",
                        Theme::Title(34));
@@ -39,17 +50,17 @@ ReminderCard* ReminderCard::Build(engine::World& world) {
         auto titleStyle = Theme::Body(26);
         titleStyle.bold = true;
         titleStyle.align = engine::ui::TextAlign::MiddleLeft;
-        row.title = Widgets::MakeLabel(row.root.Get(), "Title", Anchor::Left, {300, 16}, {440, 34}, "", titleStyle);
+        row.title = Widgets::MakeLabel(row.root.Get(), "Title", Anchor::Left, {128, 16}, {420, 34}, "", titleStyle);
         auto messageStyle = Theme::Body(22);
         messageStyle.align = engine::ui::TextAlign::MiddleLeft;
         messageStyle.bestFit = true;
         row.message =
-            Widgets::MakeLabel(row.root.Get(), "Message", Anchor::Left, {300, -18}, {440, 34}, "", messageStyle);
+            Widgets::MakeLabel(row.root.Get(), "Message", Anchor::Left, {128, -18}, {420, 34}, "", messageStyle);
         self->rows.push_back(row);
     }
     Widgets::MakeButton(c, "Close Button", Anchor::Bottom, {0, 28}, {220, 76}, "OK", ButtonColor::Green, Icon::Check)
         ->onClick.AddListener(self, &ReminderCard::Close);
-    c->SetActive(false);
+    page->SetActive(false);
     return self;
 }
 
@@ -69,8 +80,9 @@ void ReminderCard::Show(const std::vector<engine::services::Notification>& fellD
         if (row.message) row.message->SetText(n.message);
     }
     // The card shrinks to the rows it shows.
-    if (auto* rect = card->GetComponent<engine::ui::RectTransform>())
-        rect->sizeDelta.y = 130 + 92.0f * static_cast<float>(shown_.size());
+    if (panel_)
+        if (auto* rect = panel_->GetComponent<engine::ui::RectTransform>())
+            rect->sizeDelta.y = Height(static_cast<int>(shown_.size()));
     shownFor_ = 0;
     card->SetActive(true);
 }

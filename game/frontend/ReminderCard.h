@@ -21,7 +21,7 @@ class ReminderCard : public engine::Component {
 public:
     static constexpr int kMaxRows = 5;
 
-    engine::Ref<engine::GameObject> card;  // hidden until reminders fell due
+    engine::Ref<engine::GameObject> card;  // the dimmed page with the card, hidden until reminders fell due
     struct Row {
         engine::Ref<engine::GameObject> root;
         engine::Ref<engine::ui::Image> icon;
@@ -45,6 +45,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    engine::Ref<engine::GameObject> panel_;  // the card itself, sized to its rows
     std::vector<engine::services::Notification> shown_;
     float shownFor_ = 0;
 };
