@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShapeArt.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "game/frontend/Widgets.h"
 
@@ -26,14 +27,26 @@ float Wrap(float degrees) {
 SteeringWheel* SteeringWheel::Build(engine::GameObject* parent, engine::vehicle::OnScreenControls* controls,
                                     engine::ui::Anchor anchor, engine::Vec2 position, float diameter) {
     using engine::ui::Anchor;
-    engine::ui::Image* face = Widgets::MakeImage(parent, "Steering Wheel", anchor, position, {diameter, diameter},
-                                                 Theme::RoundFace(ButtonColor::Blue));
+    using engine::ui::ShapeArt;
+    // A dark rim with a light edge round a lighter hub: reads as a wheel at a glance.
+    const engine::Vec4 blue = Theme::BaseColor(ButtonColor::Blue);
+    engine::ui::Image* face =
+        Widgets::MakeImage(parent, "Steering Wheel", anchor, position, {diameter, diameter},
+                           ShapeArt::Circle(diameter, ShapeArt::Shade(blue, -0.2f), ShapeArt::Shade(blue, -0.45f),
+                                            diameter * 0.025f, engine::Vec4(1, 1, 1, 0.55f)));
     engine::GameObject* o = &face->gameObject();
-    const float hub = diameter * 0.62f, grip = diameter * 0.27f;
-    Widgets::MakeImage(o, "Hub", Anchor::Center, {0, 3}, {hub, hub}, Theme::RoundFace(ButtonColor::Grey))
+    const float hub = diameter * 0.62f, grip = diameter * 0.24f;
+    const engine::Vec4 grey = Theme::BaseColor(ButtonColor::White);
+    Widgets::MakeImage(
+        o, "Hub", Anchor::Center, {0, 0}, {hub, hub},
+        ShapeArt::Circle(hub, grey, ShapeArt::Shade(grey, -0.25f), diameter * 0.02f, ShapeArt::Shade(blue, -0.5f)),
+        engine::Vec4(1, 1, 1, 0.9f))
         ->raycastTarget = false;
+    const engine::Vec4 yellow = Theme::BaseColor(ButtonColor::Yellow);
     engine::ui::Image* knob =
-        Widgets::MakeImage(o, "Grip", Anchor::Center, {0, 0}, {grip, grip}, Theme::RoundFace(ButtonColor::Yellow));
+        Widgets::MakeImage(o, "Grip", Anchor::Center, {0, 0}, {grip, grip},
+                           ShapeArt::Circle(grip, ShapeArt::Shade(yellow, 0.2f), ShapeArt::Shade(yellow, -0.2f),
+                                            diameter * 0.015f, ShapeArt::Shade(yellow, -0.55f)));
     knob->raycastTarget = false;
     auto* wheel = o->AddComponent<SteeringWheel>();
     wheel->controls = controls;
