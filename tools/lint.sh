@@ -8,10 +8,12 @@ build="${1:-build}"
 jobs="${JOBS:-$(nproc)}"
 
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
+formatted=1
 if [ "${FIX:-0}" = 1 ]; then
   clang-format -i "${files[@]}"
 else
-  clang-format --dry-run -Werror "${files[@]}"
+  # Reported, then the static checks still run, so one pass shows every finding.
+  clang-format --dry-run -Werror "${files[@]}" || formatted=0
 fi
 
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; run make build first" >&2; exit 1; }
@@ -20,8 +22,14 @@ mapfile -t sources < <(git ls-files '*.cpp')
 printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
   | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
   | tee "$build/lint.log" || true
+status=0
 if grep -q -E 'warning:|error:' "$build/lint.log"; then
   echo "lint: clang-tidy found the problems above" >&2
-  exit 1
+  status=1
 fi
+if [ "$formatted" = 0 ]; then
+  echo "lint: clang-format wants the changes above (FIX=1 tools/lint.sh applies them)" >&2
+  status=1
+fi
+[ "$status" = 0 ] || exit 1
 echo "lint: clean"
