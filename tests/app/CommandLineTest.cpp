@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +117,14 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         {"max-fps too high", {"--max-fps", "1001"}},
         {"empty max-fps", {"--max-fps", ""}},
         {"max-fps in a headless run", {"--headless", "--max-fps", "30"}},
+        {"gles in a headless run", {"--headless", "--gles"}},
+        {"safe-inset empty", {"--safe-inset", ""}},
+        {"safe-inset of two edges", {"--safe-inset", "10,20"}},
+        {"safe-inset of five edges", {"--safe-inset", "1,2,3,4,5"}},
+        {"safe-inset negative", {"--safe-inset", "-4"}},
+        {"safe-inset too large", {"--safe-inset", "2001"}},
+        {"safe-inset with an empty edge", {"--safe-inset", "0,,0,0"}},
+        {"safe-inset fractional", {"--safe-inset", "12.5"}},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.name);
@@ -123,6 +132,23 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         EXPECT_EQ(r.exitCode.value_or(-1), 2) << "accepted, or help";
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_EQ(r.output.rfind("skyway-stunts: ", 0), 0u) << r.output;
+    }
+}
+
+TEST(CommandLine, GlesAndTheSafeInsetForAPhone) {
+    struct Case {
+        std::vector<std::string> args;
+        std::array<int, 4> inset;
+    };
+    const Case cases[] = {{{"--gles"}, {0, 0, 0, 0}},
+                          {{"--safe-inset", "96"}, {96, 96, 96, 96}},
+                          {{"--safe-inset", "110,0,0,24"}, {110, 0, 0, 24}},
+                          {{"--size", "2400x1080", "--safe-inset", "0,0,2000,0"}, {0, 0, 2000, 0}}};
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        ASSERT_FALSE(r.exitCode) << r.output;
+        EXPECT_EQ(r.options.safeInset, c.inset) << c.args.back();
+        EXPECT_EQ(r.options.gles, c.args.front() == "--gles");
     }
 }
 
