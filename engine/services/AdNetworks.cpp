@@ -20,7 +20,7 @@ const char* NetworkName(AdNetworkId network) {
     return "?";
 }
 
-AdNetworks::AdNetworks(World& world, AdSettings settings) : world_(world), settings_(std::move(settings)) {
+AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world), settings_(settings) {
     // One generator per network, so one network's traffic does not change another's luck.
     for (uint32_t i = 0; i < 3; ++i) random_[i].seed(settings_.seed * 3u + i + 0x5AD5u);
     admob_ = std::make_unique<AdMob>(*this);

@@ -39,7 +39,7 @@ struct AdLoadOutcome {
 
 class AdNetworks : public WorldSystem {
 public:
-    explicit AdNetworks(World& world, AdSettings settings = {});
+    explicit AdNetworks(World& world, const AdSettings& settings = {});
     ~AdNetworks() override;
 
     AdMob& admob() { return *admob_; }

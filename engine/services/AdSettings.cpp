@@ -115,7 +115,7 @@ bool ApplyAll(AdSettings& into, const std::vector<Entry>& entries, std::string& 
 
 bool Flatten(const nlohmann::json& j, const std::string& prefix, std::vector<Entry>& out, std::string& error) {
     for (const auto& [key, value] : j.items()) {
-        const std::string name = prefix.empty() ? key : prefix + "." + key;
+        const std::string name = prefix.empty() ? key : fmt::format("{}.{}", prefix, key);
         if (value.is_object()) {
             if (!prefix.empty()) {
                 error = fmt::format("\"{}\" nests too deep", name);
@@ -126,7 +126,7 @@ bool Flatten(const nlohmann::json& j, const std::string& prefix, std::vector<Ent
             out.push_back({name, value.get<bool>() ? 1.0 : 0.0});
         } else if (value.is_number()) {
             out.push_back({name, value.get<double>()});
-        } else if (!(key.size() > 0 && key[0] == '_')) {  // "_comment" keys document the file
+        } else if (!(!key.empty() && key[0] == '_')) {  // "_comment" keys document the file
             error = fmt::format("\"{}\" is not a number", name);
             return false;
         }

@@ -12,6 +12,7 @@ namespace {
 app::ParseResult ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "skyway-stunts");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.c_str());
     return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
