@@ -20,6 +20,9 @@
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/platform/AppIdentity.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/Notifications.h"
 #include "engine/render/Window.h"
@@ -165,6 +168,10 @@ int Application::Run() {
     // The app's name and identifiers, unless the program has read them already.
     if (engine::platform::Settings::Document().empty())
         engine::platform::Settings::Load(options_.contentDir / "settings.json");
+    engine::platform::AppIdentity::SetDataDir(options_.dataDir);
+    // Headless runs record the links they would open instead of starting a browser.
+    engine::platform::Links::SetLaunching(!options_.headless);
+    if (options_.offline) engine::platform::Reachability::Force(engine::platform::NetworkReachability::NotReachable);
     // The reminders' delivery pass: nothing of the game runs.
     if (options_.deliverReminders) {
         engine::services::Notifications::DeliveryPass(options_.dataDir / "reminders.json", ReminderSender());
@@ -185,6 +192,7 @@ int Application::Run() {
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
 
     AddSystems();
+    if (options_.offline) world_->GetSystem<engine::net::HttpClient>()->SetOffline(true);
     game::PlayerOptions::ApplyControls();
     if (options_.controls) engine::vehicle::ControlSettings::Shared().controlType = *options_.controls;
     game::GameSetup setup;
@@ -192,6 +200,8 @@ int Application::Run() {
     setup.car = options_.car;
     setup.autopilot = options_.autopilot;
     setup.contentDir = options_.contentDir.string();
+    setup.promotion = true;
+    setup.configUrl = options_.configUrl;
     game::RegisterScenes(*world_, setup);
     world_->LoadSceneNow(options_.firstScene.empty() ? game::kStartScene : options_.firstScene);
     DebugOverlay::Create(

@@ -93,6 +93,14 @@ const CLI::Validator kSafeInset(
     },
     "", "PIXELS");
 
+const CLI::Validator kWebAddress(
+    [](std::string& value) {
+        return value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0
+                   ? std::string()
+                   : "expected an http:// or https:// address, got '" + value + "'";
+    },
+    "", "URL");
+
 const CLI::Validator kAdSettings(
     [](std::string& value) {
         engine::services::AdSettings settings;
@@ -199,6 +207,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
         ->check(kNonEmpty)
         ->check(CLI::IsMember(schemes));
 
+    cli.add_flag("--offline", o.offline, "No network, as a phone in flight mode: nothing is downloaded");
+    cli.add_option("--config-url", o.configUrl, "Download the configuration document from URL (http or https)")
+        ->type_name("URL")
+        ->check(kNonEmpty)
+        ->check(kWebAddress);
     cli.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, the phones' GL, instead of desktop OpenGL")
         ->excludes(headless);
     std::string safeInset;

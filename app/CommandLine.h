@@ -27,6 +27,8 @@ struct Options {
     std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
     std::string firstScene;                        // --scene: empty opens the game
     std::string adSettings;                        // --ads: KEY=VALUE,... over the ad networks' settings file
+    bool offline = false;                          // --offline: no network, as a phone in flight mode
+    std::string configUrl;                         // --config-url: the configuration document's address
     bool gles = false;                             // an OpenGL ES 3.0 context, as on a phone
     // --safe-inset: window pixels a display cut-out covers at the left, top, right and bottom edge.
     std::array<int, 4> safeInset{0, 0, 0, 0};

@@ -72,6 +72,10 @@ RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits 
     request->url_ = std::move(url);
     request->kind_ = kind;
     request->limits_ = limits;
+    if (offline_) {
+        refused_.push_back(request);
+        return request;
+    }
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->postBody = std::move(postBody);
@@ -113,6 +117,12 @@ RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits 
 }
 
 void HttpClient::Poll() {
+    for (const RequestPtr& r : refused_) {
+        r->error_ = "offline";
+        r->done_ = true;
+        Log().info("{}: offline", r->url_);
+    }
+    refused_.clear();
     if (running_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int stillRunning = 0;

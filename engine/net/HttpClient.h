@@ -31,6 +31,9 @@ public:
     RequestPtr GetPicture(std::string url, RequestLimits limits = kPictureLimits);
     RequestPtr PostJson(std::string url, std::string body, RequestLimits limits = kTextLimits);
 
+    // Flight mode: every new request fails at the next poll, as without a network.
+    void SetOffline(bool offline) { offline_ = offline; }
+
     // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
     void Poll();
     size_t Running() const { return running_.size(); }
@@ -49,6 +52,8 @@ private:
     static size_t OnData(char* data, size_t size, size_t count, void* user);
 
     void* multi_ = nullptr;
+    bool offline_ = false;
+    std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
     std::vector<std::unique_ptr<Transfer>> running_;
 };
 

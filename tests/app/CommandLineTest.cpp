@@ -152,6 +152,19 @@ TEST(CommandLine, GlesAndTheSafeInsetForAPhone) {
     }
 }
 
+TEST(CommandLine, OfflineAndTheConfigurationAddress) {
+    auto r = Parse({"--offline", "--config-url", "http://127.0.0.1:8765/AdsetupXML.xml"});
+    ASSERT_FALSE(r.exitCode) << r.output;
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_EQ(r.options.configUrl, "http://127.0.0.1:8765/AdsetupXML.xml");
+    EXPECT_FALSE(Parse({}).options.offline);
+    for (const char* bad : {"file:///etc/passwd", "ftp://x/y", "127.0.0.1:8765"}) {
+        auto b = Parse({"--config-url", bad});
+        EXPECT_EQ(b.exitCode, 2) << bad;
+        EXPECT_NE(b.output.find("expected an http:// or https:// address"), std::string::npos) << b.output;
+    }
+}
+
 TEST(CommandLine, SayWhatIsWrongWithAValue) {
     testing_support::TempDir dir;
     struct Case {

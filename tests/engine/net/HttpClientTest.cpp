@@ -152,3 +152,18 @@ TEST_F(HttpClientTest, ClientGoingAwayEndsItsRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpClientOfflineTest, RequestsFailAtTheNextPoll) {
+    engine::net::HttpClient http;
+    http.SetOffline(true);
+    const engine::net::RequestPtr r = http.GetText("http://127.0.0.1:1/x");
+    EXPECT_FALSE(r->IsDone());
+    EXPECT_EQ(http.Running(), 0u) << "nothing reaches the network";
+    http.Poll();
+    EXPECT_TRUE(r->IsDone());
+    EXPECT_EQ(r->Error(), "offline");
+}
+
+}  // namespace
