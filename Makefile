@@ -12,8 +12,11 @@ endif
 
 .PHONY: run test build deps bench asan lint clean
 
+# The game against the local promotion server (tools/promo_server.py) on a free port, serving the
+# configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
 run: build
-	./$(BUILD_DIR)/skyway-stunts $(ARGS)
+	./$(BUILD_DIR)/promo-art $(BUILD_DIR)/promo-pictures
+	./tools/run-with-promo-server.sh $(BUILD_DIR)/promo-pictures ./$(BUILD_DIR)/skyway-stunts $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
