@@ -104,7 +104,7 @@ GameObject* BuildMenuAd(engine::World& world, AdScript& ads) {
     picture->preserveAspect = true;
     auto* tap = picture->gameObject().AddComponent<Button>();
     tap->onClick.AddListener(handler, &MenuAdHandler::MenuAdImageClick);
-    Image* tag = Widgets::MakeImage(&frame->gameObject(), "Ad Tag", Anchor::TopLeft, {34, -24}, {64, 34},
+    Image* tag = Widgets::MakeImage(&frame->gameObject(), "Ad Tag", Anchor::BottomLeft, {26, 22}, {64, 34},
                                     Theme::ButtonFace(ButtonColor::Yellow));
     tag->type = Image::Type::Sliced;
     Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, "AD",
