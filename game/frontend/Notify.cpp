@@ -58,7 +58,7 @@ void Notify::OnApplicationPause(bool paused) {
 void Notify::ScheduleCustom() {
     Notifications* facility = Facility(world());
     if (!facility) return;
-    const int64_t delay = 5 * 60;
+    const int64_t delay = int64_t{5} * 60;
     const int id = std::uniform_int_distribution<int>(0, 2147483646)(random_);
     // A text of `content` at random; the pause text while nothing fills it.
     std::string message = pauseNotificationContent;
