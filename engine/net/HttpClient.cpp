@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +32,13 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    for (auto& d : decoding_) {
+        d.picture.wait();
+        d.request->error_ = "cancelled";
+        d.request->body_.clear();
+        d.request->done_ = true;
+    }
+    decoding_.clear();
     for (auto& t : running_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
         curl_easy_cleanup(t->easy);
@@ -123,6 +131,7 @@ void HttpClient::Poll() {
         Log().info("{}: offline", r->url_);
     }
     refused_.clear();
+    FinishDecodes();
     if (running_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int stillRunning = 0;
@@ -150,7 +159,10 @@ std::vector<std::string> HttpClient::RunningUrls() const {
 }
 
 void HttpClient::WaitForActivity(int timeoutMs) {
-    if (running_.empty()) return;
+    if (running_.empty()) {
+        if (!decoding_.empty()) decoding_.front().picture.wait_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
     int ready = 0;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &ready);
 }
@@ -167,9 +179,32 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
         r.error_ = fmt::format("HTTP {}", r.status_);
     }
     if (r.error_.empty() && r.kind_ == Request::Kind::Picture) {
-        r.picture_ = ui::Sprite::FromBytes(r.body_.data(), r.body_.size(), "Net");
-        if (!r.picture_) r.error_ = "not a picture";
+        // The decoder reads only the body, which nothing touches until the decode is collected.
+        const Request* request = t.request.get();
+        decoding_.push_back({t.request, std::async(std::launch::async, [request] {
+                                 return ui::Sprite::FromBytes(request->body_.data(), request->body_.size(), "Net");
+                             })});
+        return;
     }
+    Complete(r);
+}
+
+void HttpClient::FinishDecodes() {
+    for (size_t i = 0; i < decoding_.size();) {
+        Decoding& d = decoding_[i];
+        if (d.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        Request& r = *d.request;
+        r.picture_ = d.picture.get();
+        if (!r.picture_) r.error_ = "not a picture";
+        Complete(r);
+        decoding_.erase(decoding_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void HttpClient::Complete(Request& r) {
     if (!r.error_.empty()) {
         r.body_.clear();
         Log().warn("{}: {}", r.url_, r.error_);

@@ -1,12 +1,14 @@
 #pragma once
 // Web requests on libcurl's multi interface, polled once a frame on the main thread at the start of
 // the frame, so a sequence waiting on a request resumes in the frame its answer was read. Nothing
-// blocks a frame and no game code runs inside libcurl. Only http and https are spoken, redirects
-// included; a non-2xx answer is an error.
+// blocks a frame and no game code runs inside libcurl: a picture is decoded on a worker thread and
+// its request is done in the first frame after. Only http and https are spoken, redirects included;
+// a non-2xx answer is an error.
 //
 //   auto request = world.GetSystem<net::HttpClient>()->GetText(url, {.maxBytes = 256 * 1024, .timeoutSeconds = 10});
 //   co_await net::WaitFor(request);
 //   if (request->Succeeded()) Use(request->Text());
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ public:
 
     // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
     void Poll();
-    size_t Running() const { return running_.size(); }
+    size_t Running() const { return running_.size() + decoding_.size(); }
     // The addresses of the running requests, oldest first (the debug overlay, tests).
     std::vector<std::string> RunningUrls() const;
     // Blocks until a running request has something to read or `timeoutMs` passed; for tools and tests
@@ -49,11 +51,18 @@ private:
     struct Transfer;
     RequestPtr Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody);
     void Finish(Transfer& t, int curlCode);
+    void FinishDecodes();
+    static void Complete(Request& r);
     static size_t OnData(char* data, size_t size, size_t count, void* user);
 
     void* multi_ = nullptr;
     bool offline_ = false;
     std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
+    struct Decoding {
+        RequestPtr request;
+        std::future<ui::SpritePtr> picture;
+    };
+    std::vector<Decoding> decoding_;
     std::vector<std::unique_ptr<Transfer>> running_;
 };
 

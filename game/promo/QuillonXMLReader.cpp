@@ -118,15 +118,22 @@ void QuillonXMLReader::GetXmlData() {
         else if (!engine::net::WriteWholeFile(dir / gameXmlName, text, &error)) Log().warn("{}", error);
         // The text just received is what was written: reading it keeps an older file out of play
         // when the write failed.
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-        if (parsed) ReadDocument(doc);
-        else Log().warn("document is not XML ({} at byte {}); nothing read", parsed.description(), parsed.offset);
+        ReadDocumentText(text);
     } else {
         Log().warn("configuration document not downloaded ({}); running with the scene's values",
                    www ? www->Error() : "no request");
     }
     Invoke("CheckForMenuScene", kHandOverDelay);
+}
+
+bool QuillonXMLReader::ReadDocumentText(std::string_view text) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        Log().warn("document is not XML ({} at byte {}); nothing read", parsed.description(), parsed.offset);
+        return false;
+    }
+    return ReadDocument(doc);
 }
 
 bool QuillonXMLReader::ReadDocument(const pugi::xml_document& doc) {

@@ -8,6 +8,7 @@
 // the required format (an element or attribute missing, a number that does not parse, an empty list
 // entry) stops the reading where it is: earlier values stay, later ones keep the scene's.
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
     void SetCompanyLogo();
     // Schedules the rate and share prompts after the level just completed.
     void CheckRateSharePopUp(int levelNumber);
+
+    // Reads a received document into the fields (and adDelay into the ad controller), starting the
+    // picture downloads as their elements are read; false where the reading stopped.
+    bool ReadDocumentText(std::string_view text);
 
     const std::optional<std::vector<float>>& GetRateData() const { return RateData; }
     const std::optional<std::vector<float>>& GetShareData() const { return ShareData; }
