@@ -217,12 +217,20 @@ void UiSystem::BuildDrawList() {
 
 GameObject* UiSystem::Raycast(Vec2 p) {
     EnsureLayout();
+    // A small button's grown target (SetMinimumTouchSize) counts only above what is hit exactly, and
+    // never over another button's own rect.
+    GameObject* grown = nullptr;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        if (!it->blocks || !Inside(it->rect, p) || !it->alive.IsValid()) continue;
+        if (!it->blocks || !it->alive.IsValid() || !CatchesHits(*it->object)) continue;
         if (it->clip.width >= 0 && !Inside(it->clip, p)) continue;
-        if (CatchesHits(*it->object)) return it->object;
+        if (Inside(it->rect, p)) {
+            if (!grown) return it->object;
+            const GameObject* handler = HandlerObject(it->object);
+            return handler && handler->GetComponent<Button>() ? it->object : grown;
+        }
+        if (!grown && minTouchSize_ > 0 && InsideTouchTarget(*it, p)) grown = it->object;
     }
-    return nullptr;
+    return grown;
 }
 
 bool UiSystem::IsPointerOverUi(int pointerId) {
@@ -404,6 +412,20 @@ render::UiRect UiSystem::SafeArea() const {
     const float w = screen_.x - insets_.left - insets_.right, h = screen_.y - insets_.top - insets_.bottom;
     if (w < 1 || h < 1) return {0, 0, screen_.x, screen_.y};
     return {insets_.left, insets_.top, w, h};
+}
+
+void UiSystem::SetMinimumTouchSize(float pixels) {
+    minTouchSize_ = std::max(pixels, 0.0f);
+    layoutStale_ = true;
+}
+
+// A button smaller than a finger is hit over a finger's size around its centre; its neighbours above
+// it still win where the grown areas meet.
+bool UiSystem::InsideTouchTarget(const Node& node, Vec2 p) const {
+    const render::UiRect& r = node.rect;
+    if ((r.width >= minTouchSize_ && r.height >= minTouchSize_) || !node.object->GetComponent<Button>()) return false;
+    const float w = std::max(r.width, minTouchSize_), h = std::max(r.height, minTouchSize_);
+    return Inside({r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h}, p);
 }
 
 }  // namespace engine::ui

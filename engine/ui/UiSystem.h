@@ -66,6 +66,11 @@ public:
     GameObject* CurrentSelected() const { return selected_.Get(); }
     void SetSelected(GameObject* object) { selected_ = object; }
 
+    // Buttons smaller than this (window pixels; 48 dp on a phone) are hit over this size around their
+    // centre, so a finger that lands a little off still presses them. 0: hits follow the drawn rects.
+    void SetMinimumTouchSize(float pixels);
+    float MinimumTouchSize() const { return minTouchSize_; }
+
     // The top-most element under a window point that catches hits (from the last layout); null when none.
     GameObject* Raycast(Vec2 windowPoint);
     // Whether the pointer (-1) or a touch is over an element that catches hits (the game's own drag
@@ -111,6 +116,7 @@ private:
     void LayoutNode(GameObject& object, const Map& parentMap, Vec2 parentSize, float canvasScale, float alpha,
                     bool blocks, render::UiRect clip);
     void BuildDrawList();
+    bool InsideTouchTarget(const Node& node, Vec2 p) const;
     void ProcessPointers();
     void HandlePointer(Pointer& p, Vec2 position, bool pressedNow, bool releasedNow, bool present);
     GameObject* HandlerObject(GameObject* hit) const;
@@ -121,6 +127,7 @@ private:
     World& world_;
     Vec2 screen_{1280, 720};
     Insets insets_;
+    float minTouchSize_ = 0;
     std::vector<Node> nodes_;
     std::vector<Ref<Canvas>> shownCanvases_;  // active and enabled, in creation order
     std::vector<Canvas*> canvases_;           // roots of the last layout, in draw order
