@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -154,6 +155,11 @@ void Application::AddSystems() {
     const auto& inset = options_.safeInset;
     ui_->SetSafeInsets({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
                         static_cast<float>(inset[3])});
+    // Buttons a finger hits: at least 48 dp across at the display's density (a dp is 1/160 inch; a
+    // display that does not say, or says less, counts as one pixel a dp).
+    float dpi = 0;
+    if (window_) SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->Handle()), &dpi, nullptr, nullptr);
+    ui_->SetMinimumTouchSize(48 * std::clamp(dpi / 160, 1.0f, 4.0f));
     if (window_) lifecycle_ = std::make_unique<Lifecycle>(*world_, *window_, gl_, ui_);
 }
 
