@@ -1,13 +1,20 @@
 #include "game/level/HelicopterController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/level/GameManager.h"
 
 namespace game {
 
 void HelicopterController::FixedUpdate() {
     if (!followPlayer) return;
-    if (GameManager* gm = GameManager::_instance(); gm && gm->myCar) myPlayer = &gm->myCar->transform;
+    GameManager* gm = GameManager::_instance();
+    if (!gm) {
+        if (!warned_) engine::log::Get("Scene").warn("'{}' has no run controller to follow", gameObject().Name());
+        warned_ = true;
+        return;
+    }
+    if (gm->myCar) myPlayer = &gm->myCar->transform;
 }
 
 void HelicopterController::LateUpdate() {

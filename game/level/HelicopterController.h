@@ -17,6 +17,9 @@ protected:
     void FixedUpdate() override;
     // Late in the frame, after the physics has placed the car where it is drawn.
     void LateUpdate() override;
+
+private:
+    bool warned_ = false;
 };
 
 }  // namespace game

@@ -66,7 +66,12 @@ void TerrainLOD::Update() {
     }
     currentTimeToInterval = UpdateInterval;
     render::Camera* camera = render::Camera::Main(world());
-    if (!camera) return;
+    if (!camera) {
+        if (!warned_)
+            engine::log::Get("Scene").warn("'{}': no camera to measure the distance from", gameObject().Name());
+        warned_ = true;
+        return;
+    }
     const engine::Vec3 a = camera->transform().Position(), b = transform().Position();
     const float d = glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
     if (d < DistanceLOD1) {

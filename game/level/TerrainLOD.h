@@ -29,6 +29,7 @@ protected:
 
 private:
     bool switching_ = false;  // a high version with a readable group number
+    bool warned_ = false;
 };
 
 }  // namespace game

@@ -116,12 +116,24 @@ TEST_F(HelicopterTest, HoversTenUnitsAlongEachWorldAxisFromTheCarWithoutTurning)
     EXPECT_NEAR(glm::dot(heli->transform.Rotation(), turned), 1, 1e-5f) << "never turned";
 }
 
-TEST_F(ActorWorld, AHelicopterWithoutACarStaysPut) {
+TEST_F(ActorWorld, AHelicopterWithoutARunControllerStaysPut) {
+    LogCapture log;
     GameObject* heli = world.CreateObject("Helicopter");
     heli->transform.SetPosition({5, 20, 5});
     heli->AddComponent<game::HelicopterController>()->followPlayer = true;
     StepFrames(30);
     EXPECT_EQ(heli->transform.Position(), Vec3(5, 20, 5));
+    EXPECT_TRUE(log.Contains("no run controller to follow"));
+}
+
+TEST_F(ActorWorld, AWaypointWithoutAMarkerStillCounts) {
+    LogCapture log;
+    GameObject* path = world.CreateObject("Bird Path");
+    world.CreateObject("Bare Waypoint", path)->transform.SetPosition({0, 0, 9});
+    auto* container = path->AddComponent<BirdsPathContainer>();
+    StepFrames(1);
+    ASSERT_EQ(container->waypoints.size(), 1u);
+    EXPECT_TRUE(log.Contains("has no marker to hide"));
 }
 
 // --- birds ---------------------------------------------------------------------------------------
@@ -321,6 +333,14 @@ TEST_F(DetailSwitchTest, AHighVersionWithoutPartnersHidesOnlyWhileFar) {
         StepSeconds(0.2 + 2 * kFrame);
         EXPECT_EQ(Shown(), shown) << x;
     }
+}
+
+TEST_F(DetailSwitchTest, WithoutACameraTheSceneStandsAsBuilt) {
+    Group(4);
+    LogCapture log;
+    StepSeconds(1);
+    EXPECT_EQ(Shown(), "High");
+    EXPECT_TRUE(log.Contains("no camera to measure"));
 }
 
 TEST_F(DetailSwitchTest, NamesWithoutAGroupNumberDoNothing) {
