@@ -8,8 +8,12 @@
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdScript.h"
+#include "game/ads/AnalyticsStartup.h"
 #include "game/ads/KeepAlive.h"
+#include "game/ads/ToastMessage.h"
+#include "game/frontend/CommonButtonsController.h"
 #include "game/frontend/ExitPage.h"
+#include "game/frontend/FullScreenOption.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/PopupLayers.h"
 #include "game/frontend/PrivacyPolicy.h"
@@ -296,6 +300,10 @@ PromoObjects BuildPromoObjects(engine::World& world, const PromoSetup& setup) {
         adsObject->AddComponent<KeepAlive>();
         out.ads = adsObject->AddComponent<AdScript>();
         adsObject->AddComponent<ShareApp>();
+        adsObject->AddComponent<ToastMessage>();
+        adsObject->AddComponent<AnalyticsStartup>();
+        adsObject->AddComponent<FullScreenOption>();
+        adsObject->AddComponent<CommonButtonsController>();
         AdScript& ads = *out.ads;
         ads.AdtoAdDelay = 30;
         ads.dummyMenuAd = PromoArt::DummyMenuAd();
