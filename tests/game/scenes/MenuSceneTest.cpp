@@ -15,7 +15,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/GameSceneName.h"
 #include "game/frontend/LevelSelection.h"
@@ -239,6 +241,40 @@ TEST_F(MenuScene, TheCarPlayedLastIsShownOnTheWayBack) {
     EXPECT_FALSE(cars.myVehicle[0]->ActiveSelf());
     EXPECT_TRUE(cars.previousBtn->ActiveSelf());
     EXPECT_TRUE(Pages().carSelectionPage->ActiveSelf());
+}
+
+// The pointer reaches the buttons after a level as before it: nothing kept from the level covers them.
+TEST_F(MenuScene, AfterALevelThePointerStillReachesTheMenusButtons) {
+    Start();
+    Press(Pages().menuPage, "Play Button");
+    Press(Pages().carSelectionPage, "Select Button");
+    Press(Pages().levelSelectionPage, "Level 1");
+    StepUntil([&] { return world.ActiveSceneName() == "InGame1"; }, 6);
+    ASSERT_EQ(world.ActiveSceneName(), "InGame1");
+    StepSeconds(2);
+    world.LoadScene(game::kMenuScene);
+    StepSeconds(1.5);
+    ASSERT_EQ(world.ActiveSceneName(), "Menu");
+    auto* ui = world.GetSystem<engine::ui::UiSystem>();
+    engine::ui::Button* select = ButtonIn(*Pages().carSelectionPage, "Select Button");
+    ASSERT_NE(select, nullptr);
+    const auto r = select->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+    const engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    GameObject* hit = ui->Raycast(centre);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Name(), "Select Button") << "covered by " << hit->Name();
+    // A touch on the car's preview first, as a player turning the car would.
+    world.input.QueuePointerMove({810, 549});
+    world.input.QueuePointerButton(true);
+    StepFrames(1);
+    world.input.QueuePointerButton(false);
+    StepFrames(2);
+    world.input.QueuePointerMove(centre);
+    world.input.QueuePointerButton(true);
+    StepFrames(1);
+    world.input.QueuePointerButton(false);
+    StepFrames(2);
+    EXPECT_EQ(Page(), "levelselection");
 }
 
 }  // namespace
