@@ -11,13 +11,15 @@ namespace game {
 void LoadingAnimation::Start() { StartSequence("LoadingAnim", LoadingAnim()); }
 
 engine::Sequence LoadingAnimation::LoadingAnim() {
-    co_await engine::WaitSeconds{0};  // resumes on a later frame
     static constexpr const char* kLabels[] = {"Loading", "Loading.", "Loading..", "Loading..."};
-    for (int i = 0; i < 4; ++i) {
-        if (LoadingText) LoadingText->SetText(kLabels[i]);
-        co_await engine::WaitSeconds{i < 3 ? intervalTime : 2 * intervalTime};
+    // Round after round until the page goes (deactivating the object ends the sequence).
+    for (;;) {
+        co_await engine::WaitSeconds{0};  // each round begins on a later frame
+        for (int i = 0; i < 4; ++i) {
+            if (LoadingText) LoadingText->SetText(kLabels[i]);
+            co_await engine::WaitSeconds{i < 3 ? intervalTime : 2 * intervalTime};
+        }
     }
-    StartSequence("LoadingAnim", LoadingAnim());
 }
 
 void LoadingAnimation::Update() {
