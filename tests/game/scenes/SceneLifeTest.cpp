@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -114,6 +115,7 @@ struct SchemeCase {
     int scheme;
     bool switched;
 };
+void PrintTo(const SchemeCase& c, std::ostream* os) { *os << "scheme " << c.scheme; }
 class TouchSwitch : public SceneLife, public ::testing::WithParamInterface<SchemeCase> {};
 
 TEST_P(TouchSwitch, ComesOnlyWithTheTouchScheme) {
