@@ -45,7 +45,7 @@ const AdNetworkRates& AdNetworks::Rates(AdNetworkId network) const {
     return settings_.ironSource;
 }
 
-AdOverlay* AdNetworks::Showing() const { return overlay_ && overlay_->IsOpen() ? overlay_ : nullptr; }
+AdOverlay* AdNetworks::Showing() const { return overlay_ && overlay_->IsOpen() ? overlay_.Get() : nullptr; }
 
 void AdNetworks::Post(double delaySeconds, std::function<void()> answer) {
     pending_.push_back({world_.time.UnscaledNow() + std::max(0.0, delaySeconds), order_++, std::move(answer)});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/services/AdSettings.h"
 
@@ -88,7 +89,7 @@ private:
     std::unique_ptr<AdMob> admob_;
     std::unique_ptr<VideoNet> videoNet_;
     std::unique_ptr<IronSource> ironSource_;
-    AdOverlay* overlay_ = nullptr;  // lives on a persistent object the system made
+    Ref<AdOverlay> overlay_;  // on a persistent object the system made (remade should it be destroyed)
 };
 
 const char* NetworkName(AdNetworkId network);
