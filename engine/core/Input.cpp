@@ -65,6 +65,8 @@ void Input::BeginFrame() {
         }
     }
     queue_.clear();
+    // Where no mouse moves it (a phone, a touch-only script), the pointer is the first finger down.
+    if (!touches_.empty()) pointer_ = touches_.front().position;
 }
 
 void Input::Reset() {

@@ -111,7 +111,8 @@ public:
     // The Android back key arrives as Escape.
     bool BackPressed() const { return GetKeyDown(Key::Escape); }
 
-    // Mouse, or the first touch on a phone. Screen pixels, origin top-left.
+    // Mouse, or the first touch on a phone (its position follows the oldest finger down; the buttons
+    // stay the mouse's). Screen pixels, origin top-left.
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return pointerHeld_; }
     bool PointerDown() const { return pointerDown_; }

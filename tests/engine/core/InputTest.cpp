@@ -45,4 +45,22 @@ TEST_F(Inputs, PointerPressAndRelease) {
     EXPECT_FALSE(world.input.PointerHeld());
 }
 
+TEST_F(Inputs, ThePointerFollowsTheFirstFingerWhereNoMouseMovesIt) {
+    using engine::TouchPhase;
+    using engine::Vec2;
+    world.input.QueueTouch(3, {100, 200}, TouchPhase::Began);
+    StepFrames(1);
+    EXPECT_EQ(world.input.PointerPosition(), Vec2(100, 200));
+    EXPECT_FALSE(world.input.PointerHeld()) << "the buttons stay the mouse's";
+    // A second finger does not take the pointer; the first one's moves do.
+    world.input.QueueTouch(4, {900, 300}, TouchPhase::Began);
+    world.input.QueueTouch(3, {140, 180}, TouchPhase::Moved);
+    StepFrames(1);
+    EXPECT_EQ(world.input.PointerPosition(), Vec2(140, 180));
+    // Once the first is lifted, the finger still down is the pointer.
+    world.input.QueueTouch(3, {140, 180}, TouchPhase::Ended);
+    StepFrames(2);
+    EXPECT_EQ(world.input.PointerPosition(), Vec2(900, 300));
+}
+
 }  // namespace
