@@ -1,6 +1,6 @@
-// The phone's lifecycle as SDL reports it, each event sent through SDL's queue to the game's window
-// (SDL's off-screen EGL driver) with the menu scene up: going to the background and coming back, the
-// back key, low memory and a GL context lost in the background.
+// The phone as SDL reports it, each event sent through SDL's queue to the game's window (SDL's
+// off-screen EGL driver) with the menu scene up: going to the background and coming back, the back
+// key, low memory, a GL context lost in the background, and fingers on the screen.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "engine/render/Window.h"
 #include "engine/services/Notifications.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/PageHandler.h"
@@ -57,7 +59,7 @@ protected:
     void Update() override { backPresses += engine::platform::BackKey::Pressed(world()); }
 };
 
-class Lifecycle : public testing_support::WorldFixture {
+class PhoneWindow : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
         env_ = std::make_unique<testing_support::ScopedEnv>("SDL_VIDEODRIVER", "offscreen");
@@ -126,7 +128,7 @@ protected:
     PauseProbe* probe_ = nullptr;
 };
 
-TEST_F(Lifecycle, TheBackgroundPausesTheGameAndSchedulesTheRemindersWhichTheReturnCancels) {
+TEST_F(PhoneWindow, TheBackgroundPausesTheGameAndSchedulesTheRemindersWhichTheReturnCancels) {
     auto* reminders = world.GetSystem<engine::services::Notifications>();
     ASSERT_NE(reminders, nullptr);
     reminders->CancelAll();
@@ -147,7 +149,7 @@ TEST_F(Lifecycle, TheBackgroundPausesTheGameAndSchedulesTheRemindersWhichTheRetu
     EXPECT_TRUE(reminders->Pending().empty()) << "coming back cancels the reminders";
 }
 
-TEST_F(Lifecycle, TheAndroidBackKeyIsTheBackKey) {
+TEST_F(PhoneWindow, TheAndroidBackKeyIsTheBackKey) {
     Send(SDL_KEYDOWN, SDLK_AC_BACK);
     EXPECT_EQ(probe_->backPresses, 1);
     Send(SDL_KEYUP, SDLK_AC_BACK);
@@ -162,7 +164,7 @@ TEST_F(Lifecycle, TheAndroidBackKeyIsTheBackKey) {
     EXPECT_EQ(probe_->backPresses, 1);
 }
 
-TEST_F(Lifecycle, LowMemoryLetsGoOfWhatIsNotDrawnAndSaysSo) {
+TEST_F(PhoneWindow, LowMemoryLetsGoOfWhatIsNotDrawnAndSaysSo) {
     Frame();
     // The settings page in place of the main menu: the menu's strings and art are no longer drawn.
     game::PageHandler& pages = *game::PageHandler::instance;
@@ -182,7 +184,7 @@ TEST_F(Lifecycle, LowMemoryLetsGoOfWhatIsNotDrawnAndSaysSo) {
     EXPECT_GT(renderer_->CachedTextureCount(), 0u);
 }
 
-TEST_F(Lifecycle, ALostContextHasTheTexturesAndMeshesMadeAgain) {
+TEST_F(PhoneWindow, ALostContextHasTheTexturesAndMeshesMadeAgain) {
     // A box before a camera of its own, under the menu's art and text.
     engine::GameObject* camera = world.CreateObject("Box Camera");
     camera->AddComponent<engine::render::Camera>();
@@ -220,6 +222,35 @@ TEST_F(Lifecycle, ALostContextHasTheTexturesAndMeshesMadeAgain) {
     size_t differing = 0;
     for (size_t i = 0; i < after.size(); ++i) differing += std::abs(int(after[i]) - int(before[i])) > 8;
     EXPECT_LT(differing, after.size() / 200) << "the menu looks as it did before the context was lost";
+}
+
+TEST_F(PhoneWindow, SdlFingerEventsPressThePagesButtons) {
+    game::PageHandler& pages = *game::PageHandler::instance;
+    ASSERT_TRUE(pages.menuPage->ActiveSelf());
+    engine::GameObject* play = nullptr;
+    for (auto* b : world.FindObjectsOfType<engine::ui::Button>())
+        if (b->gameObject().Name() == "Play Button") play = &b->gameObject();
+    ASSERT_NE(play, nullptr);
+    ui_->EnsureLayout();
+    const auto r = play->GetComponent<engine::ui::RectTransform>()->WindowRect();
+    // SDL gives a finger's place as a share of the window.
+    auto finger = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 5;
+        e.tfinger.x = (r.x + r.width / 2) / kW;
+        e.tfinger.y = (r.y + r.height / 2) / kH;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Frame();
+    };
+    finger(SDL_FINGERDOWN);
+    EXPECT_TRUE(pages.menuPage->ActiveSelf()) << "a button acts when the finger lifts";
+    finger(SDL_FINGERUP);
+    StepFrames(2);
+    EXPECT_FALSE(pages.menuPage->ActiveSelf());
+    EXPECT_TRUE(pages.carSelectionPage->ActiveSelf()) << "PLAY opens the car page";
 }
 
 }  // namespace
