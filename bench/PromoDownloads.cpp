@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 testing_support::PromoServer& Server() {
     static const std::string dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        const std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
+        std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
         engine::platform::Settings::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "content" /
                                          "settings.json");
         for (const char* name : {"menu_ad", "exit_ad", "more_games_1", "more_games_2", "icon_1", "icon_2"})

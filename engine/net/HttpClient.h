@@ -20,8 +20,8 @@ namespace engine::net {
 
 class HttpClient : public WorldSystem {
 public:
-    static constexpr RequestLimits kTextLimits{.maxBytes = 256 * 1024, .timeoutSeconds = 10};
-    static constexpr RequestLimits kPictureLimits{.maxBytes = 4 * 1024 * 1024, .timeoutSeconds = 20};
+    static constexpr RequestLimits kTextLimits{.maxBytes = size_t{256} * 1024, .timeoutSeconds = 10};
+    static constexpr RequestLimits kPictureLimits{.maxBytes = size_t{4} * 1024 * 1024, .timeoutSeconds = 20};
 
     HttpClient();
     ~HttpClient() override;

@@ -12,7 +12,7 @@ namespace engine::net {
 
 // Caps counted as the bytes arrive and over the whole request; a request over either fails.
 struct RequestLimits {
-    size_t maxBytes = 256 * 1024;
+    size_t maxBytes = size_t{256} * 1024;
     double timeoutSeconds = 10;
 };
 

@@ -169,7 +169,7 @@ void Analytics::SendBatch() {
         return;
     }
     inFlight_ = http->PostJson(settings_.collector + "/v1/logs", OtlpLogs(batch, settings_.serviceName),
-                               {.maxBytes = 64 * 1024, .timeoutSeconds = 10});
+                               {.maxBytes = size_t{64} * 1024, .timeoutSeconds = 10});
     inFlightCount_ = n;
 }
 
