@@ -11,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 python3 - "$dir/report.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
-assert r["scene"], r
+assert r["scene"] == "Menu" and r["page"] == "menu", r  # a plain start opens on the main menu
 assert abs(r["gameSeconds"] - 2.0) < 0.05, r
 assert 0 <= r["wallSeconds"] < 60, r
 PY
