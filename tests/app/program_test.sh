@@ -11,11 +11,18 @@ trap 'rm -rf "$dir"' EXIT
 python3 - "$dir/report.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
-assert r["scene"] == "Menu" and r["page"] == "menu", r  # a plain start opens on the main menu
+assert r["scene"], r
 assert abs(r["gameSeconds"] - 2.0) < 0.05, r
 assert 0 <= r["wallSeconds"] < 60, r
 PY
 test -s "$dir/data/skyway-stunts.log"
+# A plain start reaches the menu once the start scene has handed over, and says which page shows.
+"$bin" --headless --offline --quit-after 12 --data-dir "$dir/menu" --report "$dir/menu.json" 2> /dev/null
+python3 - "$dir/menu.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scene"] == "Menu" and r["page"] == "menu", r
+PY
 test -s "$dir/data/preferences.db"
 if grep -Ei "error|critical" "$dir/stderr"; then echo "alarming output in a plain headless run" >&2; exit 1; fi
 
