@@ -1,9 +1,10 @@
 #include "engine/net/HttpClient.h"
 
+#include <SDL.h>
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +18,26 @@ void GlobalInit() {
     if (!done) Log().error("libcurl failed to start; every request will fail");
 }
 }  // namespace
+
+// A picture decoded on a thread of SDL's own, which frees SDL's per-thread error text when it ends.
+struct HttpClient::Decoding {
+    RequestPtr request;
+    ui::SpritePtr picture;
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
+
+    static int Main(void* self) {
+        auto* d = static_cast<Decoding*>(self);
+        // Only the body is read, and nothing touches it until the decode is collected.
+        d->picture = ui::Sprite::FromBytes(d->request->body_.data(), d->request->body_.size(), "Net");
+        d->done = true;
+        return 0;
+    }
+    void Join() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+    }
+};
 
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
@@ -33,10 +54,10 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
     for (auto& d : decoding_) {
-        d.picture.wait();
-        d.request->error_ = "cancelled";
-        d.request->body_.clear();
-        d.request->done_ = true;
+        d->Join();
+        d->request->error_ = "cancelled";
+        d->request->body_.clear();
+        d->request->done_ = true;
     }
     decoding_.clear();
     for (auto& t : running_) {
@@ -160,7 +181,7 @@ std::vector<std::string> HttpClient::RunningUrls() const {
 
 void HttpClient::WaitForActivity(int timeoutMs) {
     if (running_.empty()) {
-        if (!decoding_.empty()) decoding_.front().picture.wait_for(std::chrono::milliseconds(timeoutMs));
+        if (!decoding_.empty() && !decoding_.front()->done) SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, 2)));
         return;
     }
     int ready = 0;
@@ -179,11 +200,11 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
         r.error_ = fmt::format("HTTP {}", r.status_);
     }
     if (r.error_.empty() && r.kind_ == Request::Kind::Picture) {
-        // The decoder reads only the body, which nothing touches until the decode is collected.
-        const Request* request = t.request.get();
-        decoding_.push_back({t.request, std::async(std::launch::async, [request] {
-                                 return ui::Sprite::FromBytes(request->body_.data(), request->body_.size(), "Net");
-                             })});
+        auto d = std::make_unique<Decoding>();
+        d->request = t.request;
+        d->thread = SDL_CreateThread(&Decoding::Main, "picture", d.get());
+        if (!d->thread) Decoding::Main(d.get());  // no thread to be had: decode here
+        decoding_.push_back(std::move(d));
         return;
     }
     Complete(r);
@@ -191,13 +212,14 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
 
 void HttpClient::FinishDecodes() {
     for (size_t i = 0; i < decoding_.size();) {
-        Decoding& d = decoding_[i];
-        if (d.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        Decoding& d = *decoding_[i];
+        if (!d.done) {
             ++i;
             continue;
         }
+        d.Join();
         Request& r = *d.request;
-        r.picture_ = d.picture.get();
+        r.picture_ = std::move(d.picture);
         if (!r.picture_) r.error_ = "not a picture";
         Complete(r);
         decoding_.erase(decoding_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -8,7 +8,6 @@
 //   auto request = world.GetSystem<net::HttpClient>()->GetText(url, {.maxBytes = 256 * 1024, .timeoutSeconds = 10});
 //   co_await net::WaitFor(request);
 //   if (request->Succeeded()) Use(request->Text());
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +57,8 @@ private:
     void* multi_ = nullptr;
     bool offline_ = false;
     std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
-    struct Decoding {
-        RequestPtr request;
-        std::future<ui::SpritePtr> picture;
-    };
-    std::vector<Decoding> decoding_;
+    struct Decoding;
+    std::vector<std::unique_ptr<Decoding>> decoding_;
     std::vector<std::unique_ptr<Transfer>> running_;
 };
 
