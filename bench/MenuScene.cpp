@@ -6,9 +6,10 @@
 //                   the cold start (sprites painted, clips synthesised, content read).
 //   MenuFrame/page  one menu frame on a page: World::Step, the UI's quads, the renderer and the swap,
 //                   waited for; all_threads_cpu is the CPU of every thread (the rasteriser's) per frame.
-//   MenuIdle        the whole program (its own loop, frame pacing and skipping of unchanged frames)
-//                   for 10 s on the main menu: cpu_cores is CPU time over wall time, peak_rss_MB the
-//                   process's peak resident memory.
+//   MenuIdle        the whole program (its own loop, frame pacing and skipping of unchanged frames),
+//                   offline: the start scene's hand-over, then 10 s on the main menu. cpu_cores is the
+//                   CPU time of those 10 s over their wall time, peak_rss_MB the process's peak resident
+//                   memory at the end.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "app/Application.h"
@@ -53,6 +55,9 @@ double PeakResidentMegabytes() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
+
+// The offline hand-over takes about 5 s; the menu is measured from 8 s after the start.
+constexpr double kIdleFrom = 8, kIdleFor = 10;
 
 void UseOffscreenWithoutDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -171,14 +176,21 @@ void BM_MenuIdle(benchmark::State& state) {
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts from here, not from earlier benchmarks
         app::Options options;
         options.dataDir = dir;
-        options.quitAfter = 10;
+        options.offline = true;  // the start scene hands over to the menu without waiting for a download
+        options.quitAfter = kIdleFrom + kIdleFor + 1;
         options.contentDir = ContentDir();
-        const double cpu0 = ProcessCpuSeconds();
-        const Clock::time_point start = Clock::now();
+        // The program owns the main thread; a sampler reads the process's CPU once the menu stands.
+        double cpuFrom = 0, cpuTo = 0;
+        std::thread sampler([&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kIdleFrom));
+            cpuFrom = ProcessCpuSeconds();
+            std::this_thread::sleep_for(std::chrono::duration<double>(kIdleFor));
+            cpuTo = ProcessCpuSeconds();
+        });
         const int rc = app::Application(options).Run();
-        const double wall = Seconds(Clock::now() - start);
+        sampler.join();
         if (rc != 0) state.SkipWithError("the program failed; see its log in the temporary directory");
-        state.counters["cpu_cores"] = (ProcessCpuSeconds() - cpu0) / wall;
+        state.counters["cpu_cores"] = (cpuTo - cpuFrom) / kIdleFor;
         state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     }
     std::filesystem::remove_all(dir);
