@@ -22,16 +22,15 @@ using engine::ui::Image;
 
 namespace {
 
-// The slot's own child: a round button filling it.
+// The slot's own child: a round button over it.
 Button* SlotButton(GameObject* page, const char* slot, ButtonColor color, Icon icon) {
     GameObject* place = nullptr;
     for (engine::Transform* child : page->transform.Children())
         if (child->gameObject().Name() == slot) place = &child->gameObject();
     if (!place) place = &Widgets::MakeRect(page, slot, Anchor::BottomLeft, {24, 22}, {92, 96})->gameObject();
-    Button* b = Widgets::MakeButton(place, std::string(slot) + " Button", Anchor::Stretch, {0, 0}, {0, 0}, "", color,
-                                    icon, true);
-    b->gameObject().GetComponent<engine::ui::RectTransform>()->Fill();
-    return b;
+    // The slots are the size of the menu's round buttons; the icon is sized from the button's size.
+    return Widgets::MakeButton(place, std::string(slot) + " Button", Anchor::Center, {0, 0}, {92, 96}, "", color, icon,
+                               true);
 }
 
 void OnAds(Button* b, void (AdScript::*action)()) {
