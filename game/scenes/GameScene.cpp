@@ -1,3 +1,4 @@
+#include "game/scenes/MenuPromotion.h"
 #include "game/scenes/GameScene.h"
 
 #include <string>
@@ -258,6 +259,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY", ButtonColor::Orange,
                                Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
+    MenuPromotion::AddResultLinks(u.fail);
 
     // The loading page, over everything: it loads the next scene when its bar is full.
     u.loading = &Widgets::MakeRect(u.root, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();

@@ -1,3 +1,4 @@
+#include "game/scenes/MenuPromotion.h"
 #include "game/scenes/MenuScene.h"
 
 #include <algorithm>
@@ -203,6 +204,7 @@ void BuildMainMenu(GameObject* page, PageHandler* pages) {
     Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 22}, {92, 96});
     Slot(page, "More Games Slot", Anchor::BottomLeft, {132, 22}, {92, 96});
     Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 22}, {92, 96});
+    MenuPromotion::FillMainMenu(page);
 
     Entrance(page, {&top->gameObject(), &bottom->gameObject(), &line->gameObject(), &play->gameObject()});
 }
