@@ -18,11 +18,11 @@ rm -rf "$out/data"
 cat > "$out/play.sh" <<EOF
 #!/usr/bin/env bash
 set -euo pipefail
-"$bin" --autopilot --data-dir "$out/data" --size 1280x720 --quit-after 290 \
+"$bin" --autopilot --offline --data-dir "$out/data" --size 1280x720 --quit-after 300 \
   --screenshot "$out/end.png" --report "$out/report.json" 2> "$out/stderr" &
 game=\$!
 click() { sleep "\$3"; xdotool mousemove "\$1" "\$2"; sleep 0.15; xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; }
-sleep 3
+sleep 9              # the start scene hands over to the menu about 5 s after the (failed) download
 click 286 490 0      # main menu: PLAY
 for n in 1 2 3 4; do
   click 1038 636 1.5 # car page: SELECT
