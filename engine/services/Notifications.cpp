@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/WholeFile.h"
 
 extern char** environ;
 
@@ -64,26 +65,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-// A temporary file beside the target, flushed, then renamed over it: a crash leaves the old list.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::string temp = file.string() + ".partXXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
 
 nlohmann::json ToJson(const Notification& n) {
     return {{"id", n.id},
@@ -205,8 +186,9 @@ std::vector<Notification> Notifications::Load() const {
 void Notifications::Save(const std::vector<Notification>& list) const {
     nlohmann::json doc = {{"notifications", nlohmann::json::array()}};
     for (const Notification& n : list) doc["notifications"].push_back(ToJson(n));
-    if (!WriteAtomically(desc_.file, doc.dump(2) + "\n"))
-        Log().warn("cannot write {}: {}", desc_.file.string(), std::strerror(errno));
+    // A crash while writing leaves the old list, never half of one.
+    std::string error;
+    if (!net::WriteWholeFile(desc_.file, doc.dump(2) + "\n", &error)) Log().warn("{}", error);
 }
 
 void Notifications::Update(const std::function<bool(std::vector<Notification>&)>& change) {
