@@ -97,16 +97,16 @@ void DrawCar(ShapeRaster& r, Vec2 c, float s, float tilt, Vec4 body, int kind) {
     }
 }
 
-void PaintPoster(const PosterSpec& spec, int w, int h, std::vector<uint8_t>& px) {
+void PaintPoster(const PosterDesign& design, int w, int h, std::vector<uint8_t>& px) {
     ShapeRaster r(w, h);
     const float fw = float(w), fh = float(h), u = std::min(fw, fh);
-    r.Fill([](Vec2) { return -1.0f; }, [&](Vec2 p) { return shape::Mix(spec.top, spec.bottom, p.y / fh); });
+    r.Fill([](Vec2) { return -1.0f; }, [&](Vec2 p) { return shape::Mix(design.top, design.bottom, p.y / fh); });
     // Rays from behind the vehicle.
     const Vec2 burst(fw * 0.5f, fh * 0.55f);
     r.Fill(
         [&](Vec2 p) {
             const Vec2 q = p - burst;
-            const float a = std::atan2(q.y, q.x) + float(spec.motif) * 0.3f;
+            const float a = std::atan2(q.y, q.x) + float(design.motif) * 0.3f;
             return std::sin(a * 9) * glm::length(q) * 0.05f;
         },
         [&](Vec2 p) { return Vec4(1, 1, 1, 0.10f * (1 - std::min(1.0f, glm::length(p - burst) / fw))); });
@@ -119,12 +119,12 @@ void PaintPoster(const PosterSpec& spec, int w, int h, std::vector<uint8_t>& px)
             return shape::SdPolygon(
                 p, {{-10, ground}, {fw * 0.38f, ground - fh * 0.16f}, {fw * 0.38f, fh + 10}, {-10, fh + 10}});
         },
-        [&](Vec2) { return ShapeArt::Shade(spec.bottom, -0.35f); });
+        [&](Vec2) { return ShapeArt::Shade(design.bottom, -0.35f); });
     r.Fill(
         [&](Vec2 p) {
             return shape::SdRoundBox(p, Vec2(fw * 0.8f, ground + fh * 0.1f), Vec2(fw * 0.3f, fh * 0.12f), 0);
         },
-        [&](Vec2) { return ShapeArt::Shade(spec.bottom, -0.35f); });
+        [&](Vec2) { return ShapeArt::Shade(design.bottom, -0.35f); });
     // Speed lines behind the vehicle.
     for (int i = 0; i < 4; ++i) {
         const float y = fh * (0.42f + 0.07f * float(i));
@@ -135,15 +135,15 @@ void PaintPoster(const PosterSpec& spec, int w, int h, std::vector<uint8_t>& px)
             },
             [](Vec2) { return Vec4(1, 1, 1, 0.55f); });
     }
-    const Vec4 body = ShapeArt::Shade(spec.top, 0.35f);
-    DrawCar(r, Vec2(fw * 0.52f, fh * 0.62f), u * 0.42f, -0.18f - 0.05f * float(spec.motif % 4), body, spec.motif);
+    const Vec4 body = ShapeArt::Shade(design.top, 0.35f);
+    DrawCar(r, Vec2(fw * 0.52f, fh * 0.62f), u * 0.42f, -0.18f - 0.05f * float(design.motif % 4), body, design.motif);
     // Stars around.
     for (int i = 0; i < 3; ++i) {
         const Vec2 c(fw * (0.78f + 0.07f * float(i % 2)), fh * (0.3f + 0.14f * float(i)));
         const auto star = shape::Star(c, u * (0.05f - 0.01f * float(i)), u * (0.022f - 0.004f * float(i)));
         r.Fill([&](Vec2 p) { return shape::SdPolygon(p, star); }, [](Vec2) { return ShapeArt::Hex(0xFFD54A); });
     }
-    if (spec.playButton) {
+    if (design.playButton) {
         const Vec2 c(fw * 0.5f, fh * 0.88f), half(u * 0.2f, u * 0.06f);
         r.Fill([&](Vec2 p) { return shape::SdRoundBox(p, c + Vec2(0, u * 0.012f), half, half.y); },
                [](Vec2) { return ShapeArt::Hex(0x1E7A2A); });
@@ -160,13 +160,14 @@ void PaintPoster(const PosterSpec& spec, int w, int h, std::vector<uint8_t>& px)
         },
         [](Vec2) { return Vec4(1, 1, 1, 0.85f); });
     px = r.ToTexture(Vec3(0))->Pixels();
-    DrawText(px, w, h, spec.title, int(u * 0.15f), true, Vec2(fw * 0.5f, fh * 0.15f), Vec4(1),
+    DrawText(px, w, h, design.title, int(u * 0.15f), true, Vec2(fw * 0.5f, fh * 0.15f), Vec4(1),
              int(std::max(2.0f, u * 0.012f)),
-             Vec4(ShapeArt::Shade(spec.bottom, -0.5f).x, ShapeArt::Shade(spec.bottom, -0.5f).y,
-                  ShapeArt::Shade(spec.bottom, -0.5f).z, 1));
-    if (!spec.tagline.empty())
-        DrawText(px, w, h, spec.tagline, int(u * 0.06f), true, Vec2(fw * 0.5f, fh * 0.29f), ShapeArt::Hex(0xFFF3B0), 2);
-    if (spec.playButton)
+             Vec4(ShapeArt::Shade(design.bottom, -0.5f).x, ShapeArt::Shade(design.bottom, -0.5f).y,
+                  ShapeArt::Shade(design.bottom, -0.5f).z, 1));
+    if (!design.tagline.empty())
+        DrawText(px, w, h, design.tagline, int(u * 0.06f), true, Vec2(fw * 0.5f, fh * 0.29f), ShapeArt::Hex(0xFFF3B0),
+                 2);
+    if (design.playButton)
         DrawText(px, w, h, "PLAY NOW", int(u * 0.065f), true, Vec2(fw * 0.5f, fh * 0.88f), Vec4(1), 2,
                  Vec4(0.1f, 0.4f, 0.1f, 0.8f));
 }
@@ -180,24 +181,24 @@ const nlohmann::json& Posters() {
     return it != s.end() && it->is_array() ? *it : empty;
 }
 
-PosterSpec HouseSpec(int index) {
+PosterDesign HouseSpec(int index) {
     const nlohmann::json& posters = Posters();
-    PosterSpec spec;
-    spec.motif = index;
+    PosterDesign design;
+    design.motif = index;
     if (index >= 0 && index < int(posters.size()) && posters[size_t(index)].is_object()) {
         const nlohmann::json& p = posters[size_t(index)];
-        spec.title = p.value("title", "");
-        spec.top = HexOr(p.value("top", nlohmann::json()), spec.top);
-        spec.bottom = HexOr(p.value("bottom", nlohmann::json()), spec.bottom);
+        design.title = p.value("title", "");
+        design.top = HexOr(p.value("top", nlohmann::json()), design.top);
+        design.bottom = HexOr(p.value("bottom", nlohmann::json()), design.bottom);
     }
-    return spec;
+    return design;
 }
 
 }  // namespace
 
-TexturePtr PromoArt::Poster(const PosterSpec& spec, int width, int height) {
+TexturePtr PromoArt::Poster(const PosterDesign& design, int width, int height) {
     auto t = std::make_shared<Texture>(
-        width, height, [spec, width, height](std::vector<uint8_t>& px) { PaintPoster(spec, width, height, px); });
+        width, height, [design, width, height](std::vector<uint8_t>& px) { PaintPoster(design, width, height, px); });
     t->mipmaps = false;
     t->wrap = Texture::Wrap::Clamp;
     return t;
@@ -256,7 +257,7 @@ engine::ui::SpritePtr PromoArt::Logo(bool firstAccount) {
 
 TexturePtr PromoArt::ServedPicture(const std::string& name) {
     const auto house = [](int i, int w, int h, bool play) {
-        PosterSpec s = HouseSpec(i);
+        PosterDesign s = HouseSpec(i);
         s.playButton = play;
         if (s.title.empty()) s.title = "GAME " + std::to_string(i + 1);
         return Poster(s, w, h);

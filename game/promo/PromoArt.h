@@ -10,7 +10,7 @@
 
 namespace game {
 
-struct PosterSpec {
+struct PosterDesign {
     std::string title;
     std::string tagline;                 // a short line under the title; empty for none
     engine::Vec4 top{0.2f, 0.4f, 1, 1};  // background gradient
@@ -21,7 +21,7 @@ struct PosterSpec {
 
 class PromoArt {
 public:
-    static engine::render::TexturePtr Poster(const PosterSpec& spec, int width, int height);
+    static engine::render::TexturePtr Poster(const PosterDesign& design, int width, int height);
     // House advert picture `index` from the settings' "houseAds" posters (960 × 540).
     static engine::ui::SpritePtr HousePoster(int index);
     static int HousePosterCount();
