@@ -36,6 +36,7 @@ void FrameSignature::AddMaterial(const Material* m) {
 
 void FrameSignature::Clear() {
     bytes_.clear();
+    sceneBytes_ = 0;
     captured_ = false;
 }
 
@@ -117,6 +118,7 @@ void FrameSignature::Capture(const RenderList& plan, const UiDrawList& ui, glm::
         }
     }
 
+    sceneBytes_ = bytes_.size();
     Add(uint64_t{ui.quads.size()});
     for (const UiQuad& q : ui.quads) {
         AddTexture(q.texture);

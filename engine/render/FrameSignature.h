@@ -7,6 +7,8 @@
 //
 // Meshes and textures count by id and version (their contents change only with the version);
 // materials by their values, since the game edits them in place (scrolling textures, fades).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -29,6 +31,12 @@ public:
     bool operator==(const FrameSignature& other) const {
         return captured_ && other.captured_ && bytes_ == other.bytes_;
     }
+    // The same 3D scene as `other`, whatever the UI over it: everything but the UI's quads is equal.
+    bool SameScene(const FrameSignature& other) const {
+        return captured_ && other.captured_ && sceneBytes_ == other.sceneBytes_ &&
+               std::equal(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(sceneBytes_),
+                          other.bytes_.begin());
+    }
 
 private:
     void AddBytes(const void* data, size_t size);
@@ -44,6 +52,7 @@ private:
     void AddTexture(const Texture* t);
 
     std::vector<unsigned char> bytes_;
+    size_t sceneBytes_ = 0;  // bytes_ up to the UI's part
     bool captured_ = false;
 };
 

@@ -91,6 +91,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneTexture_);
 }
 
 GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows, bool textured) {
@@ -216,6 +218,10 @@ bool GlRenderer::Init() {
         glDeleteFramebuffers(1, &shadowFbo_);
         shadowFbo_ = 0;
     }
+    // A copy cannot be blitted back into a multisampled window.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    canKeepScene_ = samples == 0;
     hasAnisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     return true;
@@ -682,13 +688,27 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     const std::vector<CameraPass>& passes = list_.Passes();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
-    if (passes.empty() || passes.front().clear != CameraClear::SolidColor) {
-        // Nothing behind the first camera (or no camera at all): start from black.
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // planned_ now holds the frame drawn before this one.
+    const bool sameScene = drawn_.SameScene(planned_);
+    list_.NoteSceneReused(sameScene && sceneKept_ && sceneSize_ == drawable);
+    if (list_.Stats().sceneReused) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        EndStage(times_.opaque);
+    } else {
+        if (passes.empty() || passes.front().clear != CameraClear::SolidColor) {
+            // Nothing behind the first camera (or no camera at all): start from black.
+            glClearColor(0, 0, 0, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (const CameraPass& pass : passes) RenderPass(pass, scale, drawable.y);
+        // A scene that changes every frame (driving) is not worth the copy; one that stood still
+        // since the frame before is likely to stand still a while (a menu, a paused level).
+        sceneKept_ = false;
+        if (sameScene && canKeepScene_) KeepScene(drawable);
     }
-    for (const CameraPass& pass : passes) RenderPass(pass, scale, drawable.y);
     RenderUi(ui, size, scale, drawable.y);
     EndStage(times_.ui);
 
@@ -697,6 +717,33 @@ void GlRenderer::Draw(const UiDrawList& ui) {
         Log().error("GL error 0x{:x} in frame {}", err, frame_);
     }
     if (frame_ % 120 == 0) Evict(240);
+}
+
+void GlRenderer::KeepScene(glm::ivec2 size) {
+    if (!sceneFbo_ || sceneSize_ != size) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenTextures(1, &sceneTexture_);
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+        sceneSize_ = size;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log().warn("scene copy framebuffer incomplete: every frame draws its scene");
+            canKeepScene_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneKept_ = true;
 }
 
 bool GlRenderer::RecreateGlObjects() {
@@ -708,6 +755,8 @@ bool GlRenderer::RecreateGlObjects() {
     meshes_.clear();
     textures_.clear();
     instanceVbo_ = emptyVao_ = streamVao_ = streamVbo_ = uiVao_ = uiVbo_ = shadowFbo_ = shadowTexture_ = 0;
+    sceneFbo_ = sceneTexture_ = 0;
+    sceneKept_ = false;
     drawn_.Clear();
     glErrorsLogged_ = 0;
     if (!Init()) {

@@ -104,6 +104,9 @@ private:
     void RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight);
     void Plan(World& world, const UiDrawList& ui);
     void Draw(const UiDrawList& ui);
+    // Copies the 3D scene just drawn, before the UI goes over it, so a frame that changes only the UI
+    // (a pulsing button over a still menu) copies it back instead of rasterising the scene again.
+    void KeepScene(glm::ivec2 size);
     void EndStage(double& stage);
     void Evict(uint64_t keepFrames);
 
@@ -119,6 +122,10 @@ private:
     unsigned streamVao_ = 0, streamVbo_ = 0;  // particles
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    unsigned sceneFbo_ = 0, sceneTexture_ = 0;  // the last 3D scene drawn, without its UI
+    glm::ivec2 sceneSize_{0, 0};
+    bool sceneKept_ = false;     // sceneFbo_ holds the scene of the frame drawn last
+    bool canKeepScene_ = false;  // a single-sampled window, which a copy can be blitted back to
     std::vector<Mat4> instanceScratch_;
     std::vector<float> vertexScratch_;
     std::vector<uint8_t> mipScratch_;

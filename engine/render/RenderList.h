@@ -79,7 +79,8 @@ struct RenderStats {
     int shadowBatches = 0;
     int particles = 0;
     int uiQuads = 0;
-    int triangles = 0;  // meshes only, all passes
+    bool sceneReused = false;  // the frame drawn last copied its 3D scene from the one before
+    int triangles = 0;         // meshes only, all passes
 };
 
 class RenderList {
@@ -95,6 +96,7 @@ public:
     const RenderSettings& Settings() const { return *settings_; }
     const RenderStats& Stats() const { return stats_; }
     void NoteUi(int quads) { stats_.uiQuads = quads; }
+    void NoteSceneReused(bool reused) { stats_.sceneReused = reused; }
 
     static const Material& DefaultMaterial();
 

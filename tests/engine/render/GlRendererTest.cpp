@@ -313,6 +313,37 @@ TEST_F(GlRendererTest, AStillFrameIsNotDrawnAgainUntilSomethingOnItChanges) {
     EXPECT_FALSE(renderer->RenderIfChanged(world, ui));
 }
 
+TEST_F(GlRendererTest, AFrameThatChangesOnlyItsUiCopiesTheStillSceneBack) {
+    Camera* cam = BuildScene();
+    UiDrawList ui;
+    auto white = TextureGen::White();
+    ui.quads.push_back({white.get(), {10, 10, 60, 20}, {0, 0, 1, 1}, {1, 0, 0, 1}});
+    StepFrames(1);
+    Draw(ui);
+    const Rgb sceneBefore = At(kWidth / 2, kHeight / 2);
+    EXPECT_FALSE(renderer->Stats().sceneReused) << "a new scene is drawn";
+    renderer->Render(world, ui);
+    EXPECT_FALSE(renderer->Stats().sceneReused) << "nothing kept yet: drawn again, and kept";
+
+    ui.quads.back().color = {0, 1, 0, 1};  // a pulsing button: only the UI moves
+    Draw(ui);
+    EXPECT_TRUE(renderer->Stats().sceneReused);
+    const Rgb scene = At(kWidth / 2, kHeight / 2), button = At(40, 20);
+    EXPECT_EQ(scene.r, sceneBefore.r);
+    EXPECT_EQ(scene.g, sceneBefore.g);
+    EXPECT_EQ(scene.b, sceneBefore.b);
+    EXPECT_GT(button.g, 200) << "the UI is drawn over the copy";
+    EXPECT_LT(button.r, 60);
+
+    cam->transform().SetPosition({0, 1.5f, -6.9f});
+    StepFrames(1);
+    renderer->Render(world, ui);
+    EXPECT_FALSE(renderer->Stats().sceneReused) << "the camera moved";
+    renderer->Invalidate();
+    renderer->Render(world, ui);
+    EXPECT_FALSE(renderer->Stats().sceneReused) << "after the window lost its pixels";
+}
+
 TEST_F(GlRendererTest, FarTexturedSurfacesSampleTheirMipmaps) {
     // A fine black and white checker seen from far away averages to grey; a missing or incomplete
     // mipmap chain would show the texture's own texels (or black).
