@@ -38,22 +38,22 @@ TEST_F(AdsetupDummyUITest, TheFirstFrameOpensTheMenuAndEachButtonItsOnePage) {
     EXPECT_EQ(Shown(), "menu");
     EXPECT_FALSE(dummy->AdsCanvas->Enabled());
     const struct {
-        void (game::AdsetupDummyUI::*press)();
+        void (*press)(game::AdsetupDummyUI&);
         const char* shown;
         int level;
     } presses[] = {
-        {&game::AdsetupDummyUI::OpenUpgradePage, "upgrade", 0},
-        {&game::AdsetupDummyUI::OpenLevelSelectionPage, "levelselection", 0},
-        {&game::AdsetupDummyUI::OpenInGame, "ingame", 0},
-        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 1},
-        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 2},
-        {&game::AdsetupDummyUI::ShowLevelFailPage, "levelfail", 2},
-        {&game::AdsetupDummyUI::ShowLevelCompletePage, "levelcomplete", 3},
-        {&game::AdsetupDummyUI::OpenMenuPage, "menu", 3},
+        {[](game::AdsetupDummyUI& d) { d.OpenUpgradePage(); }, "upgrade", 0},
+        {[](game::AdsetupDummyUI& d) { d.OpenLevelSelectionPage(); }, "levelselection", 0},
+        {[](game::AdsetupDummyUI& d) { d.OpenInGame(); }, "ingame", 0},
+        {[](game::AdsetupDummyUI& d) { d.ShowLevelCompletePage(); }, "levelcomplete", 1},
+        {[](game::AdsetupDummyUI& d) { d.ShowLevelCompletePage(); }, "levelcomplete", 2},
+        {[](game::AdsetupDummyUI& d) { d.ShowLevelFailPage(); }, "levelfail", 2},
+        {[](game::AdsetupDummyUI& d) { d.ShowLevelCompletePage(); }, "levelcomplete", 3},
+        {[](game::AdsetupDummyUI& d) { d.OpenMenuPage(); }, "menu", 3},
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.shown);
-        (dummy->*p.press)();
+        p.press(*dummy);
         EXPECT_EQ(Shown(), p.shown);
         EXPECT_EQ(dummy->LevelNumber(), p.level);
     }
