@@ -91,8 +91,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
-    glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteTextures(1, &sceneTexture_);
+    DeleteCopy(sceneCopy_);
+    DeleteCopy(frameCopy_);
 }
 
 GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows, bool textured) {
@@ -586,7 +586,8 @@ void GlRenderer::RenderParticles(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight) {
+void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight,
+                          const glm::ivec4* limit) {
     if (ui.quads.empty()) return;
     vertexScratch_.clear();
     vertexScratch_.reserve(ui.quads.size() * 48);
@@ -625,12 +626,21 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
         while (end < ui.quads.size() && ui.quads[end].texture == first.texture &&
                sameClip(ui.quads[end].clip, first.clip))
             ++end;
-        if (first.clip.width >= 0) {
+        if (first.clip.width >= 0 || limit) {
             glEnable(GL_SCISSOR_TEST);
-            const GLint sx = static_cast<GLint>(std::floor(first.clip.x * scale.x));
-            const GLint sw = static_cast<GLint>(std::ceil(first.clip.width * scale.x));
-            const GLint sh = static_cast<GLint>(std::ceil(first.clip.height * scale.y));
-            const GLint sy = drawableHeight - static_cast<GLint>(std::floor(first.clip.y * scale.y)) - sh;
+            GLint sx = 0, sy = 0, sw = drawable.x, sh = drawable.y;
+            if (first.clip.width >= 0) {
+                sx = static_cast<GLint>(std::floor(first.clip.x * scale.x));
+                sw = static_cast<GLint>(std::ceil(first.clip.width * scale.x));
+                sh = static_cast<GLint>(std::ceil(first.clip.height * scale.y));
+                sy = drawableHeight - static_cast<GLint>(std::floor(first.clip.y * scale.y)) - sh;
+            }
+            if (limit) {  // the clip, within the part of the window being redrawn
+                const GLint l = std::max(sx, limit->x), b = std::max(sy, limit->y);
+                sw = std::min(sx + sw, limit->x + limit->z) - l;
+                sh = std::min(sy + sh, limit->y + limit->w) - b;
+                sx = l, sy = b;
+            }
             glScissor(sx, sy, std::max(sw, 0), std::max(sh, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
@@ -690,11 +700,17 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     glViewport(0, 0, drawable.x, drawable.y);
     // planned_ now holds the frame drawn before this one.
     const bool sameScene = drawn_.SameScene(planned_);
-    list_.NoteSceneReused(sameScene && sceneKept_ && sceneSize_ == drawable);
+    const glm::ivec4 window{0, 0, drawable.x, drawable.y};
+    std::optional<glm::ivec4> uiChange;
+    list_.NoteSceneReused(sameScene && sceneCopy_.valid && sceneCopy_.size == drawable);
     if (list_.Stats().sceneReused) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (frameCopy_.valid && frameCopy_.size == drawable) uiChange = UiChange(ui, scale, drawable);
+        if (uiChange) {
+            PasteCopy(frameCopy_, window);
+            PasteCopy(sceneCopy_, *uiChange);
+        } else {
+            PasteCopy(sceneCopy_, window);
+        }
         EndStage(times_.opaque);
     } else {
         if (passes.empty() || passes.front().clear != CameraClear::SolidColor) {
@@ -706,10 +722,16 @@ void GlRenderer::Draw(const UiDrawList& ui) {
         for (const CameraPass& pass : passes) RenderPass(pass, scale, drawable.y);
         // A scene that changes every frame (driving) is not worth the copy; one that stood still
         // since the frame before is likely to stand still a while (a menu, a paused level).
-        sceneKept_ = false;
-        if (sameScene && canKeepScene_) KeepScene(drawable);
+        sceneCopy_.valid = false;
+        if (sameScene && canKeepScene_) CopyWindow(sceneCopy_, drawable);
     }
-    RenderUi(ui, size, scale, drawable.y);
+    list_.NoteUiRedrawn(uiChange ? (*uiChange)[2] * (*uiChange)[3] : drawable.x * drawable.y);
+    RenderUi(ui, size, scale, drawable.y, uiChange ? &*uiChange : nullptr);
+    // The copy of the whole frame needs only what this frame redrew.
+    if (uiChange && frameCopy_.valid) CopyWindowPart(frameCopy_, *uiChange);
+    else if (sceneCopy_.valid) CopyWindow(frameCopy_, drawable);
+    else frameCopy_.valid = false;
+    KeepUi(ui);
     EndStage(times_.ui);
 
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && glErrorsLogged_ < 5) {
@@ -719,31 +741,100 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     if (frame_ % 120 == 0) Evict(240);
 }
 
-void GlRenderer::KeepScene(glm::ivec2 size) {
-    if (!sceneFbo_ || sceneSize_ != size) {
-        if (!sceneFbo_) {
-            glGenFramebuffers(1, &sceneFbo_);
-            glGenTextures(1, &sceneTexture_);
+void GlRenderer::CopyWindow(FrameCopy& copy, glm::ivec2 size) {
+    if (!copy.fbo || copy.size != size) {
+        if (!copy.fbo) {
+            glGenFramebuffers(1, &copy.fbo);
+            glGenTextures(1, &copy.texture);
         }
-        glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+        glBindTexture(GL_TEXTURE_2D, copy.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
-        sceneSize_ = size;
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
+        copy.size = size;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log().warn("scene copy framebuffer incomplete: every frame draws its scene");
+            Log().warn("frame copy framebuffer incomplete: every frame draws its scene");
             canKeepScene_ = false;
+            copy.valid = false;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.fbo);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    sceneKept_ = true;
+    copy.valid = true;
+}
+
+void GlRenderer::CopyWindowPart(const FrameCopy& copy, glm::ivec4 r) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.fbo);
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::PasteCopy(const FrameCopy& copy, glm::ivec4 r) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DeleteCopy(FrameCopy& copy) {
+    glDeleteFramebuffers(1, &copy.fbo);
+    glDeleteTextures(1, &copy.texture);
+    copy = {};
+}
+
+std::optional<glm::ivec4> GlRenderer::UiChange(const UiDrawList& ui, Vec2 scale, glm::ivec2 drawable) const {
+    if (ui.quads.size() != keptUi_.size()) return std::nullopt;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    auto add = [&](const UiQuad& q) {
+        UiRect r = q.rect;
+        if (q.clip.width >= 0) {  // only what its clip lets through
+            const float l = std::max(r.x, q.clip.x), t = std::max(r.y, q.clip.y);
+            const float rr = std::min(r.x + r.width, q.clip.x + q.clip.width);
+            const float b = std::min(r.y + r.height, q.clip.y + q.clip.height);
+            if (rr <= l || b <= t) return;
+            r = {l, t, rr - l, b - t};
+        }
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+    };
+    auto same = [](const UiRect& a, const UiRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    for (size_t i = 0; i < ui.quads.size(); ++i) {
+        const UiQuad &now = ui.quads[i], &was = keptUi_[i];
+        const std::pair<uint64_t, uint64_t> texture =
+            now.texture ? std::pair{now.texture->Id(), now.texture->Version()} : std::pair<uint64_t, uint64_t>{0, 0};
+        if (texture == keptUiTextures_[i] && same(now.rect, was.rect) && same(now.uv, was.uv) &&
+            same(now.clip, was.clip) && now.color == was.color)
+            continue;
+        add(now);
+        add(was);
+    }
+    if (x1 < x0) return glm::ivec4(0, 0, 0, 0);  // nothing visible changed
+    // To window pixels, a pixel wider each side for filtering, GL's rows counted from the bottom.
+    const int l = std::max(0, static_cast<int>(std::floor(x0 * scale.x)) - 1);
+    const int r = std::min(drawable.x, static_cast<int>(std::ceil(x1 * scale.x)) + 1);
+    const int t = std::max(0, static_cast<int>(std::floor(y0 * scale.y)) - 1);
+    const int b = std::min(drawable.y, static_cast<int>(std::ceil(y1 * scale.y)) + 1);
+    if (r <= l || b <= t) return glm::ivec4(0, 0, 0, 0);
+    // Past half the window, drawing it all costs about the same and needs no bookkeeping.
+    if (static_cast<int64_t>(r - l) * (b - t) * 2 > static_cast<int64_t>(drawable.x) * drawable.y) return std::nullopt;
+    return glm::ivec4(l, drawable.y - b, r - l, b - t);
+}
+
+void GlRenderer::KeepUi(const UiDrawList& ui) {
+    keptUi_ = ui.quads;
+    keptUiTextures_.clear();
+    for (const UiQuad& q : ui.quads)
+        keptUiTextures_.push_back(q.texture ? std::pair{q.texture->Id(), q.texture->Version()}
+                                            : std::pair<uint64_t, uint64_t>{0, 0});
 }
 
 bool GlRenderer::RecreateGlObjects() {
@@ -755,8 +846,8 @@ bool GlRenderer::RecreateGlObjects() {
     meshes_.clear();
     textures_.clear();
     instanceVbo_ = emptyVao_ = streamVao_ = streamVbo_ = uiVao_ = uiVbo_ = shadowFbo_ = shadowTexture_ = 0;
-    sceneFbo_ = sceneTexture_ = 0;
-    sceneKept_ = false;
+    sceneCopy_ = {};
+    frameCopy_ = {};
     drawn_.Clear();
     glErrorsLogged_ = 0;
     if (!Init()) {

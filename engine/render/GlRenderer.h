@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -101,12 +102,27 @@ private:
     void RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeight);
     void RenderSky(const CameraPass& pass);
     void RenderParticles(const CameraPass& pass);
-    void RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight);
+    // Within `limit` (window pixels, as UiChange gives them) when given.
+    void RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int drawableHeight,
+                  const glm::ivec4* limit = nullptr);
     void Plan(World& world, const UiDrawList& ui);
     void Draw(const UiDrawList& ui);
-    // Copies the 3D scene just drawn, before the UI goes over it, so a frame that changes only the UI
-    // (a pulsing button over a still menu) copies it back instead of rasterising the scene again.
-    void KeepScene(glm::ivec2 size);
+    // A copy of the window's pixels. The 3D scene is copied before the UI goes over it, so a frame that
+    // changes only the UI (a pulsing button over a still menu) copies it back instead of rasterising the
+    // scene again; the whole picture is copied too, so such a frame redraws only where the UI changed.
+    struct FrameCopy {
+        unsigned fbo = 0, texture = 0;
+        glm::ivec2 size{0, 0};
+        bool valid = false;
+    };
+    void CopyWindow(FrameCopy& copy, glm::ivec2 size);
+    void CopyWindowPart(const FrameCopy& copy, glm::ivec4 rect);  // into a copy of the window's size
+    void PasteCopy(const FrameCopy& copy, glm::ivec4 rect);
+    void DeleteCopy(FrameCopy& copy);
+    // The window pixels (x, y from the bottom, w, h) where `ui` differs from the UI drawn last; nullopt
+    // when it is most of the window or cannot be told.
+    std::optional<glm::ivec4> UiChange(const UiDrawList& ui, Vec2 scale, glm::ivec2 drawable) const;
+    void KeepUi(const UiDrawList& ui);
     void EndStage(double& stage);
     void Evict(uint64_t keepFrames);
 
@@ -122,9 +138,11 @@ private:
     unsigned streamVao_ = 0, streamVbo_ = 0;  // particles
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-    unsigned sceneFbo_ = 0, sceneTexture_ = 0;  // the last 3D scene drawn, without its UI
-    glm::ivec2 sceneSize_{0, 0};
-    bool sceneKept_ = false;     // sceneFbo_ holds the scene of the frame drawn last
+    FrameCopy sceneCopy_;  // the 3D scene of the frame drawn last, without its UI
+    FrameCopy frameCopy_;  // the whole frame drawn last, while its scene stands still
+    // The UI drawn last, with its textures' ids and versions (its pointers are never followed).
+    std::vector<UiQuad> keptUi_;
+    std::vector<std::pair<uint64_t, uint64_t>> keptUiTextures_;
     bool canKeepScene_ = false;  // a single-sampled window, which a copy can be blitted back to
     std::vector<Mat4> instanceScratch_;
     std::vector<float> vertexScratch_;

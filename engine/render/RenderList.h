@@ -80,6 +80,7 @@ struct RenderStats {
     int particles = 0;
     int uiQuads = 0;
     bool sceneReused = false;  // the frame drawn last copied its 3D scene from the one before
+    int uiRedrawnPixels = 0;   // window pixels the UI was drawn over in the frame drawn last
     int triangles = 0;         // meshes only, all passes
 };
 
@@ -97,6 +98,7 @@ public:
     const RenderStats& Stats() const { return stats_; }
     void NoteUi(int quads) { stats_.uiQuads = quads; }
     void NoteSceneReused(bool reused) { stats_.sceneReused = reused; }
+    void NoteUiRedrawn(int pixels) { stats_.uiRedrawnPixels = pixels; }
 
     static const Material& DefaultMaterial();
 

@@ -335,6 +335,21 @@ TEST_F(GlRendererTest, AFrameThatChangesOnlyItsUiCopiesTheStillSceneBack) {
     EXPECT_GT(button.g, 200) << "the UI is drawn over the copy";
     EXPECT_LT(button.r, 60);
 
+    // A second quad elsewhere that stays put, and the first one pulsing again: only the first one's
+    // part of the window is drawn, and the picture is the same as a whole redraw.
+    ui.quads.push_back({white.get(), {200, 120, 40, 40}, {0, 0, 1, 1}, {0, 0, 1, 0.5f}});
+    Draw(ui);
+    Draw(ui);
+    ui.quads.front().color = {1, 1, 0, 1};
+    Draw(ui);
+    EXPECT_TRUE(renderer->Stats().sceneReused);
+    EXPECT_LT(renderer->Stats().uiRedrawnPixels, 70 * 30) << "the changed quad's rectangle, not the window";
+    const std::vector<uint8_t> partial = pixels;
+    renderer->Invalidate();
+    Draw(ui);
+    EXPECT_EQ(renderer->Stats().uiRedrawnPixels, kWidth * kHeight);
+    EXPECT_EQ(partial, pixels) << "a partial redraw gives the whole redraw's picture";
+
     cam->transform().SetPosition({0, 1.5f, -6.9f});
     StepFrames(1);
     renderer->Render(world, ui);
