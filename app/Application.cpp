@@ -282,6 +282,10 @@ void Application::RunWindowed() {
         else gl_->Render(*world_, uiQuads);
         const Clock::time_point submitted = Clock::now();
         if (drawn) window_->Present();
+        const engine::render::RenderStats& drawnStats = gl_->Stats();
+        if (drawn && drawnStats.sceneReused &&
+            drawnStats.uiRedrawnPixels * 4 < window_->DrawableSize().x * window_->DrawableSize().y)
+            pacer.SkipNext();
         const Clock::time_point presented = Clock::now();
 
         const engine::render::GlFrameTimes& gl = gl_->Times();

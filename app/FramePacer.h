@@ -14,6 +14,12 @@ public:
     // A frame starts at `now`. The next is due a period after this one was due, so a small delay is
     // made up; after a stall of more than a period it counts from `now` instead of rushing to catch up.
     void FrameStarted(double now);
+    // The next frame is due a period later than it was: small UI motion over a still scene (a pulsing
+    // button on a menu) runs at half the rate, where the eye cannot tell and a software rasteriser saves
+    // half its work.
+    void SkipNext() {
+        if (started_) due_ += period_;
+    }
 
 private:
     double period_ = 0;

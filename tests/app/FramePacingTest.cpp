@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(FramePacer, SkippingPutsTheNextFrameAPeriodLater) {
+    app::FramePacer pacer(50);
+    pacer.FrameStarted(1.0);
+    pacer.SkipNext();
+    EXPECT_NEAR(pacer.WaitBefore(1.0), 0.04, 1e-9);
+    pacer.FrameStarted(1.04);
+    EXPECT_NEAR(pacer.WaitBefore(1.04), 0.02, 1e-9) << "one frame only";
+}
+
 TEST(FramePacer, NoRateMeansNoWait) {
     for (double fps : {0.0, -5.0}) {
         app::FramePacer pacer(fps);
