@@ -148,10 +148,11 @@ BENCHMARK_CAPTURE(BM_GameFrame, TestTrack, "TestTrack")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_GameStages, Start, "")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_GameStages, TestTrack, "TestTrack")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_RenderFrame(benchmark::State& state) {
-    auto window = OpenWindow(state);
+// The sample course drawn frame after frame, renderer and swap only.
+void SampleCourseFrames(benchmark::State& state, int msaa, const GlRendererDesc& desc) {
+    auto window = OpenWindow(state, msaa);
     if (!window) return;
-    auto renderer = GlRenderer::Create(*window);
+    auto renderer = GlRenderer::Create(*window, desc);
     if (!renderer) return state.SkipWithError("shaders failed to build");
     SampleCourse course;
     std::vector<TexturePtr> textures;
@@ -170,30 +171,13 @@ void BM_RenderFrame(benchmark::State& state) {
     sums.Report(state);
     ReportScene(state, *renderer, *window);
 }
+
+void BM_RenderFrame(benchmark::State& state) { SampleCourseFrames(state, 0, {}); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_RenderStages(benchmark::State& state) {
-    auto window = OpenWindow(state, static_cast<int>(state.range(1)));
-    if (!window) return;
-    auto renderer =
-        GlRenderer::Create(*window, {.shadowMapSize = static_cast<int>(state.range(0)), .finishStages = true});
-    if (!renderer) return state.SkipWithError("shaders failed to build");
-    SampleCourse course;
-    std::vector<TexturePtr> textures;
-    const UiDrawList ui = MakeHud(textures);
-    StageSums sums;
-    for (auto _ : state) {
-        course.Advance();
-        course.world.Step(1.0 / 60.0);
-        renderer->Render(course.world, ui);
-        const auto submitted = Clock::now();
-        window->Present();
-        glFinish();
-        sums.present += Ms(Clock::now() - submitted);
-        sums.Add(renderer->Times());
-    }
-    sums.Report(state);
-    ReportScene(state, *renderer, *window);
+    SampleCourseFrames(state, static_cast<int>(state.range(1)),
+                       {.shadowMapSize = static_cast<int>(state.range(0)), .finishStages = true});
 }
 BENCHMARK(BM_RenderStages)
     ->ArgNames({"shadowMap", "msaa"})
