@@ -35,18 +35,11 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 constexpr int kW = 480, kH = 270;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 // Records the pause moments and the back key as a component of the game sees them.
 class PauseProbe : public engine::Component {
@@ -80,7 +73,7 @@ protected:
         lifecycle_ = std::make_unique<app::Lifecycle>(world, *window_, renderer_.get(), ui_);
         game::GameSetup setup;
         setup.autopilot = true;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
         StepSeconds(2);

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
 #include "game/level/CarCatalogue.h"
+#include "support/ContentDir.h"
 
 namespace game {
 namespace {
@@ -29,14 +30,6 @@ using engine::vehicle::CarInputProvider;
 using engine::vehicle::CarTuning;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-std::string FindContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "cars.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 struct Measured {
     float topSpeedKmh = 0;   // after 40 s of full throttle
@@ -129,7 +122,7 @@ struct Car {
 const std::vector<Car>& Cars() {
     static const std::vector<Car> cars = [] {
         std::vector<Car> out;
-        const CarCatalogue catalogue = CarCatalogue::Read(FindContentDir() + "/cars.json", "cars.json");
+        const CarCatalogue catalogue = CarCatalogue::Read(testing_support::ContentDir() + "/cars.json", "cars.json");
         for (const auto& c : catalogue.cars)
             if (c) out.push_back({*c, Measure(c->tuning)});
         return out;
@@ -138,7 +131,7 @@ const std::vector<Car>& Cars() {
 }
 
 TEST(CarCatalogueContent, HoldsTenCarsEachReadWhole) {
-    const CarCatalogue catalogue = CarCatalogue::Read(FindContentDir() + "/cars.json", "cars.json");
+    const CarCatalogue catalogue = CarCatalogue::Read(testing_support::ContentDir() + "/cars.json", "cars.json");
     EXPECT_TRUE(catalogue.errors.empty()) << catalogue.errors.front();
     ASSERT_EQ(catalogue.cars.size(), 10u);
     for (size_t i = 0; i < catalogue.cars.size(); ++i) ASSERT_TRUE(catalogue.cars[i]) << "car " << i;

@@ -202,12 +202,4 @@ std::string GameSceneFixture::Text(const engine::Ref<engine::ui::Text>& text) co
     return text ? text->GetText() : std::string("<none>");
 }
 
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "cars.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
-
 }  // namespace testing_support

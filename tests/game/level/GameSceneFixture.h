@@ -14,6 +14,7 @@
 #include "engine/vehicle/CarTuning.h"
 #include "game/level/LevelFile.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace engine::ui {
 class Text;
@@ -65,8 +66,5 @@ protected:
     GameSceneSetup setup_;
     int builds_ = 0;  // scene builds so far
 };
-
-// The content folder of the checkout: walks up from the working directory.
-std::string ContentDir();
 
 }  // namespace testing_support

@@ -17,20 +17,13 @@
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelFile.h"
 #include "game/scenes/GameSystems.h"
+#include "support/ContentDir.h"
 
 namespace game {
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 struct Entry {
     std::string file;
@@ -40,9 +33,9 @@ struct Entry {
 const std::vector<Entry>& Levels() {
     static const std::vector<Entry> levels = [] {
         std::vector<Entry> out;
-        const LevelCatalogue list = LevelCatalogue::Read(ContentDir() + "/levels.json", "levels.json");
+        const LevelCatalogue list = LevelCatalogue::Read(testing_support::ContentDir() + "/levels.json", "levels.json");
         for (const LevelEntry& e : list.levels)
-            out.push_back({e.file, LevelFile::Read(ContentDir() + "/" + e.file, e.file)});
+            out.push_back({e.file, LevelFile::Read(testing_support::ContentDir() + "/" + e.file, e.file)});
         return out;
     }();
     return levels;

@@ -25,6 +25,7 @@
 #include "game/level/PlayerScript.h"
 #include "game/level/VehicleGetDownChecker.h"
 #include "game/scenes/GameSystems.h"
+#include "support/ContentDir.h"
 
 namespace game {
 namespace {
@@ -36,16 +37,9 @@ using engine::vehicle::CarController;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTimeLimit = 120;  // game seconds; the longest level takes well under half of it
 
-std::string FindContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
-
 const LevelCatalogue& Levels() {
-    static const LevelCatalogue list = LevelCatalogue::Read(FindContentDir() + "/levels.json", "levels.json");
+    static const LevelCatalogue list =
+        LevelCatalogue::Read(testing_support::ContentDir() + "/levels.json", "levels.json");
     return list;
 }
 
@@ -53,14 +47,14 @@ const std::vector<std::optional<LevelDesc>>& LevelDescs() {
     static const std::vector<std::optional<LevelDesc>> descs = [] {
         std::vector<std::optional<LevelDesc>> out;
         for (const LevelEntry& e : Levels().levels)
-            out.push_back(LevelFile::Read(FindContentDir() + "/" + e.file, e.file));
+            out.push_back(LevelFile::Read(testing_support::ContentDir() + "/" + e.file, e.file));
         return out;
     }();
     return descs;
 }
 
 const CarCatalogue& Cars() {
-    static const CarCatalogue cars = CarCatalogue::Read(FindContentDir() + "/cars.json", "cars.json");
+    static const CarCatalogue cars = CarCatalogue::Read(testing_support::ContentDir() + "/cars.json", "cars.json");
     return cars;
 }
 

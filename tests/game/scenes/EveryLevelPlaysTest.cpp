@@ -15,16 +15,9 @@
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 class EveryLevelPlays : public testing_support::WorldFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -42,7 +35,7 @@ protected:
 
 TEST_P(EveryLevelPlays, ToCompleteInItsOwnSceneWithTheAutopilot) {
     const int level = GetParam();
-    const game::GameContent& content = game::GameContent::Get(ContentDir());
+    const game::GameContent& content = game::GameContent::Get(testing_support::ContentDir());
     ASSERT_LE(level, static_cast<int>(content.levelList.levelScore.size()));
     // The newest open level, with some coins already earned: completing it opens the next one.
     engine::store::Prefs::SetInt(game::SaveData::levelUnlocked, level);
@@ -52,7 +45,7 @@ TEST_P(EveryLevelPlays, ToCompleteInItsOwnSceneWithTheAutopilot) {
     setup.level = level;
     setup.car = 0;
     setup.autopilot = true;
-    setup.contentDir = ContentDir();
+    setup.contentDir = testing_support::ContentDir();
     game::RegisterScenes(world, setup);
     ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
     StepFrames(2);

@@ -26,18 +26,11 @@
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 using engine::GameObject;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 class GameScenes : public testing_support::WorldFixture {
 protected:
@@ -56,12 +49,12 @@ protected:
         setup.level = level;
         setup.car = car;
         setup.autopilot = autopilot;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
         StepFrames(1);
     }
-    const game::GameContent& Content() const { return game::GameContent::Get(ContentDir()); }
+    const game::GameContent& Content() const { return game::GameContent::Get(testing_support::ContentDir()); }
     std::string Outcome() const { return game::RunReport::Fields().value("outcome", std::string("<none>")); }
     // The button `name` somewhere under `page`.
     static engine::ui::Button* ButtonIn(GameObject& page, const std::string& name) {

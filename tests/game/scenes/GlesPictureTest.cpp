@@ -25,18 +25,11 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 #include "support/ScopedEnv.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 constexpr int kW = 640, kH = 360;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 struct Picture {
     std::vector<uint8_t> rgba;
@@ -102,7 +95,7 @@ protected:
         game::GameSetup setup;
         setup.autopilot = true;
         setup.level = level;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world_, setup);
         ASSERT_TRUE(world_.LoadSceneNow(game::kStartScene));
     }

@@ -34,19 +34,12 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/SeaEnvironment.h"
 #include "support/ScopedEnv.h"
+#include "support/ContentDir.h"
 
 namespace game {
 namespace {
 
 constexpr int kW = 640, kH = 360;
-
-std::string FindContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 struct Rgb {
     int r, g, b;
@@ -85,7 +78,7 @@ protected:
 
 TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
     if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context (libegl1, libegl-mesa0 missing?)";
-    const std::string content = FindContentDir();
+    const std::string content = testing_support::ContentDir();
     const LevelCatalogue list = LevelCatalogue::Read(content + "/levels.json", "levels.json");
     ASSERT_LT(GetParam(), list.levels.size());
     const LevelEntry& entry = list.levels[GetParam()];

@@ -32,6 +32,7 @@
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ using engine::GameObject;
 using engine::store::Prefs;
 using game::PageHandler;
 using game::SaveData;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 class MenuScene : public testing_support::WorldFixture {
 protected:
@@ -71,12 +64,12 @@ protected:
     void Start() {
         game::GameSetup setup;
         setup.autopilot = true;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
         StepFrames(2);
     }
-    const game::GameContent& Content() const { return game::GameContent::Get(ContentDir()); }
+    const game::GameContent& Content() const { return game::GameContent::Get(testing_support::ContentDir()); }
     PageHandler& Pages() const { return *PageHandler::instance; }
     std::string Page() const { return game::RunReport::Fields().value("page", std::string("<none>")); }
     // The button `name` somewhere under `root`.

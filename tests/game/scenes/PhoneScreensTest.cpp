@@ -35,18 +35,11 @@
 #include "game/state/RunReport.h"
 #include "support/ScopedEnv.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 using engine::GameObject;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 struct Phone {
     const char* name;
@@ -87,7 +80,7 @@ protected:
         // on port 9 here), so the menu comes 5 s after.
         game::GameSetup setup;
         setup.autopilot = true;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         setup.promotion = true;
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";
         game::RegisterScenes(world, setup);

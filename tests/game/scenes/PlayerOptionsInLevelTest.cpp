@@ -21,6 +21,7 @@
 #include "game/state/PlayerOptions.h"
 #include "game/state/RunReport.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ using engine::GameObject;
 using engine::vehicle::ControlSettings;
 using game::ControlScheme;
 using game::PlayerOptions;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 GameObject* FindUnder(GameObject& root, const std::string& name) {
     for (engine::Transform* child : root.transform.Children()) {
@@ -66,7 +59,7 @@ protected:
             game::GameSetup setup;
             setup.level = 2;  // level 1 waits on its help popup
             setup.car = 0;
-            setup.contentDir = ContentDir();
+            setup.contentDir = testing_support::ContentDir();
             game::RegisterScenes(world, setup);
             registered_ = true;
         }

@@ -23,20 +23,13 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::render::MeshRenderer;
 using engine::vehicle::ControlSettings;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 class SceneLife : public testing_support::WorldFixture {
 protected:
@@ -56,7 +49,7 @@ protected:
     void Play(int level) {
         game::GameSetup setup;
         setup.level = level;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
         StepFrames(2);

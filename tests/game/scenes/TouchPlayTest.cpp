@@ -29,6 +29,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 #include "support/WorldFixture.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ using engine::TouchPhase;
 using engine::Vec2;
 using engine::Vec3;
 using engine::vehicle::ControlSettings;
-
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 class TouchPlay : public testing_support::WorldFixture {
 protected:
@@ -62,7 +55,7 @@ protected:
         ControlSettings::Shared().controlType = ControlSettings::kMobile;
         ControlSettings::Shared().selectedToolbarIndex = 0;
         game::GameSetup setup;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
         StepFrames(2);
@@ -172,14 +165,14 @@ TEST_F(TouchPlay, FingersPlayTheMenuAndLevelOneToTheFinish) {
     ASSERT_EQ(Page(), "levelselection");
     StepSeconds(1);
     Tap(pages.levelSelectionPage.Get(), "Level 1");
-    const std::string scene = game::GameContent::Get(ContentDir()).SceneOf(1);
+    const std::string scene = game::GameContent::Get(testing_support::ContentDir()).SceneOf(1);
     StepUntil([&] { return world.ActiveSceneName() == scene; }, 8);
     ASSERT_EQ(world.ActiveSceneName(), scene);
     StepFrames(2);
 
     game::GameManager* gm = game::GameManager::_instance();
     ASSERT_NE(gm, nullptr);
-    const auto& level = game::GameContent::Get(ContentDir()).levels.at(0);
+    const auto& level = game::GameContent::Get(testing_support::ContentDir()).levels.at(0);
     ASSERT_TRUE(level);
     const engine::vehicle::DrivingLine& line = level->drivingLine;
     ASSERT_FALSE(line.Empty());
@@ -226,7 +219,7 @@ TEST_F(TouchPlay, FingersPlayTheMenuAndLevelOneToTheFinish) {
 TEST_F(TouchPlay, TwoFingersHoldTheGasAndTurnTheSteeringWheelAtOnce) {
     ControlSettings::Shared().selectedToolbarIndex = ControlSettings::kToolbarWheel;
     game::LevelSelection::levelNumber = 1;
-    world.LoadScene(game::GameContent::Get(ContentDir()).SceneOf(1));
+    world.LoadScene(game::GameContent::Get(testing_support::ContentDir()).SceneOf(1));
     StepFrames(3);
     game::GameManager* gm = game::GameManager::_instance();
     ASSERT_NE(gm, nullptr);
