@@ -30,6 +30,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/scenes/AdTestScene.h"
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
@@ -208,8 +209,10 @@ int Application::Run() {
     setup.contentDir = options_.contentDir.string();
     setup.promotion = true;
     setup.configUrl = options_.configUrl;
+    // The ad test is reached as the menu is: through the start scene's sequence.
+    setup.adTest = options_.firstScene == game::kAdTestScene;
     game::RegisterScenes(*world_, setup);
-    world_->LoadSceneNow(options_.firstScene.empty() ? game::kStartScene : options_.firstScene);
+    world_->LoadSceneNow(options_.firstScene.empty() || setup.adTest ? game::kStartScene : options_.firstScene);
     DebugOverlay::Create(
         *world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; },
         window_ ? std::function<FrameStages()>([this] { return stages_; }) : std::function<FrameStages()>());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/services/AdSettings.h"
+#include "game/scenes/AdTestScene.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -190,10 +191,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
                           ->check(CLI::Range(0, 1000))
                           ->excludes(headless);
     std::string scene;
-    cli.add_option("--scene", scene, "Open scene NAME instead of the game: TestTrack (the car's proving ground)")
+    cli.add_option("--scene", scene,
+                   "Open scene NAME instead of the game: TestTrack (the car's proving ground) or AdTest (the "
+                   "start sequence, then the ad test pages in place of the menu)")
         ->type_name("NAME")
         ->check(kNonEmpty)
-        ->check(CLI::IsMember({std::string(game::kTestTrackScene)}))
+        ->check(CLI::IsMember({std::string(game::kTestTrackScene), std::string(game::kAdTestScene)}))
         ->excludes(levelOpt);
     std::string ads;
     cli.add_option("--ads", ads,

@@ -46,6 +46,9 @@ public:
     AdMob& admob() { return *admob_; }
     VideoNet& videoNet() { return *videoNet_; }
     IronSource& ironSource() { return *ironSource_; }
+    const AdMob& admob() const { return *admob_; }
+    const VideoNet& videoNet() const { return *videoNet_; }
+    const IronSource& ironSource() const { return *ironSource_; }
 
     const AdSettings& Settings() const { return settings_; }
     const AdNetworkRates& Rates(AdNetworkId network) const;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Settings.h"
+#include "game/ads/AdScript.h"
 
 namespace game {
 
@@ -27,6 +28,11 @@ std::string Field(int account, const char* key) {
 }  // namespace
 
 int AccountLinks::Current() {
+    if (const AdScript* ads = AdScript::_instance.Get()) return static_cast<int>(ads->account);
+    return Configured();
+}
+
+int AccountLinks::Configured() {
     const nlohmann::json current = engine::platform::Settings::Value("accounts", "current");
     return current.is_number_integer() ? current.get<int>() : static_cast<int>(accountEnum::vovovuvovedu);
 }

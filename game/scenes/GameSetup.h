@@ -15,6 +15,7 @@ struct GameSetup {
     // menu loads at the end of the first frame (tests of the menu alone).
     bool promotion = false;
     std::string configUrl;  // the configuration document's address; empty: the settings' one
+    bool adTest = false;    // the start scene hands over to the ad test scene instead of the menu
 };
 
 }  // namespace game

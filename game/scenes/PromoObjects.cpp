@@ -12,6 +12,7 @@
 #include "game/ads/KeepAlive.h"
 #include "game/ads/ToastMessage.h"
 #include "game/frontend/CommonButtonsController.h"
+#include "game/frontend/AccountLinks.h"
 #include "game/frontend/ExitPage.h"
 #include "game/frontend/FullScreenOption.h"
 #include "game/frontend/LoadingAnimation.h"
@@ -305,6 +306,11 @@ PromoObjects BuildPromoObjects(engine::World& world, const PromoSetup& setup) {
         adsObject->AddComponent<FullScreenOption>();
         adsObject->AddComponent<CommonButtonsController>();
         AdScript& ads = *out.ads;
+        ads.account = static_cast<accountEnum>(AccountLinks::Configured());
+        ads.admobID = engine::platform::Settings::String("ads", "admobID");
+        ads.admobRewardedID = engine::platform::Settings::String("ads", "admobRewardedID");
+        ads.videoNetID = engine::platform::Settings::String("ads", "videoNetID");
+        ads.ironSourceID = engine::platform::Settings::String("ads", "ironSourceID");
         ads.AdtoAdDelay = 30;
         ads.dummyMenuAd = PromoArt::DummyMenuAd();
         ads.dummyExitAd = PromoArt::DummyExitAd();
