@@ -41,7 +41,7 @@ public:
     static bool GateOpen(const AdScript& a) { return a.istimerShowAd; }
     static bool RewardedRequested(const AdScript& a) { return a.admobRewardedAdRequested; }
     static const engine::services::AdMobInterstitial* Interstitial(const AdScript& a) { return a.interstitial.get(); }
-    static void ConvertToInt(AdScript& a) { a.ConvertToInt(); }
+    static void RequestRewarded(AdScript& a) { a.RequestRewardBasedVideo(); }
 };
 }  // namespace game
 
