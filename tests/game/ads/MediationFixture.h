@@ -120,7 +120,11 @@ protected:
     // its end, or to its skip button when `skip`), then presses it.
     void Dismiss(bool skip = false) {
         if (auto* overlay = networks->Showing()) {
-            while (!(skip ? overlay->CanSkip() : overlay->CanClose())) world.Step(testing_support::kFrame);
+            // A player gives up on an advert that never lets him go; so does the test, loudly.
+            const double end = world.time.UnscaledNow() + 60;
+            while (!(skip ? overlay->CanSkip() : overlay->CanClose()) && world.time.UnscaledNow() < end)
+                world.Step(testing_support::kFrame);
+            ASSERT_TRUE(skip ? overlay->CanSkip() : overlay->CanClose()) << "the advert cannot be closed";
             if (skip) overlay->Skip();
             else overlay->Close();
             StepFrames(2);
