@@ -5,6 +5,7 @@
 
 #include "PromoFixture.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frontend/PrivacyPolicy.h"
 #include "game/promo/GiftHandler.h"
 #include "game/promo/PromoArt.h"
 #include "game/promo/RatePopUp.h"
@@ -25,6 +26,7 @@ protected:
         PromoFixture::SetUp();
         ui = world.GetSystem<engine::ui::UiSystem>();
         ui->SetScreenSize(GetParam().width, GetParam().height);
+        game::PrivacyPolicy::firstTime(1);  // a returning player: no consent popup over the loading page
         Launch(UnusedAddress());
         AwaitDocument();
         StepFrames(1);

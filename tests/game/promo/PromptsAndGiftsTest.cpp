@@ -238,7 +238,7 @@ TEST_F(PromptsTest, GiftsAreTakenOnceAndRemembered) {
 
     testing_support::LogCapture log;
     g.Gifts("WatchVideo");
-    EXPECT_TRUE(log.Contains("ShowVideoNetRewardedAd"));
+    EXPECT_TRUE(log.Contains("VideoNet: Show rewardedVideo")) << "the controller's rewarded placement, untested";
 
     g.Gifts("CloseBtn");
     EXPECT_FALSE(objects.freeGiftPopUp->ActiveSelf());
