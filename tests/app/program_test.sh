@@ -48,6 +48,19 @@ a.pop("wallSeconds"); b.pop("wallSeconds")
 assert a == b, (a, b)  # same flags, same store, same run, to the bit
 PY
 
+# The ad test scene: reached through the start sequence in place of the menu, its autopilot presses
+# every page and button, and the simulated networks put adverts on screen.
+"$bin" --headless --scene AdTest --autopilot --quit-after 90 --data-dir "$dir/adtest" --report "$dir/adtest.json" 2> /dev/null
+python3 - "$dir/adtest.json" "$dir/adtest/skyway-stunts.log" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["scene"] == "AdTest", r
+log = open(sys.argv[2]).read()
+for line in ("progression start My_Menu0", "progression start My_Upgrade0", "progression complete My_LevelComplete1",
+             "progression fail My_LevelFail1", "ad test autopilot presses Rate", "advert on screen"):
+    assert line in log, line
+PY
+
 # No display and no flag that ends the run: the program says so instead of running unseen.
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$bin" --data-dir "$dir/data" > /dev/null 2> "$dir/err"
