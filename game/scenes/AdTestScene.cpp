@@ -25,9 +25,11 @@ using engine::ui::Button;
 namespace {
 
 GameObject* DummyPage(GameObject* canvas, const std::string& name, engine::Vec4 tint) {
-    engine::ui::Image* page = Widgets::MakePanel(canvas, name, Anchor::Center, {0, 10}, {560, 420});
+    engine::ui::Image* page = Widgets::MakePanel(canvas, name, Anchor::Center, {0, 10}, {280, 420});
     page->SetColor(tint);
-    Widgets::MakeLabel(&page->gameObject(), "Title", Anchor::Center, {0, 0}, {520, 80}, name, Theme::Title(40));
+    engine::ui::TextStyle title = Theme::Title(34);
+    title.bestFit = true;
+    Widgets::MakeLabel(&page->gameObject(), "Title", Anchor::Center, {0, 0}, {250, 160}, name, title);
     return &page->gameObject();
 }
 
@@ -39,7 +41,7 @@ void BuildAdTestScene(engine::World& world, const GameSetup& setup) {
                        engine::ui::ShapeArt::Hex(0x233044));
     Widgets::MakeLabel(canvas, "Heading", Anchor::Top, {0, -14}, {900, 56}, "AD TEST", Theme::Title(44));
     engine::ui::Text* status =
-        Widgets::MakeLabel(canvas, "Debug Text", Anchor::Top, {0, -70}, {900, 40}, "", Theme::Title(26));
+        Widgets::MakeLabel(canvas, "Debug Text", Anchor::Top, {0, -70}, {900, 40}, "ready", Theme::Title(26));
     if (AdScript* ads = AdScript::_instance.Get()) ads->debugTxt = status;
     else engine::log::Get("Ads").warn("ad test scene without an ad controller: its buttons only log");
 
