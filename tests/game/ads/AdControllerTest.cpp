@@ -147,4 +147,13 @@ TEST_F(MediationFixture, AToastWithoutItsComponentIsOnlyLogged) {
     EXPECT_TRUE(log.Contains("no toast component; toast not shown: Ads are not ready to show.Please try again."));
 }
 
+TEST_F(MediationFixture, TheControllersAccountChoosesTheConsentAndExitLinks) {
+    Launch();
+    EXPECT_EQ(static_cast<int>(ads().account), 0) << "the scene takes the settings' account";
+    ads().account = game::accountEnum::tavrelgames;
+    engine::platform::Links::ClearOpened();
+    ads().privacyPopup->GetComponent<game::PrivacyPolicy>()->PrivacyPolicyClick();
+    EXPECT_EQ(engine::platform::Links::Opened(), std::vector<std::string>{"https://tavrelgames.example.com/privacy"});
+}
+
 }  // namespace
