@@ -87,8 +87,7 @@ void AdScript::Awake() {
 }
 
 void AdScript::Start() {
-    if (auto* networks = Networks())
-        networks->admob().Initialize([] { Log().info("AdMob initialised"); });
+    if (auto* networks = Networks()) networks->admob().Initialize([] { Log().info("AdMob initialised"); });
     if (std::string name = engine::platform::AppIdentity::DisplayName(); !name.empty()) gameName = std::move(name);
     PreferenceKeysSet();
     RegisterIronSourceEvents();

@@ -72,7 +72,7 @@ public:
     float menuAdDelay = 1.2f;  // seconds from loading the menu scene to showing the menu advert
 
 private:
-    int admobTimer = 0;          // whole seconds left of the spacing between two interstitials
+    int admobTimer = 0;         // whole seconds left of the spacing between two interstitials
     bool istimerShowAd = true;  // an interstitial may be attempted now
 
 public:

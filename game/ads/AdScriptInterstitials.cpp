@@ -41,47 +41,45 @@ void AdScript::RunActions(myPage currentPage, int levelNo) {
     const std::string level = std::to_string(levelNo);
     const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
     switch (currentPage) {
-    case myPage::menu:
-        ConvertToInt();
-        CheckTestIds();
-        if (!isVideoNetInitialized) {
-            if (auto* networks = Networks()) {
-                networks->videoNet().AddListener(this);
-                listening_ = true;
-                networks->videoNet().Initialize(videoNetID, isTestingIds);
-                InitializeRewardedAdEvents();
-                isVideoNetInitialized = true;
+        case myPage::menu:
+            ConvertToInt();
+            CheckTestIds();
+            if (!isVideoNetInitialized) {
+                if (auto* networks = Networks()) {
+                    networks->videoNet().AddListener(this);
+                    listening_ = true;
+                    networks->videoNet().Initialize(videoNetID, isTestingIds);
+                    InitializeRewardedAdEvents();
+                    isVideoNetInitialized = true;
+                }
             }
-        }
-        Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Menu" + level);
-        break;
-    case myPage::upgrade:
-        Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Upgrade" + level);
-        break;
-    case myPage::levelSelection:
-        Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Levelselection" + level);
-        break;
-    case myPage::inGame:
-        PrepareNextNetwork();
-        Analytics::ProgressionEvent(ProgressionStatus::Start, "My_InGame" + level);
-        break;
-    case myPage::levelComplete:
-        if (reader) {
-            Invoke("ShowAd", reader->LC_delay);
-            QuillonXMLReader::mee->CheckRateSharePopUp(levelNo);
-        } else {
-            Log().warn("level complete reported without a configuration reader: no advert, no prompts");
-        }
-        Analytics::ProgressionEvent(ProgressionStatus::Complete, "My_LevelComplete" + level);
-        break;
-    case myPage::levelFail:
-        if (reader) Invoke("ShowAd", reader->LF_Delay);
-        else Log().warn("level fail reported without a configuration reader: no advert");
-        Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_LevelFail" + level);
-        break;
-    case myPage::PrelevelFail:
-        Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_PreLevelFail" + level);
-        break;
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Menu" + level);
+            break;
+        case myPage::upgrade: Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Upgrade" + level); break;
+        case myPage::levelSelection:
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Levelselection" + level);
+            break;
+        case myPage::inGame:
+            PrepareNextNetwork();
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_InGame" + level);
+            break;
+        case myPage::levelComplete:
+            if (reader) {
+                Invoke("ShowAd", reader->LC_delay);
+                QuillonXMLReader::mee->CheckRateSharePopUp(levelNo);
+            } else {
+                Log().warn("level complete reported without a configuration reader: no advert, no prompts");
+            }
+            Analytics::ProgressionEvent(ProgressionStatus::Complete, "My_LevelComplete" + level);
+            break;
+        case myPage::levelFail:
+            if (reader) Invoke("ShowAd", reader->LF_Delay);
+            else Log().warn("level fail reported without a configuration reader: no advert");
+            Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_LevelFail" + level);
+            break;
+        case myPage::PrelevelFail:
+            Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_PreLevelFail" + level);
+            break;
     }
 }
 

@@ -96,8 +96,8 @@ void BuildAdTestScene(engine::World& world, const GameSetup& setup) {
         if (AdScript* ads = AdScript::_instance.Get()) ads->ShowRewardedVideo();
     });
     order.emplace_back(rewarded);
-    Button* rate = Widgets::MakeButton(canvas, "Rate", Anchor::Bottom, {170, 80}, {300, 60}, "Rate",
-                                       ButtonColor::Yellow);
+    Button* rate =
+        Widgets::MakeButton(canvas, "Rate", Anchor::Bottom, {170, 80}, {300, 60}, "Rate", ButtonColor::Yellow);
     rate->onClick.AddListener(dummy, &AdsetupDummyUI::RateClicked);
     order.emplace_back(rate);
 

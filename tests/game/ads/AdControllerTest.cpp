@@ -31,7 +31,8 @@ TEST_F(MediationFixture, CreationHidesThePopupsAndShowsConsentWithTheLoadingPage
     EXPECT_TRUE(networks->ironSource().ClientSideCallbacks());
     std::vector<std::string> order;
     for (const auto& l : log.Lines())
-        if (l.text.find("AdMob: Initialize") != std::string::npos || l.text.find("ironSource: init") != std::string::npos)
+        if (l.text.find("AdMob: Initialize") != std::string::npos ||
+            l.text.find("ironSource: init") != std::string::npos)
             order.push_back(l.text.substr(l.text.find("] ") + 2, l.text.find('\n') - l.text.find("] ") - 2));
     EXPECT_EQ(order, (std::vector<std::string>{"AdMob: Initialize", "ironSource: init b3d92f1e for rewarded video",
                                                "ironSource: init b3d92f1e for interstitial"}))
@@ -61,7 +62,14 @@ TEST_F(MediationFixture, TheStartFromThresholdReadsOnlyWholeNumbers) {
     const struct {
         const char* text;
         int threshold;
-    } cases[] = {{"3", 3}, {"0", 0}, {"-2", -2}, {"", 0}, {"abc", 0}, {"12abc", 0}, {"99999999999", 0}, {" 4", 0},
+    } cases[] = {{"3", 3},
+                 {"0", 0},
+                 {"-2", -2},
+                 {"", 0},
+                 {"abc", 0},
+                 {"12abc", 0},
+                 {"99999999999", 0},
+                 {" 4", 0},
                  {"2147483647", 2147483647}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,7 +21,7 @@ struct FaultCase {
     AdSettings chances;
     bool offline;
     std::optional<std::vector<std::string>> interstitials;  // shown by three result pages; unset: any
-    bool toldNothingToWatch;  // the rewarded request ends in a toast
+    bool toldNothingToWatch;                                // the rewarded request ends in a toast
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -42,8 +42,7 @@ TEST_P(AdFaults, TheGameGoesOnAndPaysOnlyForWatchedVideos) {
     const FaultCase& c = GetParam();
     afterBuild = [](game::PromoObjects& o) { o.ads->AdtoAdDelay = 3; };
     Launch(c.chances);
-    if (c.offline)
-        engine::platform::Reachability::Force(engine::platform::NetworkReachability::NotReachable);
+    if (c.offline) engine::platform::Reachability::Force(engine::platform::NetworkReachability::NotReachable);
     reader().adsOrderData = {0, 1, 2, 3};
     reader().rewardedAdsOrderData = {0, 1, 2};
     reader().internalAdsActive = 1;
@@ -99,13 +98,13 @@ TEST_P(AdFaults, TheGameGoesOnAndPaysOnlyForWatchedVideos) {
 const std::vector<std::string> kHouseOnly = {"house", "house", "house"};
 const std::vector<std::string> kNothing = {"", "", ""};
 
-INSTANTIATE_TEST_SUITE_P(
-    , AdFaults,
-    testing::Values(FaultCase{"NoneReady", Chances(false, false, false), false, kHouseOnly, true},
-                    FaultCase{"AllFailingToLoad", Failing(1, 0, 0.5), false, kHouseOnly, true},
-                    FaultCase{"SlowerThanTheSpacing", Failing(0, 0, 10), false, std::nullopt, false},
-                    FaultCase{"FailingToShow", Failing(0, 1, 0.5), false, kNothing, false},
-                    FaultCase{"Offline", Chances(true, true, true), true, kNothing, true}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, AdFaults,
+                         testing::Values(FaultCase{"NoneReady", Chances(false, false, false), false, kHouseOnly, true},
+                                         FaultCase{"AllFailingToLoad", Failing(1, 0, 0.5), false, kHouseOnly, true},
+                                         FaultCase{"SlowerThanTheSpacing", Failing(0, 0, 10), false, std::nullopt,
+                                                   false},
+                                         FaultCase{"FailingToShow", Failing(0, 1, 0.5), false, kNothing, false},
+                                         FaultCase{"Offline", Chances(true, true, true), true, kNothing, true}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

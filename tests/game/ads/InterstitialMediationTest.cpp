@@ -19,8 +19,8 @@ using game::GameEnumsData;
 class Interstitials : public MediationFixture {
 protected:
     // The controller after a menu visit, with the configuration's values a test needs.
-    void Start(engine::services::AdSettings chances, std::vector<float> order, int internalAds = 1,
-               int adDelay = 3, const char* threshold = "1") {
+    void Start(engine::services::AdSettings chances, std::vector<float> order, int internalAds = 1, int adDelay = 3,
+               const char* threshold = "1") {
         afterBuild = [adDelay](game::PromoObjects& o) { o.ads->AdtoAdDelay = adDelay; };
         Launch(chances);
         reader().adsOrderData = std::move(order);
@@ -58,7 +58,9 @@ struct GateCase {
     std::vector<bool> proceeds;  // per attempt, the spacing passed between them
 };
 
-void PrintTo(const GateCase& c, std::ostream* os) { *os << "threshold " << c.threshold << (c.online ? "" : " offline"); }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << "threshold " << c.threshold << (c.online ? "" : " offline");
+}
 
 class InterstitialGate : public Interstitials, public testing::WithParamInterface<GateCase> {};
 
@@ -82,15 +84,13 @@ TEST_P(InterstitialGate, OfflineAndBelowThresholdAttemptsOnlyCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, InterstitialGate,
-                         testing::Values(GateCase{"0", true, {true, true, true}},
-                                         GateCase{"1", true, {true, true, true}},
-                                         GateCase{"3", true, {false, false, true, true}},
-                                         GateCase{"0", false, {false, false}}),
-                         [](const testing::TestParamInfo<GateCase>& info) {
-                             return std::string("Threshold") + info.param.threshold +
-                                    (info.param.online ? "Online" : "Offline");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , InterstitialGate,
+    testing::Values(GateCase{"0", true, {true, true, true}}, GateCase{"1", true, {true, true, true}},
+                    GateCase{"3", true, {false, false, true, true}}, GateCase{"0", false, {false, false}}),
+    [](const testing::TestParamInfo<GateCase>& info) {
+        return std::string("Threshold") + info.param.threshold + (info.param.online ? "Online" : "Offline");
+    });
 
 TEST_F(Interstitials, ASecondResultWithinTheSpacingDoesNothingUntilTheTimerReopens) {
     Start(Chances(true, true, true), {1, 1, 1, 1}, 0, 5);
@@ -212,8 +212,9 @@ TEST_F(Interstitials, AnAdmobInterstitialThatFailsToLoadIsNotAskedForAgainInThat
         StepSeconds(3.5);
     }
     size_t created = 0;
-    for (const auto& l : log.Lines()) created += l.text.find("AdMob: interstitial #") != std::string::npos &&
-                                                 l.text.find("created") != std::string::npos;
+    for (const auto& l : log.Lines())
+        created +=
+            l.text.find("AdMob: interstitial #") != std::string::npos && l.text.find("created") != std::string::npos;
     EXPECT_EQ(created, 1u);
 }
 

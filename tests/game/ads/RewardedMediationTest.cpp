@@ -194,22 +194,21 @@ TEST_P(RewardedChain, ShowsTheFirstNetworkWithAVideoOrSaysThereIsNone) {
     EXPECT_TRUE(game::AdScriptProbe::RewardedRequested(ads())) << "AdMob is asked for the next try";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RewardedChain,
-    testing::Values(
-        // code, AdMob loaded, VideoNet ready, ironSource available
-        RewardedCase{"AdmobFirst", 0, true, true, true, "AdMob", ""},
-        RewardedCase{"AdmobThenVideoNet", 0, false, true, true, "VideoNet", ""},
-        RewardedCase{"AdmobThenIronSource", 0, false, false, true, "ironSource", ""},
-        RewardedCase{"AdmobNone", 0, false, false, false, "", kAdmobToast},
-        RewardedCase{"VideoNetFirst", 1, true, true, true, "VideoNet", ""},
-        RewardedCase{"VideoNetThenAdmob", 1, true, false, true, "AdMob", ""},
-        RewardedCase{"VideoNetThenIronSource", 1, false, false, true, "ironSource", ""},
-        RewardedCase{"VideoNetNone", 1, false, false, false, "", kOthersToast},
-        RewardedCase{"IronSourceFirst", 2, true, true, true, "ironSource", ""},
-        RewardedCase{"IronSourceThenAdmob", 2, true, true, false, "AdMob", ""},
-        RewardedCase{"IronSourceThenVideoNet", 2, false, true, false, "VideoNet", ""},
-        RewardedCase{"IronSourceNone", 2, false, false, false, "", kOthersToast}),
-    [](const testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, RewardedChain,
+                         testing::Values(
+                             // code, AdMob loaded, VideoNet ready, ironSource available
+                             RewardedCase{"AdmobFirst", 0, true, true, true, "AdMob", ""},
+                             RewardedCase{"AdmobThenVideoNet", 0, false, true, true, "VideoNet", ""},
+                             RewardedCase{"AdmobThenIronSource", 0, false, false, true, "ironSource", ""},
+                             RewardedCase{"AdmobNone", 0, false, false, false, "", kAdmobToast},
+                             RewardedCase{"VideoNetFirst", 1, true, true, true, "VideoNet", ""},
+                             RewardedCase{"VideoNetThenAdmob", 1, true, false, true, "AdMob", ""},
+                             RewardedCase{"VideoNetThenIronSource", 1, false, false, true, "ironSource", ""},
+                             RewardedCase{"VideoNetNone", 1, false, false, false, "", kOthersToast},
+                             RewardedCase{"IronSourceFirst", 2, true, true, true, "ironSource", ""},
+                             RewardedCase{"IronSourceThenAdmob", 2, true, true, false, "AdMob", ""},
+                             RewardedCase{"IronSourceThenVideoNet", 2, false, true, false, "VideoNet", ""},
+                             RewardedCase{"IronSourceNone", 2, false, false, false, "", kOthersToast}),
+                         [](const testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
