@@ -200,15 +200,10 @@ void AdScript::Priority_IronSourceAds() {
         return;
     }
     shownIronSourceAlterToVideoNet = false;
-    if (!interstitial) {
-        HouseAdvertAfter(1);
-    } else if (AdmobInterstitialLoaded()) {
-        ShowAdmobAdd();
-    } else if (VideoNetReady(videoNetVideoAd)) {
-        ShowVideoNetAd();
-    } else {
-        HouseAdvertAfter(1);
-    }
+    // Without an AdMob interstitial VideoNet is not tried: the house advert follows at once.
+    if (AdmobInterstitialLoaded()) ShowAdmobAdd();
+    else if (interstitial && VideoNetReady(videoNetVideoAd)) ShowVideoNetAd();
+    else HouseAdvertAfter(1);
 }
 
 void AdScript::Priority_InternalAds() {
