@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsetupDummyUI.h"
+#include "game/ads/AdsetupMenu.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -66,6 +67,20 @@ TEST_F(AdsetupDummyUITest, WithoutAnAdControllerThePagesStillWorkAndTheLogSaysSo
     dummy->RateClicked();
     EXPECT_EQ(Shown(), "menu");
     EXPECT_TRUE(log.Contains("without an ad controller"));
+}
+
+TEST_F(AdsetupDummyUITest, TheTestButtonsWithoutAControllerOrItsStatusLineOnlyLog) {
+    auto* menu = world.CreateObject("Ad Test Menu")->AddComponent<game::AdsetupMenu>();
+    testing_support::LogCapture log;
+    menu->ShowAdmobInterstial();
+    menu->ShowVideoNetRewardedAd();
+    EXPECT_TRUE(log.Contains("ad test button ShowAdmobInterstial pressed without an ad controller"));
+    EXPECT_TRUE(log.Contains("ad test button ShowVideoNetRewardedAd pressed without an ad controller"));
+
+    auto* ads = world.CreateObject("Ad Controller")->AddComponent<game::AdScript>();
+    ASSERT_EQ(game::AdScript::_instance.Get(), ads);
+    menu->RequestAdmobInterstial();
+    EXPECT_TRUE(log.Contains("ad test status (no status line): admob requested : "));
 }
 
 }  // namespace
