@@ -54,7 +54,7 @@ void CarSelection::Start() {
 void CarSelection::OnEnable() {
     PageHandler::pagetype = PageTypeEnum::carselection;
     UpdateCoinTxt();
-    ReportPageShown(1, 1);
+    ReportPageShown(AdScript::myPage::upgrade, 1);
 }
 
 void CarSelection::Update() {

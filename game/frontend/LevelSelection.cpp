@@ -30,7 +30,7 @@ void LevelSelection::OnEnable() {
     PageHandler::pagetype = PageTypeEnum::levelselection;
     CheckLevelEnable();
     UpdateCoinText();
-    ReportPageShown(2, 1);
+    ReportPageShown(AdScript::myPage::levelSelection, 1);
 }
 
 void LevelSelection::CheckLevelEnable() {

@@ -13,7 +13,7 @@ namespace game {
 void Menu::OnEnable() {
     PageHandler::pagetype = PageTypeEnum::menu;
     UpdateCoinText();
-    ReportPageShown(0, 1);
+    ReportPageShown(AdScript::myPage::menu, 1);
 }
 
 void Menu::UpdateCoinText() {

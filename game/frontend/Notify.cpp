@@ -4,10 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Notifications.h"
-#if __has_include("engine/platform/AppIdentity.h")
 #include "engine/platform/AppIdentity.h"
-#define SKYWAY_HAS_APP_IDENTITY 1
-#endif
 
 namespace game {
 
@@ -33,9 +30,7 @@ Notify::Notify() {
 }
 
 void Notify::Start() {
-#ifdef SKYWAY_HAS_APP_IDENTITY
     title = engine::platform::AppIdentity::DisplayName();
-#endif
     if (title.empty()) engine::log::Get("Notify").warn("the app has no display name: reminders go without a title");
     // Opening the game is coming back too: the reminders sent when it last quit are withdrawn, or
     // they would still fall due while the player plays.

@@ -18,14 +18,8 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/PlayerScript.h"
-#if __has_include("game/ads/AdScript.h")
 #include "game/ads/AdScript.h"
-#define SKYWAY_HAS_AD_SCRIPT 1
-#endif
-#if __has_include("game/frontend/CommonButtonsController.h")
 #include "game/frontend/CommonButtonsController.h"
-#define SKYWAY_HAS_COMMON_BUTTONS 1
-#endif
 
 namespace game {
 
@@ -96,9 +90,7 @@ void GameManager::Start() {
     }
 
     if (SoundManager* sound = SoundManager::Instance(world())) sound->PlayBgSound(1);
-#ifdef SKYWAY_HAS_AD_SCRIPT
     if (AdScript::_instance) AdScript::_instance->RunActions(AdScript::myPage::inGame, LevelSelection::levelNumber);
-#endif
     if (LevelSelection::levelNumber == 1) ShowHelpPopup();
 }
 
@@ -268,9 +260,7 @@ void GameManager::HomeClicked() {
 }
 
 void GameManager::MoreGamesClicked() {
-#ifdef SKYWAY_HAS_COMMON_BUTTONS
     if (CommonButtonsController::instance) CommonButtonsController::instance->MoreGames_Click();
-#endif
 }
 
 }  // namespace game

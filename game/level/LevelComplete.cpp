@@ -13,10 +13,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
 #include "game/state/SaveData.h"
-#if __has_include("game/ads/AdScript.h")
 #include "game/ads/AdScript.h"
-#define SKYWAY_HAS_AD_SCRIPT 1
-#endif
 
 namespace game {
 
@@ -55,9 +52,7 @@ void LevelComplete::OnEnable() {
     if (totalScoreText) totalScoreText->SetText(std::to_string(newTotal));
     if (overallScoreText && totalScoreText) overallScoreText->SetText(totalScoreText->GetText());
 
-#ifdef SKYWAY_HAS_AD_SCRIPT
     if (AdScript::_instance) AdScript::_instance->RunActions(AdScript::myPage::levelComplete, n);
-#endif
     if (gm) gm->Invoke("StopCar", 1);
 }
 

@@ -12,10 +12,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
 #include "game/state/SaveData.h"
-#if __has_include("game/ads/AdScript.h")
 #include "game/ads/AdScript.h"
-#define SKYWAY_HAS_AD_SCRIPT 1
-#endif
 
 namespace game {
 
@@ -24,9 +21,7 @@ LevelFail::LevelFail() {
 }
 
 void LevelFail::OnEnable() {
-#ifdef SKYWAY_HAS_AD_SCRIPT
     if (AdScript::_instance) AdScript::_instance->RunActions(AdScript::myPage::levelFail, LevelSelection::levelNumber);
-#endif
     if (SoundManager* sound = SoundManager::Instance(world())) sound->StopBgSound();
 }
 

@@ -553,29 +553,22 @@ TEST_F(LevelGrid, ThePageShowsTheBalance) {
 
 // --- the report to the ad controller ----------------------------------------------------------------
 
-// A controller that records its reports, as the real one is reached: a static instance and RunActions.
-class RecordingAds : public engine::Component {
-public:
-    enum myPage { menu = 0, upgrade = 1, levelSelection = 2 };
-    static inline Ref<RecordingAds> _instance;
-    void RunActions(myPage page, int level) { reports.emplace_back(page, level); }
-    std::vector<std::pair<int, int>> reports;
-};
-
 TEST_F(MenuPages, PagesReportOnlyWhileTheAdControllerExists) {
-    RecordingAds::_instance = nullptr;
-    game::ReportPageShown<RecordingAds>(1, 1);  // no controller: nothing, no error
-    auto* ads = world.CreateObject("Ads")->AddComponent<RecordingAds>();
-    RecordingAds::_instance = ads;
-    game::ReportPageShown<RecordingAds>(1, 1);
-    game::ReportPageShown<RecordingAds>(2, 1);
-    ASSERT_EQ(ads->reports.size(), 2u);
-    EXPECT_EQ(ads->reports[0], std::make_pair(1, 1));
-    EXPECT_EQ(ads->reports[1], std::make_pair(2, 1));
+    using game::AdScript;
+    testing_support::LogCapture log;
+    ASSERT_FALSE(AdScript::_instance);
+    game::ReportPageShown(AdScript::myPage::upgrade, 1);  // no controller: nothing, no error
+    EXPECT_FALSE(log.Contains("My_Upgrade1"));
+    auto* ads = world.CreateObject("Ads")->AddComponent<AdScript>();
+    game::ReportPageShown(AdScript::myPage::upgrade, 1);
+    game::ReportPageShown(AdScript::myPage::levelSelection, 1);
+    EXPECT_TRUE(log.Contains("progression start My_Upgrade1"));
+    EXPECT_TRUE(log.Contains("progression start My_Levelselection1"));
     world.Destroy(&ads->gameObject());
     StepFrames(1);
-    game::ReportPageShown<RecordingAds>(0, 1);  // destroyed with its scene: nothing reaches it
-    EXPECT_FALSE(RecordingAds::_instance);
+    EXPECT_FALSE(AdScript::_instance) << "destroyed with its scene: nothing reaches it";
+    game::ReportPageShown(AdScript::myPage::menu, 1);
+    EXPECT_FALSE(log.Contains("My_Menu1"));
 }
 
 }  // namespace
