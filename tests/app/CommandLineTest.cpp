@@ -205,6 +205,7 @@ TEST(CommandLine, GoodValuesAtTheEdgesStillWork) {
     EXPECT_EQ(ok({"--size", "16384X16384"}).width, 16384);
     EXPECT_EQ(*ok({"--controls", "gamepad"}).controls, 2);
     EXPECT_EQ(ok({"--scene", "TestTrack"}).firstScene, "TestTrack");
+    EXPECT_EQ(ok({"--scene", "AdTest"}).firstScene, "AdTest");
     EXPECT_EQ(ok({"--headless"}).firstScene, "") << "the game itself";
     EXPECT_EQ(*ok({"--max-fps", "0"}).maxFps, 0) << "uncapped";
     EXPECT_EQ(*ok({"--max-fps", "144"}).maxFps, 144);
