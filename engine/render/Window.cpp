@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <string_view>
@@ -42,6 +43,31 @@ SDL_Window* TryCreate(const WindowDesc& desc, int samples, SDL_GLContext& contex
     return w;
 }
 
+// Whether the X server offers direct rendering (DRI3 or DRI2), so a GL driver can draw on the GPU.
+// Asked over a connection of our own: SDL shows its display only once a window exists, and by
+// then the choice of EGL or GLX is made. libX11 is loaded as SDL loads it, so nothing is linked.
+// True when it cannot be told: the EGL preference stands.
+bool X11ServerRendersDirect() {
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!x11) return true;
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    const auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+    bool direct = true;
+    if (open && query && close) {
+        if (void* display = open(nullptr)) {
+            int opcode = 0, event = 0, error = 0;
+            direct = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
+            close(display);
+        }
+    }
+    dlclose(x11);
+    return direct;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
@@ -53,8 +79,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     // On X11, EGL gives a context in about two thirds of the time GLX takes (SDL's GLX set-up makes a
     // throwaway context first, to read the extensions); GLX stays the fallback. A hint already set
     // (SDL_VIDEO_X11_FORCE_EGL in the environment) is the user's choice and is left alone.
+    // A server without direct rendering (a virtual or remote display) leaves Mesa's software
+    // rasteriser, whose EGL path sends every frame through the X socket (4 ms a 1280x720 frame on
+    // two cores) where GLX puts it in shared memory (0.2 ms): there GLX wins from the second frame.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool preferEgl = driver && std::string_view(driver) == "x11" && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    const bool preferEgl = driver && std::string_view(driver) == "x11" && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) &&
+                           X11ServerRendersDirect();
     if (preferEgl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     const char* const wanted = desc.gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
     SDL_GLContext context = nullptr;
