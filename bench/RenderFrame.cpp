@@ -5,6 +5,8 @@
 //                 track: the autopilot driving, World::Step, the UI's quads, the GL renderer, the swap
 //   GameStages    the same, with the rasteriser waited for after each stage, so each stage's figure
 //                 holds its pixels (a little slower in all: the stages no longer overlap)
+//   GameFrameLevel1, GameStagesLevel1
+//                 both in level 1 with car 0, as --level 1 --car 0 starts it
 //   RenderFrame   the 500-piece sample course with confetti and a HUD's worth of UI quads (heavier
 //                 than the test track), renderer and swap only
 //   RenderStages  the sample course by stage, as GameStages; the args vary the shadow map size
@@ -12,7 +14,8 @@
 //
 // Counters are milliseconds per frame: game, ui, plan, then the GL stages (shadow, opaque, sky,
 // blended, ui_gl) and present (the swap, with glFinish: what is left of the rasterising);
-// all_threads_cpu is the CPU time of every thread, the rasteriser's included, per frame.
+// all_threads_cpu is the CPU time of every thread, the rasteriser's included, per frame; triangles
+// are those of the visible meshes, all cameras.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -31,6 +34,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
+#include "support/ContentDir.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -106,12 +110,14 @@ void ReportScene(benchmark::State& state, const GlRenderer& renderer, const Wind
     state.counters["visible"] = s.visibleItems;
     state.counters["batches"] = s.batches;
     state.counters["casters"] = s.shadowCasters;
+    state.counters["triangles"] = s.triangles;
     state.SetLabel(window.GlRendererName());
 }
 
-// The program's frame in `scene` (empty: the scene the game opens on); with `finishStages` each GL
-// stage also holds its rasterising.
-void GameFrame(benchmark::State& state, const std::string& scene, bool finishStages) {
+// The program's frame in `scene` (empty: the scene the game opens on, or with `level` that level
+// with car 0, as --level N --car 0 starts it); with `finishStages` each GL stage also holds its
+// rasterising.
+void GameFrame(benchmark::State& state, const std::string& scene, bool finishStages, int level = 0) {
     auto window = OpenWindow(state);
     if (!window) return;
     auto renderer = GlRenderer::Create(*window, {.finishStages = finishStages});
@@ -120,6 +126,11 @@ void GameFrame(benchmark::State& state, const std::string& scene, bool finishSta
     ui::UiSystem& ui = game::AddGameSystems(world, {.audioDevice = false});
     game::GameSetup setup;
     setup.autopilot = true;
+    if (level) {
+        setup.level = level;
+        setup.car = 0;
+        setup.contentDir = testing_support::ContentDir();
+    }
     game::RegisterScenes(world, setup);
     world.LoadSceneNow(scene.empty() ? game::kStartScene : scene);
     StageSums sums;
@@ -143,10 +154,15 @@ void GameFrame(benchmark::State& state, const std::string& scene, bool finishSta
 }
 void BM_GameFrame(benchmark::State& state, const char* scene) { GameFrame(state, scene, false); }
 void BM_GameStages(benchmark::State& state, const char* scene) { GameFrame(state, scene, true); }
+// Level 1 over the sea: the sea, clouds and islands around the course, the car and its rivals.
+void BM_GameFrameLevel1(benchmark::State& state) { GameFrame(state, "", false, 1); }
+void BM_GameStagesLevel1(benchmark::State& state) { GameFrame(state, "", true, 1); }
 BENCHMARK_CAPTURE(BM_GameFrame, Start, "")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_GameFrame, TestTrack, "TestTrack")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameFrameLevel1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_GameStages, Start, "")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_GameStages, TestTrack, "TestTrack")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameStagesLevel1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The sample course drawn frame after frame, renderer and swap only.
 void SampleCourseFrames(benchmark::State& state, int msaa, const GlRendererDesc& desc) {
