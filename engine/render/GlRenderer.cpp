@@ -407,11 +407,11 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
 
-    // A program for textured surfaces and one for plain ones, each given the pass's values when the
-    // pass first draws with it.
+    // A program per texture or none, shadow lookup or none and fog or none (see DrawBatch), each
+    // given the pass's values when the pass first draws with it.
     const int fogMode = FogModeIndex(settings);
-    MeshProgram* programs[2] = {nullptr, nullptr};  // plain, textured
-    bool ready[2] = {false, false};
+    MeshProgram* programs[8] = {};
+    bool ready[8] = {};
     const Vec3 toLight = light.present ? -light.direction : Vec3(0, 1, 0);
     const Vec3 lightColor = light.present ? light.color * light.intensity : Vec3(0);
     const Vec3 groundAmbient = settings.ambientLight * settings.groundAmbientShare;
@@ -419,11 +419,12 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     const float texelMetres = 2.0f * pass.shadow.extent / static_cast<float>(desc_.shadowMapSize);
     const Vec4 fog = MeshFogParams(settings);
     const MeshProgram* current = nullptr;
-    auto use = [&](bool textured) -> const MeshProgram* {
-        const int i = textured ? 1 : 0;
+    auto use = [&](bool textured, bool shadowed, bool fogged) -> const MeshProgram* {
+        const bool withShadows = shadows && shadowed;
+        const int i = (textured ? 1 : 0) | (withShadows ? 2 : 0) | (fogged ? 4 : 0);
         if (!ready[i]) {
             ready[i] = true;
-            programs[i] = MeshVariant(fogMode, shadows, textured);
+            programs[i] = MeshVariant(fogged ? fogMode : 0, withShadows, textured);
             if (!programs[i]) return nullptr;
             const MeshUniforms& u = programs[i]->u;
             programs[i]->program.Use();
@@ -452,12 +453,13 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
 
     UploadInstances(pass, pass.order);
     const Material* bound = nullptr;
+    const MeshProgram* boundFor = nullptr;  // the program the material's values were given to
     auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
         for (const DrawBatch& b : batches) {
-            if (b.material != bound) {
+            const MeshProgram* program = use(b.material->texture != nullptr, b.shadowed, b.fogged);
+            if (!program) continue;
+            if (b.material != bound || program != boundFor) {
                 const Material& m = *b.material;
-                const MeshProgram* program = use(m.texture != nullptr);
-                if (!program) continue;
                 const MeshUniforms& u = program->u;
                 glUniform4fv(u.color, 1, glm::value_ptr(m.color));
                 glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -468,6 +470,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
                 glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
                 if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
                 bound = b.material;
+                boundFor = program;
             }
             GpuMesh& g = Upload(*b.mesh);
             glBindVertexArray(g.vao);
@@ -493,6 +496,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
         // Particles used a program of their own.
         if (current) glUseProgram(current->program.Id());
         bound = nullptr;
+        boundFor = nullptr;
         drawBatches(pass.transparent);
     }
     glDepthMask(GL_TRUE);

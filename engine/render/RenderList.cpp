@@ -33,6 +33,8 @@ struct Frustum {
     }
 };
 
+constexpr uint8_t kItemShadowed = 1, kItemFogged = 2;
+
 float MaxScale(const Mat4& m) {
     return std::sqrt(std::max(
         {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -96,11 +98,14 @@ void RenderList::Batch(const std::vector<uint32_t>& order, uint32_t begin, uint3
                        std::vector<DrawBatch>& out) const {
     for (uint32_t i = begin; i < end; ++i) {
         const DrawItem& it = items_[order[i]];
+        const uint8_t flags = itemFlags_[order[i]];
+        const bool shadowed = flags & kItemShadowed, fogged = flags & kItemFogged;
         if (!out.empty() && out.back().mesh == it.mesh && out.back().material == it.material &&
+            out.back().shadowed == shadowed && out.back().fogged == fogged &&
             out.back().first + out.back().count == i) {
             ++out.back().count;
         } else {
-            out.push_back({it.mesh, it.material, i, 1});
+            out.push_back({it.mesh, it.material, i, 1, shadowed, fogged});
         }
     }
 }
@@ -129,15 +134,22 @@ void RenderList::BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSi
         if (!frustum.Sees(it.center, it.radius)) continue;
         (it.material->transparent ? scratch_ : pass.order).push_back(i);
     }
+    PlanShadow(pass);
+    ClassifyItems(pass);
     // Opaque: grouped by material, then mesh, so state changes are few and instancing finds runs.
     // Huge items (the ground, backdrops) go last, so the depth test spares most of their pixels.
+    // Before the rest, those out of the sun's shadowed square: the first draw that reads the shadow
+    // map waits for it to be drawn (on a software rasteriser), and these are worked on meanwhile.
     const float huge = std::min(300.0f, pass.farClip * 0.5f);
     std::sort(pass.order.begin(), pass.order.end(), [this, huge](uint32_t a, uint32_t b) {
         const DrawItem &x = items_[a], &y = items_[b];
         const bool hx = x.radius > huge, hy = y.radius > huge;
         if (hx != hy) return hy;
+        const uint8_t fx = itemFlags_[a], fy = itemFlags_[b];
+        if ((fx & kItemShadowed) != (fy & kItemShadowed)) return (fy & kItemShadowed) != 0;
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (fx != fy) return fx < fy;
         return a < b;
     });
     // Transparent: far to near along the view axis.
@@ -160,8 +172,31 @@ void RenderList::BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSi
     stats_.visibleItems += static_cast<int>(pass.order.size());
     stats_.batches += static_cast<int>(pass.opaque.size() + pass.transparent.size());
     for (uint32_t i : pass.order) stats_.triangles += static_cast<int>(items_[i].mesh->TriangleCount());
+}
 
-    PlanShadow(pass);
+void RenderList::ClassifyItems(const CameraPass& pass) {
+    itemFlags_.assign(items_.size(), kItemShadowed | kItemFogged);
+    const ShadowPlan& s = pass.shadow;
+    // The shader fades the shadow out towards the square's rim and has none past it: an item wholly
+    // past the rim, by more than the lookups' normal offset (two texels) and a margin for rounding,
+    // is in full sun.
+    const float rim = s.extent * 1.01f + 4.0f * 2.0f * s.extent / static_cast<float>(std::max(shadowMapSize, 1));
+    // Linear fog is nil up to its start; a margin for the shader's rounding of the factor.
+    const bool linearFog = settings_->fog && settings_->fogMode == FogMode::Linear;
+    const float fogFree = settings_->fogStartDistance * 0.99f - 0.01f;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        uint8_t flags = 0;
+        if (s.enabled) {
+            const Vec3 lc = Vec3(s.lightRotation * Vec4(it.center, 1));
+            const bool outside =
+                std::abs(lc.x - s.center.x) > rim + it.radius || std::abs(lc.y - s.center.y) > rim + it.radius;
+            if (!outside) flags |= kItemShadowed;
+        }
+        if (linearFog && glm::length(it.center - pass.position) + it.radius > fogFree) flags |= kItemFogged;
+        if (!linearFog && settings_->fog) flags |= kItemFogged;
+        itemFlags_[i] = flags;
+    }
 }
 
 // The sun's shadow covers a square around the part of the view nearest the camera. The square is
@@ -189,6 +224,8 @@ void RenderList::PlanShadow(CameraPass& pass) {
     const Mat4 projection =
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depthBehind, c.z + depthAhead);
     s.viewProjection = projection * lightRotation;
+    s.lightRotation = lightRotation;
+    s.center = {c.x, c.y};
     s.extent = radius;
 
     for (uint32_t i = 0; i < items_.size(); ++i) {

@@ -29,17 +29,25 @@ struct DrawItem {
     bool castShadows = true;
 };
 
-// Consecutive entries [first, first + count) of a pass's draw order that share mesh and material.
+// Consecutive entries [first, first + count) of a pass's draw order that share mesh and material,
+// and whether their pixels need the shadow lookup and the fog.
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     uint32_t first = 0;
     uint32_t count = 0;
+    // False when every instance lies wholly outside the shadowed square, where the shader's fade
+    // leaves it in full sun anyway.
+    bool shadowed = true;
+    // False when every instance lies wholly nearer than linear fog's start, where the fog factor is 1.
+    bool fogged = true;
 };
 
 struct ShadowPlan {
     bool enabled = false;
     Mat4 viewProjection{1.0f};    // world to light clip space
+    Mat4 lightRotation{1.0f};     // world to the light's axes (x, y across the square, z along the light)
+    Vec2 center{0};               // of the shadowed square, in the light's axes
     float extent = 0;             // half size of the shadowed square, metres
     std::vector<uint32_t> order;  // caster item indices, sorted by mesh
     std::vector<DrawBatch> batches;
@@ -105,12 +113,15 @@ public:
 private:
     void BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSize);
     void PlanShadow(CameraPass& pass);
+    // Which items need the shadow lookup and the fog in this pass (kItemShadowed, kItemFogged).
+    void ClassifyItems(const CameraPass& pass);
     void Batch(const std::vector<uint32_t>& order, uint32_t begin, uint32_t end, std::vector<DrawBatch>& out) const;
 
     std::vector<DrawItem> items_;
     std::vector<const ParticleEmitter*> emitters_;
     std::vector<CameraPass> passes_;
     std::vector<uint32_t> scratch_;
+    std::vector<uint8_t> itemFlags_;  // per item, for the pass being built
     LightState light_;
     const RenderSettings* settings_ = nullptr;
     RenderStats stats_;

@@ -173,6 +173,61 @@ TEST_F(NullRendererTest, ShadowCastersHonourTheFlagAndNeedASun) {
     EXPECT_FALSE(Pass().shadow.enabled);
 }
 
+// A batch says whether its pixels need the shadow lookup and the fog, so the renderer draws the
+// rest with a cheaper shader; "no" only where the answer could not change a pixel.
+TEST_F(NullRendererTest, BatchesNeedShadowAndFogOnlyWhereTheirPixelsCanShowThem) {
+    MakeCamera({0, 1, -10});
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform.SetEulerAngles({60, 20, 0});
+    sun->AddComponent<Light>();
+    MakeBox({0, 0, 0}, red);     // in the shadowed square, nearer than fog's start
+    MakeBox({0, 0, 300}, blue);  // far past the square's rim and fog's start
+    RenderSettings& settings = RenderSettings::Of(world);
+    settings.fogStartDistance = 60;
+    settings.fogEndDistance = 420;
+    struct Case {
+        const char* what;
+        bool fog;
+        FogMode mode;
+        bool nearFogged, farFogged;
+    };
+    const Case cases[] = {
+        {"no fog", false, FogMode::Linear, false, false},
+        {"linear fog: none before its start", true, FogMode::Linear, false, true},
+        {"exponential fog: some at any distance", true, FogMode::Exponential, true, true},
+        {"exponential squared fog", true, FogMode::ExponentialSquared, true, true},
+    };
+    for (const Case& c : cases) {
+        settings.fog = c.fog;
+        settings.fogMode = c.mode;
+        renderer.Render(world, ui);
+        auto batchOf = [&](const MaterialPtr& m) -> const DrawBatch* {
+            for (const DrawBatch& b : Pass().opaque)
+                if (b.material == m.get()) return &b;
+            return nullptr;
+        };
+        const DrawBatch *nearBox = batchOf(red), *farBox = batchOf(blue);
+        ASSERT_TRUE(nearBox && farBox) << c.what;
+        EXPECT_TRUE(nearBox->shadowed) << c.what;
+        EXPECT_FALSE(farBox->shadowed) << c.what;
+        EXPECT_EQ(nearBox->fogged, c.nearFogged) << c.what;
+        EXPECT_EQ(farBox->fogged, c.farFogged) << c.what;
+        EXPECT_EQ(Pass().opaque.front().material, blue.get())
+            << c.what << ": what needs no shadow map is drawn before the map is read";
+    }
+    // A big piece that reaches into the square from far away still needs the lookup.
+    MakeBox({0, 0, 300}, blue)->transform().SetLocalScale({10, 10, 500});
+    renderer.Render(world, ui);
+    int shadowedFar = 0;
+    for (const DrawBatch& b : Pass().opaque)
+        if (b.material == blue.get() && b.shadowed) shadowedFar += static_cast<int>(b.count);
+    EXPECT_EQ(shadowedFar, 1);
+    // Without a sun nothing reads the map.
+    sun->SetActive(false);
+    renderer.Render(world, ui);
+    for (const DrawBatch& b : Pass().opaque) EXPECT_FALSE(b.shadowed);
+}
+
 TEST_F(NullRendererTest, ARendererWithoutMaterialGetsTheDefault) {
     MakeCamera();
     MakeBox({0, 0, 0}, nullptr);
