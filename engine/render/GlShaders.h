@@ -52,7 +52,13 @@ out vec3 vShadowPos;  // shadow-map coordinates and the depth to compare, bias a
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The normal matrix (the inverse transposed) up to a scale that normalize drops: the cofactors,
+    // a third of the work of inverse() per vertex. A mirrored piece (negative determinant) flips
+    // them, as the inverse would.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal);
+    if (dot(m[0], cofactors[0]) < 0.0) n = -n;
 #ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
