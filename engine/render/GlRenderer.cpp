@@ -480,6 +480,9 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
         }
     };
     drawBatches(pass.opaque);
+    // Hands the opaque pixels to a software rasteriser's threads now, to draw while the sky, the
+    // particles and the UI are still being set up on this one, rather than all at the swap.
+    glFlush();
     EndStage(times_.opaque);
 
     // Behind everything drawn so far: only pixels still at the far plane get sky.
@@ -717,7 +720,14 @@ void GlRenderer::Draw(const UiDrawList& ui) {
         }
         EndStage(times_.opaque);
     } else {
-        if (passes.empty() || passes.front().clear != CameraClear::SolidColor) {
+        // A first camera with sky over the whole window sets every pixel itself (the sky dome
+        // surrounds it, behind whatever it draws) and clears its depth: a clear here would only be
+        // a full-window pass more for a software rasteriser.
+        const auto skyOverWindow = [&](const CameraPass& p) {
+            return p.clear == CameraClear::Sky && p.viewport.x <= 0 && p.viewport.y <= 0 && p.viewport.z >= size.x &&
+                   p.viewport.w >= size.y;
+        };
+        if (passes.empty() || (passes.front().clear != CameraClear::SolidColor && !skyOverWindow(passes.front()))) {
             // Nothing behind the first camera (or no camera at all): start from black.
             glClearColor(0, 0, 0, 1);
             glDepthMask(GL_TRUE);
