@@ -51,7 +51,8 @@ void BuildValley(engine::World& world) {
     grass->specular = 0;
     GameObject* ground = world.CreateObject("Ground", valley);
     ground->transform.SetPosition({0, -0.5f, 140});
-    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(1400, 1400, 8), grass);
+    // Flat and lowest of all, it shades nothing: casting would only fill the whole shadow map.
+    ground->AddComponent<render::MeshRenderer>(render::Mesh::Plane(1400, 1400, 8), grass)->castShadows = false;
 
     auto trunk = render::Material::Make({0.45f, 0.30f, 0.18f, 1});
     auto leaves = render::Material::Make({0.20f, 0.62f, 0.28f, 1});
