@@ -15,19 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "support/ContentDir.h"
 
 namespace {
-
-// The checkout's content folder, walking up from the benchmark program.
-std::filesystem::path ContentDir() {
-    std::error_code ec;
-    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return dir / "content";
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 void Run(benchmark::State& state, app::Options options) {
     const auto dir = std::filesystem::temp_directory_path() / ("skyway-bench-" + std::to_string(::getpid()));
@@ -35,7 +25,7 @@ void Run(benchmark::State& state, app::Options options) {
     int completed = 0, runs = 0;
     options.headless = true;
     options.autopilot = true;
-    options.contentDir = ContentDir();
+    options.contentDir = testing_support::ContentDir();
     options.dataDir = dir;
     options.reportFile = dir / "report.json";
     for (auto _ : state) {

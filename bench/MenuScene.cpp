@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "app/Application.h"
+#include "support/ContentDir.h"
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
@@ -65,14 +66,6 @@ void UseOffscreenWithoutDisplay() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
-
 // A store in memory for the runs that build the world themselves.
 struct MemoryStore {
     MemoryStore() { engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory()); }
@@ -101,7 +94,7 @@ struct MenuWindow {
         systems.audioDevice = false;
         ui = &game::AddGameSystems(*world, systems);
         game::GameSetup setup;
-        setup.contentDir = ContentDir();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(*world, setup);
         world->LoadSceneNow(game::kStartScene);
         return true;
@@ -178,7 +171,7 @@ void BM_MenuIdle(benchmark::State& state) {
         options.dataDir = dir;
         options.offline = true;  // the start scene hands over to the menu without waiting for a download
         options.quitAfter = kIdleFrom + kIdleFor + 1;
-        options.contentDir = ContentDir();
+        options.contentDir = testing_support::ContentDir();
         // The program owns the main thread; a sampler reads the process's CPU once the menu stands.
         double cpuFrom = 0, cpuTo = 0;
         std::thread sampler([&] {

@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
+#include "support/ContentDir.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 constexpr int kWidth = 2400, kHeight = 1080;
-
-// The checkout's content folder, walking up from the benchmark program.
-std::filesystem::path ContentDir() {
-    std::error_code ec;
-    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return dir / "content";
-        if (dir == dir.parent_path()) break;
-    }
-    return "content";
-}
 
 void PhoneFrame(benchmark::State& state) {
     const bool gles = state.range(0) != 0;
@@ -60,7 +50,7 @@ void PhoneFrame(benchmark::State& state) {
         game::GameSetup setup;
         setup.level = 1;
         setup.autopilot = true;
-        setup.contentDir = ContentDir().string();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         world.LoadSceneNow(game::kStartScene);
         // Past the intro and the countdown, into the drive.

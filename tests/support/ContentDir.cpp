@@ -1,14 +1,27 @@
 #include "support/ContentDir.h"
 
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace testing_support {
 
-std::string ContentDir() {
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content" / "levels.json")) return (dir / "content").string();
+namespace {
+std::optional<std::filesystem::path> FindUpwards(std::filesystem::path dir) {
+    for (; !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content" / "levels.json")) return dir / "content";
         if (dir == dir.parent_path()) break;
     }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string ContentDir() {
+    if (auto found = FindUpwards(std::filesystem::current_path())) return found->string();
+    // A benchmark started from elsewhere: its program lives in the checkout's build folder.
+    std::error_code ec;
+    if (auto found = FindUpwards(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path()))
+        return found->string();
     return "content";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The checkout's content/ folder, found from the working directory upwards (CTest runs the programs
-// in the build folder); "content" when none is found.
+// in the build folder), else from the program's own folder upwards; "content" when none is found.
 #include <string>
 
 namespace testing_support {
