@@ -8,7 +8,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -182,6 +184,10 @@ private:
     friend class AdScriptProbe;  // tests: the build switch and the private counters
 
     engine::services::AdNetworks* Networks() const;
+    // The network code at `position` of an order list; none past its end, which selects no chain.
+    static std::optional<float> OrderCode(const std::vector<float>& order, int position);
+    static std::optional<float> InterstitialDue();
+    static std::optional<float> RewardedDue();
     void CloseAllPopUps();
     void PreferenceKeysSet();
     void CheckTestIds();

@@ -24,18 +24,18 @@ using engine::services::ProgressionStatus;
 namespace {
 spdlog::logger& Log() { return engine::log::Get("Ads"); }
 
-// The code at `position` of an order list; none past its end, which selects no chain.
-std::optional<float> OrderEntry(const std::vector<float>& order, int position) {
+}  // namespace
+
+std::optional<float> AdScript::OrderCode(const std::vector<float>& order, int position) {
     if (position < 0 || position >= static_cast<int>(order.size())) return std::nullopt;
     return order[static_cast<size_t>(position)];
 }
 
-std::optional<float> InterstitialDue() {
+std::optional<float> AdScript::InterstitialDue() {
     const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
     if (!reader) return std::nullopt;
-    return OrderEntry(reader->adsOrderData, GameEnumsData::adsOrder);
+    return OrderCode(reader->adsOrderData, GameEnumsData::adsOrder);
 }
-}  // namespace
 
 void AdScript::RunActions(myPage currentPage, int levelNo) {
     const std::string level = std::to_string(levelNo);

@@ -21,14 +21,13 @@ spdlog::logger& Log() { return engine::log::Get("Ads"); }
 constexpr const char* kAdmobNothingReady = "Ads are not ready to show.Please try again.";
 constexpr const char* kOthersNothingReady = "Ads are not ready. Please Tap again.";
 
-std::optional<float> RewardedDue() {
-    const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
-    const int position = GameEnumsData::rewardedAdsOrder;
-    if (!reader || position < 0 || position >= static_cast<int>(reader->rewardedAdsOrderData.size()))
-        return std::nullopt;
-    return reader->rewardedAdsOrderData[static_cast<size_t>(position)];
-}
 }  // namespace
+
+std::optional<float> AdScript::RewardedDue() {
+    const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
+    if (!reader) return std::nullopt;
+    return OrderCode(reader->rewardedAdsOrderData, GameEnumsData::rewardedAdsOrder);
+}
 
 void AdScript::ShowRewardedVideo() {
     const std::optional<float> due = RewardedDue();
