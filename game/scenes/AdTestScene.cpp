@@ -26,7 +26,9 @@ namespace {
 
 GameObject* DummyPage(GameObject* canvas, const std::string& name, engine::Vec4 tint) {
     engine::ui::Image* page = Widgets::MakePanel(canvas, name, Anchor::Center, {0, 10}, {280, 420});
-    page->SetColor(tint);
+    // The panel itself only catches hits; its face is the child that draws.
+    if (engine::Transform* face = page->gameObject().transform.Find("Face"))
+        if (auto* image = face->gameObject().GetComponent<engine::ui::Image>()) image->SetColor(tint);
     engine::ui::TextStyle title = Theme::Title(34);
     title.bestFit = true;
     Widgets::MakeLabel(&page->gameObject(), "Title", Anchor::Center, {0, 0}, {250, 160}, name, title);
