@@ -1,11 +1,15 @@
 // From nothing to the first frame of the opening scene, headless: systems, clips, scene build, first
-// step. Also the process's resident memory once the scene stands.
+// step. Also the process's resident memory once the scene stands. StartUp/level<N> is `--level N`:
+// the opening scene hands over to the level in its first frame, so the level's scenery is built
+// before anything is on screen (no window here, so no GL upload or shader compile).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <unistd.h>
 
+#include "support/ContentDir.h"
 #include "engine/core/World.h"
+#include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 
@@ -31,8 +35,24 @@ void StartUp(benchmark::State& state) {
     }
     state.counters["resident_MB"] = rss;
 }
+void StartUpLevel(benchmark::State& state) {
+    game::GameSetup setup;
+    setup.level = static_cast<int>(state.range(0));
+    setup.contentDir = testing_support::ContentDir();
+    for (auto _ : state) {
+        engine::World world;
+        game::AddGameSystems(world, {.audioDevice = false});
+        game::RegisterScenes(world, setup);
+        world.LoadSceneNow(game::kStartScene);
+        world.Step(1.0 / 60);
+        benchmark::DoNotOptimize(world.ObjectCount());
+    }
+}
+
 // The first iteration is the cold start (clips synthesised); later ones are scene reloads.
 BENCHMARK(StartUp)->Name("StartUp/cold")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUp)->Name("StartUp/warm")->Unit(benchmark::kMillisecond);
+// Level 1 stands over the sea, level 2 in the canyon.
+BENCHMARK(StartUpLevel)->Name("StartUp/level")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/render/TextureGen.h"
 
@@ -45,6 +48,8 @@ float TerrainMesh::Height(const TerrainDesc& d, float x, float z) {
     // The outline wobbles with the noise, so no footprint is a clean ellipse.
     const float wobble = 0.82f + 0.18f * Fbm(d, u * 0.5f + 3, v * 0.5f + 5);
     const float r = glm::length(Vec2(x / half.x, z / half.y)) / wobble;
+    // Outside the footprint (a fifth of the grid or more) the surface noise is never needed.
+    if (r >= 1.0f) return -d.skirt;
     const float n = Fbm(d, u, v);
     float shape;
     if (d.profile == TerrainDesc::Profile::Mesa) {
@@ -54,7 +59,6 @@ float TerrainMesh::Height(const TerrainDesc& d, float x, float z) {
         shape = Smoothstep(1.0f, 0.0f, r);
         shape = shape * (1 - d.roughness + d.roughness * n);
     }
-    if (r >= 1.0f) return -d.skirt;
     return d.height * shape - d.skirt * Smoothstep(0.9f, 1.0f, r);
 }
 
@@ -62,26 +66,45 @@ MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
     const int n = std::max(resolution, 2);
     auto mesh = std::make_shared<Mesh>();
     const size_t count = static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1);
-    mesh->positions.reserve(count);
-    mesh->normals.reserve(count);
-    mesh->uvs.reserve(count);
-    mesh->colors.reserve(count);
+    mesh->positions.resize(count);
+    mesh->normals.resize(count);
+    mesh->uvs.resize(count);
+    mesh->colors.resize(count);
     const float step = std::min(d.size.x, d.size.y) / static_cast<float>(n);
     const float eps = std::max(step * 0.5f, 0.25f);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const float u = static_cast<float>(i) / static_cast<float>(n),
-                        v = static_cast<float>(j) / static_cast<float>(n);
-            const float x = (u - 0.5f) * d.size.x, z = (v - 0.5f) * d.size.y;
-            const float h = Height(d, x, z);
-            mesh->positions.push_back({x, h, z});
-            // Normals from the height function itself, not the grid, so every resolution lights alike.
-            const float dx = Height(d, x + eps, z) - Height(d, x - eps, z);
-            const float dz = Height(d, x, z + eps) - Height(d, x, z - eps);
-            mesh->normals.push_back(glm::normalize(Vec3(-dx, 2 * eps, -dz)));
-            mesh->uvs.push_back({u, v});
-            mesh->colors.push_back(BandColor(d, d.height > 0 ? std::max(h, 0.0f) / d.height : 0));
+    const auto rows = [&](int firstRow, int endRow) {
+        for (int j = firstRow; j < endRow; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const size_t k = static_cast<size_t>(j) * static_cast<size_t>(n + 1) + static_cast<size_t>(i);
+                const float u = static_cast<float>(i) / static_cast<float>(n),
+                            v = static_cast<float>(j) / static_cast<float>(n);
+                const float x = (u - 0.5f) * d.size.x, z = (v - 0.5f) * d.size.y;
+                const float h = Height(d, x, z);
+                mesh->positions[k] = {x, h, z};
+                // Normals from the height function itself, not the grid, so every resolution lights alike.
+                const float dx = Height(d, x + eps, z) - Height(d, x - eps, z);
+                const float dz = Height(d, x, z + eps) - Height(d, x, z - eps);
+                mesh->normals[k] = glm::normalize(Vec3(-dx, 2 * eps, -dz));
+                mesh->uvs[k] = {u, v};
+                mesh->colors[k] = BandColor(d, d.height > 0 ? std::max(h, 0.0f) / d.height : 0);
+            }
+    };
+    // A scene's scenery asks for millions of noise samples while the player waits for the level, and
+    // the rows are independent: a large grid is shared among the cores (the result is the same).
+    const int threads = n >= 32 ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
+    const int share = (n + 1 + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    int t = 1;
+    for (; t < threads; ++t) {
+        try {
+            helpers.emplace_back(rows, std::min(t * share, n + 1), std::min((t + 1) * share, n + 1));
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this one does the rest
         }
+    }
+    rows(0, std::min(share, n + 1));
+    rows(std::min(t * share, n + 1), n + 1);
+    for (std::thread& h : helpers) h.join();
     mesh->indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
     const auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)

@@ -36,14 +36,19 @@ uint32_t TextureGen::Hash(uint32_t x, uint32_t y, uint32_t seed) {
 float TextureGen::ValueNoise(float x, float y, int period, uint32_t seed) {
     period = std::max(period, 1);
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    auto at = [&](int i, int j) {
-        const uint32_t wx = static_cast<uint32_t>(((i % period) + period) % period);
-        const uint32_t wy = static_cast<uint32_t>(((j % period) + period) % period);
-        return static_cast<float>(Hash(wx, wy, seed) & 0xffffff) / static_cast<float>(0xffffff);
+    // The lattice wraps every `period` cells; one division per axis (terrain asks for millions).
+    const auto wrap = [period](float f) {
+        const int i = static_cast<int>(f) % period;
+        return static_cast<uint32_t>(i < 0 ? i + period : i);
+    };
+    const uint32_t x0 = wrap(fx), y0 = wrap(fy);
+    const uint32_t x1 = x0 + 1 == static_cast<uint32_t>(period) ? 0 : x0 + 1;
+    const uint32_t y1 = y0 + 1 == static_cast<uint32_t>(period) ? 0 : y0 + 1;
+    auto at = [seed](uint32_t i, uint32_t j) {
+        return static_cast<float>(Hash(i, j, seed) & 0xffffff) / static_cast<float>(0xffffff);
     };
     const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    const float a = at(x0, y0), b = at(x1, y0), c = at(x0, y1), d = at(x1, y1);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 

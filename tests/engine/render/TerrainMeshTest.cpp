@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/TerrainMesh.h"
 #include "engine/render/TextureGen.h"
@@ -98,6 +100,36 @@ TEST(ScrollingTextures, CloudCoverFollowsTheCoverage) {
     EXPECT_LT(cover(0.2f), cover(0.5f));
     EXPECT_LT(cover(0.5f), cover(0.8f));
     EXPECT_LT(cover(0.0f), 0.02);
+}
+
+// FNV-1a over the bytes of `v`: a fingerprint of generated art.
+template <typename T>
+uint64_t Fingerprint(const std::vector<T>& v, uint64_t h = 1469598103934665603ull) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
+    for (size_t i = 0; i < v.size() * sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+// The scenery is generated, not stored: speeding up the generator must leave every island, mesa and
+// noise texture as it was. Fingerprints of a few, taken before the generator was made faster.
+TEST(GeneratedArt, StaysTheSameAsItWas) {
+    TerrainDesc mesa = Island(21);
+    mesa.profile = TerrainDesc::Profile::Mesa;
+    mesa.skirt = 4;
+    const struct {
+        const char* name;
+        MeshPtr mesh;
+        uint64_t expected;
+    } meshes[] = {{"island, high", TerrainMesh::Build(Island(3), 56), 6283586706678027793ull},
+                  {"island, low", TerrainMesh::Build(Island(3), 8), 8729298582252736484ull},
+                  {"mesa, high", TerrainMesh::Build(mesa, 56), 12001663371293473734ull}};
+    for (const auto& m : meshes) {
+        const uint64_t h = Fingerprint(m.mesh->colors, Fingerprint(m.mesh->normals, Fingerprint(m.mesh->positions)));
+        EXPECT_EQ(h, m.expected) << m.name;
+    }
+    EXPECT_EQ(Fingerprint(TextureGen::Noise(64, {0.8f, 0.8f, 0.8f, 1}, {1, 1, 1, 1}, 23, 6, 3)->Pixels()), 8783054416448126526ull);
+    EXPECT_EQ(Fingerprint(TextureGen::Water(64, {0, 0.3f, 0.5f, 1}, {0.1f, 0.5f, 0.7f, 1}, 5)->Pixels()), 15493325180434078407ull);
+    EXPECT_EQ(Fingerprint(TextureGen::Asphalt()->Pixels()), 11897879905751795617ull);
 }
 
 }  // namespace
