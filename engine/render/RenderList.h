@@ -49,6 +49,7 @@ struct ShadowPlan {
     Mat4 lightRotation{1.0f};     // world to the light's axes (x, y across the square, z along the light)
     Vec2 center{0};               // of the shadowed square, in the light's axes
     float extent = 0;             // half size of the shadowed square, metres
+    Vec2 depthRange{0};           // near and far ends of the shadowed volume along the light's z
     std::vector<uint32_t> order;  // caster item indices, sorted by mesh
     std::vector<DrawBatch> batches;
 };

@@ -140,14 +140,15 @@ void ActorModels::Sign(engine::World& world, GameObject& o, const Vec4& color) {
     for (float x : {-2.4f, 2.4f})
         Draw(Part(world, o, "Pole", {x, 3.6f, 0.25f}), render::Mesh::Cylinder(0.18f, 3.0f, 10), metal);
     Draw(Part(world, o, "Board", {0, 6.6f, 0}), render::Mesh::Box({7.4f, 3.4f, 0.3f}), frame);
-    // The face looks along -z, towards what the sign turns to.
-    Draw(Part(world, o, "Face", {0, 6.6f, -0.16f}), render::Mesh::Quad(6.9f, 2.9f), face);
+    // The face looks along -z, towards what the sign turns to. It stands 5 cm proud of the board: at
+    // a few hundred metres the depth buffer cannot tell 1 cm apart, and the two would take turns.
+    Draw(Part(world, o, "Face", {0, 6.6f, -0.2f}), render::Mesh::Quad(6.9f, 2.9f), face);
     for (int i = 0; i < 3; ++i) {
         const float x = -1.9f + 1.9f * static_cast<float>(i);
         // Two convex arms: the extruder fans each cap from its centre.
-        Draw(Part(world, o, "Chevron", {x, 6.6f, -0.22f}),
+        Draw(Part(world, o, "Chevron", {x, 6.6f, -0.27f}),
              render::Mesh::Extrude({{-0.6f, 1.0f}, {0.0f, 1.0f}, {0.75f, 0.0f}, {0.15f, 0.0f}}, 0.08f), chevron);
-        Draw(Part(world, o, "Chevron", {x, 6.6f, -0.22f}),
+        Draw(Part(world, o, "Chevron", {x, 6.6f, -0.27f}),
              render::Mesh::Extrude({{0.15f, 0.0f}, {0.75f, 0.0f}, {0.0f, -1.0f}, {-0.6f, -1.0f}}, 0.08f), chevron);
     }
 }

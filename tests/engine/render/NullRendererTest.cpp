@@ -222,6 +222,29 @@ TEST_F(NullRendererTest, BatchesNeedShadowAndFogOnlyWhereTheirPixelsCanShowThem)
     for (const DrawBatch& b : Pass().opaque)
         if (b.material == blue.get() && b.shadowed) shadowedFar += static_cast<int>(b.count);
     EXPECT_EQ(shadowedFar, 1);
+    // Nothing for a shadow to take away: an unlit surface in the square, and a sea far below the
+    // shadowed volume (so big that its bounding sphere holds the whole volume). The ground just
+    // under the boxes still needs the lookup.
+    MaterialPtr glow = Material::Make({1, 1, 0, 1});
+    glow->unlit = true;
+    MakeBox({0, 0, 2}, glow);
+    MaterialPtr sea = Material::Make({0, 0.3f, 0.6f, 1}), ground = Material::Make({0.3f, 0.6f, 0.2f, 1});
+    for (auto [y, material] : {std::pair{-150.0f, sea}, std::pair{-1.0f, ground}}) {
+        GameObject* o = world.CreateObject("Plane");
+        o->transform.SetPosition({0, y, 0});
+        o->AddComponent<MeshRenderer>(Mesh::Plane(8000, 8000, 8), material);
+    }
+    renderer.Render(world, ui);
+    auto shadowed = [&](const MaterialPtr& m) {
+        for (const DrawBatch& b : Pass().opaque)
+            if (b.material == m.get()) return b.shadowed;
+        ADD_FAILURE() << "no batch of the material";
+        return true;
+    };
+    EXPECT_FALSE(shadowed(glow));
+    EXPECT_FALSE(shadowed(sea));
+    EXPECT_TRUE(shadowed(ground));
+    EXPECT_TRUE(shadowed(red));
     // Without a sun nothing reads the map.
     sun->SetActive(false);
     renderer.Render(world, ui);

@@ -127,8 +127,10 @@ TEST(GeneratedArt, StaysTheSameAsItWas) {
         const uint64_t h = Fingerprint(m.mesh->colors, Fingerprint(m.mesh->normals, Fingerprint(m.mesh->positions)));
         EXPECT_EQ(h, m.expected) << m.name;
     }
-    EXPECT_EQ(Fingerprint(TextureGen::Noise(64, {0.8f, 0.8f, 0.8f, 1}, {1, 1, 1, 1}, 23, 6, 3)->Pixels()), 8783054416448126526ull);
-    EXPECT_EQ(Fingerprint(TextureGen::Water(64, {0, 0.3f, 0.5f, 1}, {0.1f, 0.5f, 0.7f, 1}, 5)->Pixels()), 15493325180434078407ull);
+    EXPECT_EQ(Fingerprint(TextureGen::Noise(64, {0.8f, 0.8f, 0.8f, 1}, {1, 1, 1, 1}, 23, 6, 3)->Pixels()),
+              8783054416448126526ull);
+    EXPECT_EQ(Fingerprint(TextureGen::Water(64, {0, 0.3f, 0.5f, 1}, {0.1f, 0.5f, 0.7f, 1}, 5)->Pixels()),
+              15493325180434078407ull);
     EXPECT_EQ(Fingerprint(TextureGen::Asphalt()->Pixels()), 11897879905751795617ull);
 }
 
