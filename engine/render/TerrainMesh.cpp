@@ -45,17 +45,21 @@ Vec4 BandColor(const TerrainDesc& d, float share) {
 float TerrainMesh::Height(const TerrainDesc& d, float x, float z) {
     const Vec2 half = glm::max(d.size * 0.5f, Vec2(1e-3f));
     const float u = x / (2 * half.x) + 0.5f, v = z / (2 * half.y) + 0.5f;
-    // The outline wobbles with the noise, so no footprint is a clean ellipse.
+    // The outline wobbles with the noise, so no footprint is a clean ellipse. The wobble only ever
+    // shrinks it, so past the ellipse (a fifth of the grid) neither noise is needed.
+    const float ellipse = glm::length(Vec2(x / half.x, z / half.y));
+    if (ellipse >= 1.001f) return -d.skirt;
     const float wobble = 0.82f + 0.18f * Fbm(d, u * 0.5f + 3, v * 0.5f + 5);
-    const float r = glm::length(Vec2(x / half.x, z / half.y)) / wobble;
-    // Outside the footprint (a fifth of the grid or more) the surface noise is never needed.
+    const float r = ellipse / wobble;
     if (r >= 1.0f) return -d.skirt;
-    const float n = Fbm(d, u, v);
     float shape;
     if (d.profile == TerrainDesc::Profile::Mesa) {
-        // Cliffs between 0.78 and 0.9 of the radius; the top a few per cent broken.
-        shape = Smoothstep(0.92f, 0.76f, r) * (0.94f + 0.06f * n);
+        // Cliffs between 0.78 and 0.9 of the radius; the top a few per cent broken. Past the cliffs'
+        // foot the surface noise has nothing to break.
+        if (r >= 0.92f) return -d.skirt * Smoothstep(0.9f, 1.0f, r);
+        shape = Smoothstep(0.92f, 0.76f, r) * (0.94f + 0.06f * Fbm(d, u, v));
     } else {
+        const float n = Fbm(d, u, v);
         shape = Smoothstep(1.0f, 0.0f, r);
         shape = shape * (1 - d.roughness + d.roughness * n);
     }
@@ -91,7 +95,7 @@ MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
     };
     // A scene's scenery asks for millions of noise samples while the player waits for the level, and
     // the rows are independent: a large grid is shared among the cores (the result is the same).
-    const int threads = n >= 32 ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
+    const int threads = n >= 16 ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
     const int share = (n + 1 + threads - 1) / threads;
     std::vector<std::thread> helpers;
     int t = 1;
