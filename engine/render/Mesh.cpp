@@ -43,7 +43,23 @@ uint64_t Mesh::NextId() {
 
 void Mesh::MarkChanged() { ++version_; }
 
+MeshPtr Mesh::Deferred(const Bounds& bounds, Builder builder) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->builder_ = std::move(builder);
+    mesh->deferredBounds_ = bounds;
+    return mesh;
+}
+
+void Mesh::Make() {
+    if (!builder_) return;
+    Builder builder = std::move(builder_);
+    builder_ = nullptr;
+    builder(*this);
+    MarkChanged();
+}
+
 const Bounds& Mesh::GetBounds() const {
+    if (builder_) return deferredBounds_;
     if (boundsVersion_ != version_) {
         bounds_ = {};
         if (!positions.empty()) {

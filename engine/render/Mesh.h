@@ -2,7 +2,12 @@
 // Triangle mesh in local space: positions, normals, uvs, vertex colours, 32-bit indices. Triangles are
 // wound so that cross(b - a, c - a) points out of the surface. A renderer uploads a mesh when it first
 // draws it and again whenever its version changes (call MarkChanged() after editing).
+//
+// A mesh can also be deferred: made by its builder the first time a draw plan sees it, with given
+// bounds standing in until then, so procedural scenery that is out of view or never drawn (a detail
+// version far off, a headless run) costs neither the time to make it nor the memory.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +35,13 @@ public:
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
+
+    using Builder = std::function<void(Mesh&)>;
+    // A mesh that `builder` fills on Make(); `bounds` are its bounds until then.
+    static MeshPtr Deferred(const Bounds& bounds, Builder builder);
+    bool IsMade() const { return !builder_; }
+    // Runs the builder, the first time only.
+    void Make();
 
     uint64_t Id() const { return id_; }
     uint64_t Version() const { return version_; }
@@ -70,6 +82,8 @@ private:
     uint64_t version_ = 1;
     mutable Bounds bounds_;
     mutable uint64_t boundsVersion_ = 0;
+    Builder builder_;  // set while deferred
+    Bounds deferredBounds_;
 };
 
 }  // namespace engine::render

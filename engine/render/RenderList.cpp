@@ -66,9 +66,10 @@ void RenderList::Build(World& world, Vec2 targetSize) {
     const RenderRegistry& registry = RenderRegistry::Of(world);
     for (const Ref<MeshRenderer>& ref : registry.Renderers()) {
         const MeshRenderer* r = ref.Get();
-        if (!r || !r->mesh || r->mesh->indices.empty()) continue;
+        if (!r || !r->mesh || (r->mesh->IsMade() && r->mesh->indices.empty())) continue;
         DrawItem item;
         item.mesh = r->mesh.get();
+        if (!r->mesh->IsMade()) item.deferred = r->mesh.get();
         item.material = r->material ? r->material.get() : &DefaultMaterial();
         item.model = r->ModelMatrix();
         const Bounds& b = item.mesh->GetBounds();
@@ -92,6 +93,14 @@ void RenderList::Build(World& world, Vec2 targetSize) {
     passes_.resize(cameras.size() - std::min(start, cameras.size()));
     for (size_t i = start; i < cameras.size(); ++i) BuildPass(passes_[i - start], *cameras[i], targetSize);
     stats_.cameras = static_cast<int>(passes_.size());
+}
+
+// This frame keeps the stand-in bounds it was culled with; the next one has the mesh's own.
+void RenderList::MakeDeferred(uint32_t item) {
+    DrawItem& it = items_[item];
+    if (!it.deferred) return;
+    it.deferred->Make();
+    it.deferred = nullptr;
 }
 
 void RenderList::Batch(const std::vector<uint32_t>& order, uint32_t begin, uint32_t end,
@@ -132,6 +141,7 @@ void RenderList::BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSi
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
         if (!frustum.Sees(it.center, it.radius)) continue;
+        MakeDeferred(i);
         (it.material->transparent ? scratch_ : pass.order).push_back(i);
     }
     PlanShadow(pass);
@@ -280,6 +290,7 @@ void RenderList::PlanShadow(CameraPass& pass) {
         const Vec3 lc = Vec3(lightRotation * Vec4(it.center, 1));
         if (std::abs(lc.x - c.x) > radius + it.radius || std::abs(lc.y - c.y) > radius + it.radius) continue;
         if (lc.z + it.radius < c.z - depthBehind || lc.z - it.radius > c.z + depthAhead) continue;
+        MakeDeferred(i);
         s.order.push_back(i);
     }
     // Depth only: the material does not matter, the mesh does.

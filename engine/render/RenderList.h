@@ -27,6 +27,7 @@ struct DrawItem {
     Vec3 center{0};  // world bounding sphere
     float radius = 0;
     bool castShadows = true;
+    Mesh* deferred = nullptr;  // the mesh, while it is still to be made (on its first draw)
 };
 
 // Consecutive entries [first, first + count) of a pass's draw order that share mesh and material,
@@ -116,6 +117,7 @@ private:
     void PlanShadow(CameraPass& pass);
     // Which items need the shadow lookup and the fog in this pass (kItemShadowed, kItemFogged).
     void ClassifyItems(const CameraPass& pass);
+    void MakeDeferred(uint32_t item);
     void Batch(const std::vector<uint32_t>& order, uint32_t begin, uint32_t end, std::vector<DrawBatch>& out) const;
 
     std::vector<DrawItem> items_;

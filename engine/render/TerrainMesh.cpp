@@ -67,8 +67,20 @@ float TerrainMesh::Height(const TerrainDesc& d, float x, float z) {
 }
 
 MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
-    const int n = std::max(resolution, 2);
     auto mesh = std::make_shared<Mesh>();
+    Fill(d, resolution, *mesh);
+    return mesh;
+}
+
+MeshPtr TerrainMesh::Deferred(const TerrainDesc& d, int resolution) {
+    const Vec2 half = d.size * 0.5f;
+    const Bounds bounds{{-half.x, -d.skirt, -half.y}, {half.x, std::max(d.height, 0.0f), half.y}};
+    return Mesh::Deferred(bounds, [d, resolution](Mesh& mesh) { Fill(d, resolution, mesh); });
+}
+
+void TerrainMesh::Fill(const TerrainDesc& d, int resolution, Mesh& target) {
+    const int n = std::max(resolution, 2);
+    Mesh* mesh = &target;
     const size_t count = static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1);
     mesh->positions.resize(count);
     mesh->normals.resize(count);
@@ -109,6 +121,7 @@ MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
     rows(0, std::min(share, n + 1));
     rows(std::min(t * share, n + 1), n + 1);
     for (std::thread& h : helpers) h.join();
+    mesh->indices.clear();
     mesh->indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
     const auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
@@ -117,7 +130,6 @@ MeshPtr TerrainMesh::Build(const TerrainDesc& d, int resolution) {
             const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), e = at(i + 1, j + 1);
             mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, e});
         }
-    return mesh;
 }
 
 }  // namespace engine::render

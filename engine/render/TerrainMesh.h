@@ -38,6 +38,12 @@ public:
     static float Height(const TerrainDesc& desc, float x, float z);
     // A grid of `resolution` cells per side (at least 2) over the footprint; base at y = 0.
     static MeshPtr Build(const TerrainDesc& desc, int resolution);
+    // The same grid, made on its first draw (see Mesh::Deferred); until then its bounds are the
+    // footprint from the skirt's depth to the peak.
+    static MeshPtr Deferred(const TerrainDesc& desc, int resolution);
+
+private:
+    static void Fill(const TerrainDesc& desc, int resolution, Mesh& mesh);
 };
 
 }  // namespace engine::render

@@ -22,7 +22,7 @@ void AddLandscape(engine::World& world, engine::GameObject* parent, uint32_t gro
         engine::GameObject* o = world.CreateObject(v.prefix + std::to_string(group), parent);
         o->transform.SetPosition(at);
         o->transform.SetEulerAngles({0, yawDegrees, 0});
-        auto* r = o->AddComponent<render::MeshRenderer>(render::TerrainMesh::Build(desc, v.cells), material);
+        auto* r = o->AddComponent<render::MeshRenderer>(render::TerrainMesh::Deferred(desc, v.cells), material);
         r->castShadows = false;
         o->AddComponent<TerrainLOD>();
     }

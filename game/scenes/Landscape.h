@@ -1,6 +1,7 @@
 #pragma once
 // A piece of large scenery for the detail switch: one seeded terrain description built at three
-// resolutions as the objects "High n", "Medium n" and "Low n", each carrying a TerrainLOD.
+// resolutions as the objects "High n", "Medium n" and "Low n", each carrying a TerrainLOD. Each version
+// is made when it is first drawn: most islands are only ever seen far off, and a headless run sees none.
 #include <cstdint>
 
 #include "engine/core/Math.h"

@@ -163,6 +163,25 @@ TEST(Mesh, EditsBumpTheVersionAndRefreshTheBounds) {
     EXPECT_NE(Mesh::Box({1, 1, 1})->Id(), m->Id());
 }
 
+TEST(Mesh, ADeferredMeshIsMadeOnceAndItsBoundsStandInUntilThen) {
+    int made = 0;
+    const MeshPtr m = Mesh::Deferred({{-5, -1, -5}, {5, 3, 5}}, [&made](Mesh& mesh) {
+        ++made;
+        mesh.Append(*Mesh::Box({2, 2, 2}));
+    });
+    EXPECT_FALSE(m->IsMade());
+    EXPECT_EQ(m->TriangleCount(), 0u);
+    EXPECT_EQ(m->GetBounds().max, Vec3(5, 3, 5));
+    const uint64_t version = m->Version();
+    m->Make();
+    m->Make();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(m->IsMade());
+    EXPECT_EQ(m->TriangleCount(), 12u);
+    EXPECT_GT(m->Version(), version) << "a renderer uploads what was made";
+    EXPECT_EQ(m->GetBounds().max, Vec3(1, 1, 1)) << "its own bounds from then on";
+}
+
 TEST(Mesh, RecalculateNormalsGivesUnitNormalsAlongTheWinding) {
     MeshPtr s = Mesh::Sphere(2, 12, 8);
     s->RecalculateNormals();

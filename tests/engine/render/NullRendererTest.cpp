@@ -251,6 +251,33 @@ TEST_F(NullRendererTest, BatchesNeedShadowAndFogOnlyWhereTheirPixelsCanShowThem)
     for (const DrawBatch& b : Pass().opaque) EXPECT_FALSE(b.shadowed);
 }
 
+// Deferred meshes (far scenery) are made by the first plan that sees them, in view or casting a
+// shadow into it, and not before: what stays out of view costs nothing.
+TEST_F(NullRendererTest, ADeferredMeshIsMadeWhenAPlanFirstSeesIt) {
+    MakeCamera({0, 1, -10});
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform.SetEulerAngles({60, 20, 0});
+    sun->AddComponent<Light>();
+    auto deferred = [&](Vec3 at) {
+        const MeshPtr mesh = Mesh::Deferred({{-1, -1, -1}, {1, 1, 1}}, [](Mesh& m) {
+            m.Append(*Mesh::Box({2, 2, 2}));
+        });
+        MakeBox(at, red)->mesh = mesh;
+        return mesh;
+    };
+    const MeshPtr ahead = deferred({0, 0, 5}), behind = deferred({0, 0, -60});
+    // High above the view, out of the camera's sight, but between the sun and the shadowed square.
+    const Vec3 toSun = -sun->GetComponent<Light>()->Direction();
+    const MeshPtr caster = deferred(Vec3(0, 1, 12.5f) + 40.0f * toSun);
+    EXPECT_FALSE(ahead->IsMade());
+    renderer.Render(world, ui);
+    EXPECT_TRUE(ahead->IsMade());
+    EXPECT_FALSE(behind->IsMade());
+    EXPECT_TRUE(caster->IsMade());
+    EXPECT_EQ(Pass().order.size(), 1u) << "the caster is not in view";
+    EXPECT_EQ(Pass().shadow.order.size(), 2u);
+}
+
 TEST_F(NullRendererTest, ARendererWithoutMaterialGetsTheDefault) {
     MakeCamera();
     MakeBox({0, 0, 0}, nullptr);
