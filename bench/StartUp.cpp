@@ -1,7 +1,8 @@
 // From nothing to the first frame of the opening scene, headless: systems, clips, scene build, first
 // step. Also the process's resident memory once the scene stands. StartUp/level<N> is `--level N`:
-// the opening scene hands over to the level in its first frame, so the level's scenery is built
-// before anything is on screen (no window here, so no GL upload or shader compile).
+// the opening scene hands over to the level in its first frame, so the level scene is set up before
+// anything is on screen. No window here: no GL upload or shader compile, and the scenery's detail
+// versions, made on their first draw, are never made.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
