@@ -259,9 +259,7 @@ TEST_F(NullRendererTest, ADeferredMeshIsMadeWhenAPlanFirstSeesIt) {
     sun->transform.SetEulerAngles({60, 20, 0});
     sun->AddComponent<Light>();
     auto deferred = [&](Vec3 at) {
-        const MeshPtr mesh = Mesh::Deferred({{-1, -1, -1}, {1, 1, 1}}, [](Mesh& m) {
-            m.Append(*Mesh::Box({2, 2, 2}));
-        });
+        MeshPtr mesh = Mesh::Deferred({{-1, -1, -1}, {1, 1, 1}}, [](Mesh& m) { m.Append(*Mesh::Box({2, 2, 2})); });
         MakeBox(at, red)->mesh = mesh;
         return mesh;
     };
