@@ -78,14 +78,13 @@ MeshPtr TerrainMesh::Deferred(const TerrainDesc& d, int resolution) {
     return Mesh::Deferred(bounds, [d, resolution](Mesh& mesh) { Fill(d, resolution, mesh); });
 }
 
-void TerrainMesh::Fill(const TerrainDesc& d, int resolution, Mesh& target) {
+void TerrainMesh::Fill(const TerrainDesc& d, int resolution, Mesh& mesh) {
     const int n = std::max(resolution, 2);
-    Mesh* mesh = &target;
     const size_t count = static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1);
-    mesh->positions.resize(count);
-    mesh->normals.resize(count);
-    mesh->uvs.resize(count);
-    mesh->colors.resize(count);
+    mesh.positions.resize(count);
+    mesh.normals.resize(count);
+    mesh.uvs.resize(count);
+    mesh.colors.resize(count);
     const float step = std::min(d.size.x, d.size.y) / static_cast<float>(n);
     const float eps = std::max(step * 0.5f, 0.25f);
     const auto rows = [&](int firstRow, int endRow) {
@@ -96,13 +95,13 @@ void TerrainMesh::Fill(const TerrainDesc& d, int resolution, Mesh& target) {
                             v = static_cast<float>(j) / static_cast<float>(n);
                 const float x = (u - 0.5f) * d.size.x, z = (v - 0.5f) * d.size.y;
                 const float h = Height(d, x, z);
-                mesh->positions[k] = {x, h, z};
+                mesh.positions[k] = {x, h, z};
                 // Normals from the height function itself, not the grid, so every resolution lights alike.
                 const float dx = Height(d, x + eps, z) - Height(d, x - eps, z);
                 const float dz = Height(d, x, z + eps) - Height(d, x, z - eps);
-                mesh->normals[k] = glm::normalize(Vec3(-dx, 2 * eps, -dz));
-                mesh->uvs[k] = {u, v};
-                mesh->colors[k] = BandColor(d, d.height > 0 ? std::max(h, 0.0f) / d.height : 0);
+                mesh.normals[k] = glm::normalize(Vec3(-dx, 2 * eps, -dz));
+                mesh.uvs[k] = {u, v};
+                mesh.colors[k] = BandColor(d, d.height > 0 ? std::max(h, 0.0f) / d.height : 0);
             }
     };
     // A scene's scenery asks for millions of noise samples while the player waits for the level, and
@@ -121,14 +120,14 @@ void TerrainMesh::Fill(const TerrainDesc& d, int resolution, Mesh& target) {
     rows(0, std::min(share, n + 1));
     rows(std::min(t * share, n + 1), n + 1);
     for (std::thread& h : helpers) h.join();
-    mesh->indices.clear();
-    mesh->indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
+    mesh.indices.clear();
+    mesh.indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
     const auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             // Wound so that cross(b - a, c - a) points up (+Y): a, c then b in a left-handed world's view.
             const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), e = at(i + 1, j + 1);
-            mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, e});
+            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, e});
         }
 }
 
