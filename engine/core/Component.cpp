@@ -15,6 +15,7 @@ World& Component::world() const { return object_->world(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled) ++world().livenessEpoch_;
     if (!awoken_ || destroyed_ || !object_->ActiveInHierarchy()) return;
     if (enabled) world().RaiseEnable(this);
     else world().RaiseDisable(this);

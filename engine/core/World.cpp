@@ -39,22 +39,30 @@ template <class Fn>
 void World::ForEachStarted(Moment moment, Fn&& fn) {
     // Index loop over a growing vector: components created during the loop have not started, so they
     // are skipped by the check anyway; destroyed ones are skipped until the flush drops them.
-    std::vector<Component*>& list = movers_[moment];
+    // A level holds far more components on hidden pages and detail versions than running ones: those
+    // found dormant are passed over by their mark alone until the epoch moves.
+    std::vector<Mover>& list = movers_[moment];
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        fn(c);
+        if (list[i].dormantAt == livenessEpoch_) continue;
+        Component* c = list[i].component;
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy_) {
+            list[i].dormantAt = livenessEpoch_;
+            continue;
+        }
+        fn(c);  // may add components, so `list` may move: no reference into it is held across the call
     }
 }
 
 void World::DropUnusedMoments() {
     if (!unusedMomentsSeen_) return;
     unusedMomentsSeen_ = false;
-    std::erase_if(movers_[kFixedUpdate],
-                  [](Component* c) { return c->unusedMoments_ & Component::kUnusedFixedUpdate; });
-    std::erase_if(movers_[kUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedUpdate; });
-    std::erase_if(movers_[kLateUpdate], [](Component* c) { return c->unusedMoments_ & Component::kUnusedLateUpdate; });
+    auto drop = [this](Moment moment, uint8_t unused) {
+        std::erase_if(movers_[moment], [unused](const Mover& m) { return m.component->unusedMoments_ & unused; });
+    };
+    drop(kFixedUpdate, Component::kUnusedFixedUpdate);
+    drop(kUpdate, Component::kUnusedUpdate);
+    drop(kLateUpdate, Component::kUnusedLateUpdate);
 }
 
 void World::Step(double unscaledSeconds) {
@@ -127,6 +135,7 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        ++livenessEpoch_;
         c->Start();
     }
 }
@@ -216,7 +225,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
-    for (auto& list : movers_) list.push_back(c);
+    for (auto& list : movers_) list.push_back({c});
     if (buildDepth_ > 0) {
         c->buildWake_ = true;
         builtComponents_.push_back(c);
@@ -268,6 +277,7 @@ void World::RefreshActive(GameObject* root) {
         const bool active = o->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
         if (active == o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = active;
+        if (active) ++livenessEpoch_;
         (active ? shown : hidden).push_back(o);
     }
     for (GameObject* o : hidden) {
@@ -396,7 +406,7 @@ void World::FlushDestroyed() {
 void World::DropDeadPointers() {
     auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(components_, gone);
-    for (auto& list : movers_) std::erase_if(list, gone);
+    for (auto& list : movers_) std::erase_if(list, [&gone](const Mover& m) { return gone(m.component); });
     std::erase_if(pendingStart_, gone);
     std::erase_if(builtComponents_, gone);
     std::erase_if(sequences_, [](const auto& e) { return e->stopped && !e->running; });

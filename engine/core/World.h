@@ -194,8 +194,16 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
-    // Per frame moment, the components whose class may override it, in creation order.
-    std::vector<Component*> movers_[kMomentCount];
+    // Per frame moment, the components whose class may override it, in creation order. Each remembers
+    // the liveness epoch at which it was last found not running (hidden, disabled, not started), so
+    // the frame passes over it without touching it until something may have woken a component.
+    struct Mover {
+        Component* component;
+        uint64_t dormantAt = 0;
+    };
+    std::vector<Mover> movers_[kMomentCount];
+    // Bumped whenever a component may have begun to run: started, enabled, or its object shown.
+    uint64_t livenessEpoch_ = 1;
     bool unusedMomentsSeen_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> builtComponents_;

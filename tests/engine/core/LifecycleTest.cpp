@@ -151,6 +151,35 @@ TEST_F(Lifecycle, DestroyImmediateRemovesAtOnceAndDisabledComponentSkipsFrames) 
     EXPECT_THAT(journal.Take(), ElementsAre("q.OnEnable", "q.Update", "q.LateUpdate"));
 }
 
+// Components on hidden objects or disabled are passed over frame after frame; the frame something
+// wakes them they run exactly as if they had been looked at all along.
+TEST_F(Lifecycle, DormantComponentsRunAgainTheMomentTheyWake) {
+    auto* pa = world.CreateObject("a")->AddComponent<Probe>(journal, "a", true);
+    auto* hidden = world.CreateObject("b");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>(journal, "b", true);
+    auto* pc = world.CreateObject("c")->AddComponent<Probe>(journal, "c", true);
+    world.Step(0.0);
+    pc->SetEnabled(false);
+    for (int frame = 0; frame < 3; ++frame) world.Step(0.0);
+    journal.Take();
+    pa->onUpdate = [&](Probe&) {
+        hidden->SetActive(true);
+        pc->SetEnabled(true);
+    };
+    world.Step(0.0);
+    pa->onUpdate = nullptr;
+    EXPECT_THAT(journal.Take(), ElementsAre("a.Update", "b.Awake", "b.OnEnable", "c.OnEnable", "c.Update",
+                                            "a.LateUpdate", "c.LateUpdate"));
+    world.Step(0.0);
+    EXPECT_THAT(journal.Take(), ElementsAre("b.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                            "b.LateUpdate", "c.LateUpdate"));
+    // Hidden again from the first component's Update: passed over from that moment.
+    pa->onUpdate = [&](Probe&) { hidden->SetActive(false); };
+    world.Step(0.0);
+    EXPECT_THAT(journal.Take(), ElementsAre("a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate"));
+}
+
 TEST_F(Lifecycle, FindSeesActiveObjectsUnlessAskedForInactiveOnes) {
     auto* o = world.CreateObject("Medium 3");
     EXPECT_EQ(world.Find("Medium 3"), o);
