@@ -186,35 +186,42 @@ void RenderList::BuildPass(CameraPass& pass, const Camera& camera, Vec2 targetSi
 
 namespace {
 
-// Whether an item's box (its mesh's bounds, placed by its model matrix) may reach into the sun's
-// shadowed volume, widened by `rim` across and `depthMargin` along the light. Separating axes: the
-// volume's three and the box's three; a sphere says too often "maybe" for a flat piece as big as the
-// sea, which lies wholly below the volume. Conservative: true where it cannot tell.
-bool OverlapsShadowVolume(const DrawItem& it, const ShadowPlan& s, float rim, float depthMargin) {
+// The sun's shadowed volume in world space, widened by `rim` across and `depthMargin` along the light:
+// its axes (the rows of the light's rotation), half sizes and centre. Worked out once a pass.
+struct ShadowVolume {
+    Vec3 axes[3];
+    Vec3 half;
+    Vec3 center;
+    ShadowVolume(const ShadowPlan& s, float rim, float depthMargin) {
+        const glm::mat3 rows = glm::transpose(glm::mat3(s.lightRotation));
+        for (int i = 0; i < 3; ++i) axes[i] = rows[i];
+        half = {rim, rim, 0.5f * (s.depthRange.y - s.depthRange.x) + depthMargin};
+        // The rotation's inverse is its transpose (it looks from the origin: no translation).
+        center = rows * Vec3(s.center.x, s.center.y, 0.5f * (s.depthRange.x + s.depthRange.y));
+    }
+};
+
+// Whether an item's box (its mesh's bounds, placed by its model matrix) may reach into the volume.
+// Separating axes: the volume's three and the box's three; a sphere says too often "maybe" for a flat
+// piece as big as the sea, which lies wholly below the volume. Conservative: true where it cannot tell.
+bool Overlaps(const DrawItem& it, const ShadowVolume& v) {
     const Bounds& b = it.mesh->GetBounds();
-    const Vec3 localCenter = b.Center(), extents = b.Extents();
-    const Vec3 center = Vec3(it.model * Vec4(localCenter, 1));
+    const Vec3 extents = b.Extents();
+    const Vec3 center = Vec3(it.model * Vec4(b.Center(), 1));
     Vec3 columns[3], directions[3];
     for (int i = 0; i < 3; ++i) {
         directions[i] = Vec3(it.model[i]);
         columns[i] = directions[i] * extents[i];
     }
-    // The volume in world space: its axes are the rows of the light's rotation.
-    const glm::mat3 rotation(s.lightRotation);
-    const glm::mat3 rows = glm::transpose(rotation);
-    const Vec3 axes[3] = {rows[0], rows[1], rows[2]};
-    const Vec3 half{rim, rim, 0.5f * (s.depthRange.y - s.depthRange.x) + depthMargin};
-    // The rotation's inverse is its transpose (it looks from the origin: no translation).
-    const Vec3 volumeCenter = rows * Vec3(s.center.x, s.center.y, 0.5f * (s.depthRange.x + s.depthRange.y));
     auto separated = [&](const Vec3& axis) {
         const float boxHalf = std::abs(glm::dot(columns[0], axis)) + std::abs(glm::dot(columns[1], axis)) +
                               std::abs(glm::dot(columns[2], axis));
-        const float volumeHalf = half.x * std::abs(glm::dot(axes[0], axis)) +
-                                 half.y * std::abs(glm::dot(axes[1], axis)) +
-                                 half.z * std::abs(glm::dot(axes[2], axis));
-        return std::abs(glm::dot(center - volumeCenter, axis)) > boxHalf + volumeHalf;
+        const float volumeHalf = v.half.x * std::abs(glm::dot(v.axes[0], axis)) +
+                                 v.half.y * std::abs(glm::dot(v.axes[1], axis)) +
+                                 v.half.z * std::abs(glm::dot(v.axes[2], axis));
+        return std::abs(glm::dot(center - v.center, axis)) > boxHalf + volumeHalf;
     };
-    for (const Vec3& a : axes)
+    for (const Vec3& a : v.axes)
         if (separated(a)) return false;
     for (const Vec3& d : directions) {
         const float length = glm::length(d);
@@ -237,7 +244,7 @@ void RenderList::ClassifyItems(const CameraPass& pass) {
     const float fogFree = settings_->fogStartDistance * 0.99f - 0.01f;
     // Past either end of the volume a lookup finds full sun too (nothing nearer the sun than its near
     // end casts; past the far end the fade is complete).
-    const float depthMargin = 0.01f * (s.depthRange.y - s.depthRange.x) + (rim - s.extent);
+    const ShadowVolume volume(s, rim, 0.01f * (s.depthRange.y - s.depthRange.x) + (rim - s.extent));
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
         uint8_t flags = 0;
@@ -246,7 +253,7 @@ void RenderList::ClassifyItems(const CameraPass& pass) {
             const Vec3 lc = Vec3(s.lightRotation * Vec4(it.center, 1));
             const bool outside =
                 std::abs(lc.x - s.center.x) > rim + it.radius || std::abs(lc.y - s.center.y) > rim + it.radius;
-            if (!outside && OverlapsShadowVolume(it, s, rim, depthMargin)) flags |= kItemShadowed;
+            if (!outside && Overlaps(it, volume)) flags |= kItemShadowed;
         }
         if (linearFog && glm::length(it.center - pass.position) + it.radius > fogFree) flags |= kItemFogged;
         if (!linearFog && settings_->fog) flags |= kItemFogged;
