@@ -10,7 +10,8 @@ namespace engine::render {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer(MeshPtr withMesh, MaterialPtr withMaterial)
+        : mesh(std::move(withMesh)), material(std::move(withMaterial)) {}
 
     MeshPtr mesh;
     MaterialPtr material;  // shared with other renderers; empty draws a plain white surface

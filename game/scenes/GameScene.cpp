@@ -222,10 +222,10 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
 
     // The two result pages: the reward, the stars, the coins, and the way on.
-    auto resultTexts = [](auto* page, GameObject* card) {
-        page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, "REWARD");
-        page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, "STARS");
-        page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, "COINS");
+    auto resultTexts = [](auto* page, GameObject* resultCard) {
+        page->levelScoreText = MakeFigure(resultCard, "Reward Row", -120, Icon::Coin, "REWARD");
+        page->starsCollectedText = MakeFigure(resultCard, "Stars Row", -206, Icon::StarFilled, "STARS");
+        page->totalScoreText = MakeFigure(resultCard, "Coins Row", -292, Icon::Coin, "COINS");
     };
     auto coinBadge = [](GameObject* page) {
         Image* b = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -136}, {230, 70}, Theme::DarkPanel());

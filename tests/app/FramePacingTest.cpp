@@ -51,9 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "a slightly late frame is made up", {0, kPeriod + 0.003}, kPeriod + 0.004, kPeriod - 0.004},
                     PacerCase{"after a stall the cadence counts from the late frame", {0, 0.5}, 0.5, kPeriod},
                     PacerCase{"a frame overdue", {0}, 0.1, 0}),
-    [](const testing::TestParamInfo<PacerCase>& info) {
+    [](const testing::TestParamInfo<PacerCase>& paramInfo) {
         std::string name;
-        for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = paramInfo.param.name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 

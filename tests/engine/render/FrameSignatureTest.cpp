@@ -120,63 +120,63 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Change{"nothing", [](Scene&) {}, false},
         Change{"camera moved",
-               [](Scene& t) {
-                   t.camera->transform.SetPosition({0.1f, 2, -10});
+               [](Scene& s) {
+                   s.camera->transform.SetPosition({0.1f, 2, -10});
                },
                true},
         Change{"camera turned",
-               [](Scene& t) {
-                   t.camera->transform.SetEulerAngles({0, 1, 0});
+               [](Scene& s) {
+                   s.camera->transform.SetEulerAngles({0, 1, 0});
                },
                true},
-        Change{"camera field of view", [](Scene& t) { t.camera->GetComponent<Camera>()->fieldOfView = 50; }, true},
+        Change{"camera field of view", [](Scene& s) { s.camera->GetComponent<Camera>()->fieldOfView = 50; }, true},
         Change{"camera clears to a colour",
-               [](Scene& t) { t.camera->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor; }, true},
+               [](Scene& s) { s.camera->GetComponent<Camera>()->clearFlags = CameraClear::SolidColor; }, true},
         Change{"visible object moved",
-               [](Scene& t) {
-                   t.box->transform.SetPosition({0, 0.01f, 0});
+               [](Scene& s) {
+                   s.box->transform.SetPosition({0, 0.01f, 0});
                },
                true},
-        Change{"visible object hidden", [](Scene& t) { t.box->SetActive(false); }, true},
+        Change{"visible object hidden", [](Scene& s) { s.box->SetActive(false); }, true},
         Change{"object out of every view moved",
-               [](Scene& t) {
-                   t.behind->transform.SetPosition({1, 0, -600});
+               [](Scene& s) {
+                   s.behind->transform.SetPosition({1, 0, -600});
                },
                false},
-        Change{"material colour edited in place", [](Scene& t) { t.material->color.g = 0.3f; }, true},
-        Change{"material texture scrolled", [](Scene& t) { t.material->mainTextureOffset.x = 0.25f; }, true},
-        Change{"material made unlit", [](Scene& t) { t.material->unlit = true; }, true},
-        Change{"texture pixels changed", [](Scene& t) { t.texture->MarkChanged(); }, true},
-        Change{"mesh edited", [](Scene& t) { t.mesh->MarkChanged(); }, true},
+        Change{"material colour edited in place", [](Scene& s) { s.material->color.g = 0.3f; }, true},
+        Change{"material texture scrolled", [](Scene& s) { s.material->mainTextureOffset.x = 0.25f; }, true},
+        Change{"material made unlit", [](Scene& s) { s.material->unlit = true; }, true},
+        Change{"texture pixels changed", [](Scene& s) { s.texture->MarkChanged(); }, true},
+        Change{"mesh edited", [](Scene& s) { s.mesh->MarkChanged(); }, true},
         Change{"sun turned",
-               [](Scene& t) {
-                   t.light->transform().SetEulerAngles({40, 30, 0});
+               [](Scene& s) {
+                   s.light->transform().SetEulerAngles({40, 30, 0});
                },
                true},
-        Change{"sun dimmed", [](Scene& t) { t.light->intensity = 0.5f; }, true},
-        Change{"fog colour", [](Scene& t) { t.Look().fogColor.r = 0.1f; }, true},
-        Change{"ambient light", [](Scene& t) { t.Look().ambientLight.g = 0.9f; }, true},
+        Change{"sun dimmed", [](Scene& s) { s.light->intensity = 0.5f; }, true},
+        Change{"fog colour", [](Scene& s) { s.Look().fogColor.r = 0.1f; }, true},
+        Change{"ambient light", [](Scene& s) { s.Look().ambientLight.g = 0.9f; }, true},
         Change{"sky colour",
-               [](Scene& t) {
+               [](Scene& s) {
                    auto sky = std::make_shared<SkyMaterial>();
                    sky->topColor = {1, 0, 0, 1};
-                   t.Look().skybox = sky;
+                   s.Look().skybox = sky;
                },
                true},
-        Change{"particles fired", [](Scene& t) { t.emitter->gameObject().SetActive(true); }, true},
-        Change{"UI text redrawn into its texture", [](Scene& t) { t.glyphs->MarkChanged(); }, true},
-        Change{"UI quad faded", [](Scene& t) { t.ui.quads[1].color.a = 0.4f; }, true},
-        Change{"UI quad moved", [](Scene& t) { t.ui.quads[0].rect.x = 11; }, true},
+        Change{"particles fired", [](Scene& s) { s.emitter->gameObject().SetActive(true); }, true},
+        Change{"UI text redrawn into its texture", [](Scene& s) { s.glyphs->MarkChanged(); }, true},
+        Change{"UI quad faded", [](Scene& s) { s.ui.quads[1].color.a = 0.4f; }, true},
+        Change{"UI quad moved", [](Scene& s) { s.ui.quads[0].rect.x = 11; }, true},
         Change{"UI quad clipped",
-               [](Scene& t) {
-                   t.ui.quads[0].clip = UiRect{0, 0, 50, 50};
+               [](Scene& s) {
+                   s.ui.quads[0].clip = UiRect{0, 0, 50, 50};
                },
                true},
-        Change{"UI quad added", [](Scene& t) { t.ui.quads.push_back({}); }, true},
+        Change{"UI quad added", [](Scene& s) { s.ui.quads.push_back({}); }, true},
         Change{"window resized", [](Scene&) {}, true, {640, 480}}),
-    [](const testing::TestParamInfo<Change>& info) {
+    [](const testing::TestParamInfo<Change>& paramInfo) {
         std::string name;
-        for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char c : paramInfo.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 2 * 10 + 2 * 10,
                                 {-0.951057f, -0.809017f, -0.25f},
                                 {0.951057f, 1, 0.25f}}),
-    [](const testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BuilderCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Mesh, PlaneFacesUpAndQuadFacesTheCamera) {
     MeshPtr plane = Mesh::Plane(1, 1), quad = Mesh::Quad(1, 1);

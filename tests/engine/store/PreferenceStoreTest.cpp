@@ -203,7 +203,7 @@ TEST_P(StoreBehaviour, KeepsEdgeValuesExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehaviour, ::testing::Values(StoreKind{"File", true}, StoreKind{"Memory", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PreferenceStore, ValuesSurviveAReopenWithTheirTypes) {
     TempDir dir;
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::remove(f.string() + "-shm", ec);
                    },
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PreferenceStore, MovesTheWalCompanionsAsideWithTheFile) {
     TempDir dir;
@@ -620,7 +620,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         for (auto& c : wal) c = static_cast<char>(rng());
                                     },
                                     1234, "none of its commits"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // States a crash leaves in an intact journal: SQLite drops their frames rightly, so none is damage.
 TEST(PreferenceStore, AJournalRestartedAfterACheckpointIsNotDamage) {
@@ -753,7 +753,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
                          ::testing::Values(ReadOnlyCase{"File", false, false}, ReadOnlyCase{"Folder", true, false},
                                            ReadOnlyCase{"FileAfterACrash", false, true},
                                            ReadOnlyCase{"FolderAfterACrash", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Another program that read the store while it was read-only leaves the store's companions with its
 // permissions; once the store is writable again, so are they.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BadPicture,
                          ::testing::Values(BadCase{"Garbage", Garbage}, BadCase{"Empty", Empty},
                                            BadCase{"Oversize", Oversize}, BadCase{"ZeroWidth", ZeroWidth},
                                            BadCase{"Truncated", Truncated}, BadCase{"Html", HtmlErrorPage}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SpriteBytes, NullDataIsRefused) { EXPECT_EQ(Sprite::FromBytes(nullptr, 10), nullptr); }
 

@@ -98,13 +98,13 @@ TEST_P(AdFaults, TheGameGoesOnAndPaysOnlyForWatchedVideos) {
 const std::vector<std::string> kHouseOnly = {"house", "house", "house"};
 const std::vector<std::string> kNothing = {"", "", ""};
 
-INSTANTIATE_TEST_SUITE_P(, AdFaults,
-                         testing::Values(FaultCase{"NoneReady", Chances(false, false, false), false, kHouseOnly, true},
-                                         FaultCase{"AllFailingToLoad", Failing(1, 0, 0.5), false, kHouseOnly, true},
-                                         FaultCase{"SlowerThanTheSpacing", Failing(0, 0, 10), false, std::nullopt,
-                                                   false},
-                                         FaultCase{"FailingToShow", Failing(0, 1, 0.5), false, kNothing, false},
-                                         FaultCase{"Offline", Chances(true, true, true), true, kNothing, true}),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , AdFaults,
+    testing::Values(FaultCase{"NoneReady", Chances(false, false, false), false, kHouseOnly, true},
+                    FaultCase{"AllFailingToLoad", Failing(1, 0, 0.5), false, kHouseOnly, true},
+                    FaultCase{"SlowerThanTheSpacing", Failing(0, 0, 10), false, std::nullopt, false},
+                    FaultCase{"FailingToShow", Failing(0, 1, 0.5), false, kNothing, false},
+                    FaultCase{"Offline", Chances(true, true, true), true, kNothing, true}),
+    [](const testing::TestParamInfo<FaultCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     , InterstitialGate,
     testing::Values(GateCase{"0", true, {true, true, true}}, GateCase{"1", true, {true, true, true}},
                     GateCase{"3", true, {false, false, true, true}}, GateCase{"0", false, {false, false}}),
-    [](const testing::TestParamInfo<GateCase>& info) {
-        return std::string("Threshold") + info.param.threshold + (info.param.online ? "Online" : "Offline");
+    [](const testing::TestParamInfo<GateCase>& paramInfo) {
+        return std::string("Threshold") + paramInfo.param.threshold + (paramInfo.param.online ? "Online" : "Offline");
     });
 
 TEST_F(Interstitials, ASecondResultWithinTheSpacingDoesNothingUntilTheTimerReopens) {
@@ -135,7 +135,9 @@ TEST_P(InterstitialOddOrder, ShowsNothingButStillSpacesAndAdvances) {
 INSTANTIATE_TEST_SUITE_P(, InterstitialOddOrder,
                          testing::Values(OddOrderCase{"UnknownCode", {2.5f, 2.5f, 2.5f, 2.5f}},
                                          OddOrderCase{"NoList", {}}, OddOrderCase{"ShorterThanThePosition", {7}}),
-                         [](const testing::TestParamInfo<OddOrderCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<OddOrderCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 TEST_F(Interstitials, IronSourceStandingInForVideoNetIsSkippedOnceByTheNextIronSourceChain) {
     Start(Chances(true, false, true), {1, 2, 2, 2}, 0, 7);
@@ -299,6 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"HouseOffAdmob", 3, true, true, true, true, true, 0, "AdMob"},
         ChainCase{"HouseOffVideoNet", 3, false, true, true, true, true, 0, "VideoNet"},
         ChainCase{"HouseOffNothing", 3, false, true, false, true, true, 0, ""}),
-    [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChainCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

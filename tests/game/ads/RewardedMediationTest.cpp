@@ -209,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(, RewardedChain,
                              RewardedCase{"IronSourceThenAdmob", 2, true, true, false, "AdMob", ""},
                              RewardedCase{"IronSourceThenVideoNet", 2, false, true, false, "VideoNet", ""},
                              RewardedCase{"IronSourceNone", 2, false, false, false, "", kOthersToast}),
-                         [](const testing::TestParamInfo<RewardedCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RewardedCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_P(ButtonTouchFeelSoundTest, APressBouncesTheButtonAndClicksWhenSoundsAreOn)
 INSTANTIATE_TEST_SUITE_P(Sounds, ButtonTouchFeelSoundTest,
                          testing::Values(SoundCase{"SoundsOn", true, 1, {"click"}}, SoundCase{"SoundsOff", true, 0, {}},
                                          SoundCase{"NoSoundManager", false, 1, {}}),
-                         [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SoundCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(ButtonTouchFeelTest, QuickPressesSettleOnTheScaleTheButtonWasSetTo) {
     Make(true);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(AllClips, GameClipTest,
                                            ClipCase{"fail", 0.8, 2.5, false}, ClipCase{"finish", 1.0, 2.5, false},
                                            ClipCase{"menuTune", 8.0, 16.0, true},
                                            ClipCase{"gameTune", 8.0, 16.0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(GameClips, MakeAllHoldsEveryName) {
     EXPECT_EQ(Library().Size(), GameClips::kClipNames.size());

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A fade out stops just under 0.05 and shows that value.
                     FadeCase{"OutHalfSecond", eFadeType::fade_out, 0.5f, 0.25, 0.5f, 0.48, 0.04f},
                     FadeCase{"OutNegativeDurationTakesOneSecond", eFadeType::fade_out, -2, 0.5, 0.5f, 0.96, 0.04f}),
-    [](const testing::TestParamInfo<FadeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FadeCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(MoveMeTest, ZeroDurationKeepsTheSpeedOfThePreviousShowing) {
     Make(0, eFadeType::fade_in, 0.25f);

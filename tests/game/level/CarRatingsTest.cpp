@@ -175,8 +175,9 @@ TEST_P(CarOnFlatGround, DrivesAsItsTuningSays) {
     EXPECT_GT(m.lateralAccel, 3.0f) << "turns";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, CarOnFlatGround, ::testing::Range<size_t>(0, 10), [](const auto& info) {
-    return info.param < Cars().size() ? Cars()[info.param].entry.name : "Car" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Cars, CarOnFlatGround, ::testing::Range<size_t>(0, 10), [](const auto& paramInfo) {
+    return paramInfo.param < Cars().size() ? Cars()[paramInfo.param].entry.name
+                                           : "Car" + std::to_string(paramInfo.param);
 });
 
 // Every pair of cars whose ratings differ must differ the same way when measured; equal ratings
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Ratings, RatingOrder,
                                                       [](const Measured& m) { return -m.zeroTo100; }, 0.15f},
                                            RatingCase{"handling", [](const CarEntry& e) { return e.handling; },
                                                       [](const Measured& m) { return m.lateralAccel; }, 0.1f}),
-                         [](const auto& info) { return std::string(info.param.rating); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.rating); });
 
 }  // namespace
 }  // namespace game

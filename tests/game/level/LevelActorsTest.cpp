@@ -141,9 +141,9 @@ std::vector<size_t> AllLevels() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LevelLife, ::testing::ValuesIn(AllLevels()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Content, LevelLife, ::testing::ValuesIn(AllLevels()), [](const auto& paramInfo) {
     char name[16];
-    std::snprintf(name, sizeof name, "Level%02zu", info.param + 1);
+    std::snprintf(name, sizeof name, "Level%02zu", paramInfo.param + 1);
     return std::string(name);
 });
 

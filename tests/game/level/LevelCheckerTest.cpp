@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FailVolumeInAPit",
                  [](const LevelDesc& l, size_t) {
                      return std::count_if(l.triggers.begin(), l.triggers.end(),
-                                          [](const LevelItem& t) { return t.tag == "Fail"; }) > 1;
+                                          [](const LevelItem& item) { return item.tag == "Fail"; }) > 1;
                  }},
         RuleCase{"SolidFailObstacle",
                  [](const LevelDesc& l, size_t) {
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                             std::any_of(Levels().levels.begin(), Levels().levels.end(),
                                         [](const LevelEntry& e) { return e.scene == "InGame1"; });
                  }}),
-    [](const auto& info) { return std::string(info.param.rule); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.rule); });
 
 }  // namespace
 }  // namespace game

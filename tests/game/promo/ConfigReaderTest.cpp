@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(r.MoreGamesImgUrl1, "");
                      }},
         DocumentCase{"missing-element", 2, false, [](auto& r, auto&) { EXPECT_EQ(r.showAdFromIndex, "2"); }}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& paramInfo) {
+        std::string n = paramInfo.param.name;
         for (char& ch : n)
             if (ch == '-') ch = '_';
         return "d" + n;
@@ -281,8 +281,8 @@ TEST_P(PictureFaultTest, TargetsStayAndTheDummyShows) {
 INSTANTIATE_TEST_SUITE_P(Faults, PictureFaultTest,
                          ::testing::Values("404", "garbage", "huge-length", "huge-chunked", "huge-dims",
                                            "redirect-file", "drop", "slow"),
-                         [](const auto& info) {
-                             std::string n = info.param;
+                         [](const auto& paramInfo) {
+                             std::string n = paramInfo.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;

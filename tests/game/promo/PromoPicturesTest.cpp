@@ -34,8 +34,8 @@ protected:
     Picture Snap(const std::string& name) {
         ui->Rebuild();
         Picture p = engine::ui::testing::Composite(ui->DrawList(), GetParam().width, GetParam().height);
-        if (const char* dir = std::getenv("SKYWAY_UI_SHOWCASE"))
-            engine::ui::testing::SavePng(p, std::string(dir) + "/promo-" + name + "-" + GetParam().name + ".png");
+        if (const char* showcase = std::getenv("SKYWAY_UI_SHOWCASE"))
+            engine::ui::testing::SavePng(p, std::string(showcase) + "/promo-" + name + "-" + GetParam().name + ".png");
         return p;
     }
     // The share of pixels that differ clearly from `color`.
@@ -102,6 +102,6 @@ TEST_P(PromoPicturesTest, EachPopupIsDrawnOverTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PromoPicturesTest,
                          ::testing::Values(Screen{1280, 720, "16x9"}, Screen{1680, 720, "21x9"}),
-                         [](const auto& info) { return std::string("s") + info.param.name; });
+                         [](const auto& paramInfo) { return std::string("s") + paramInfo.param.name; });
 
 }  // namespace

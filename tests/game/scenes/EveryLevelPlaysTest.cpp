@@ -63,6 +63,6 @@ TEST_P(EveryLevelPlays, ToCompleteInItsOwnSceneWithTheAutopilot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelPlays, ::testing::Range(1, 13),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& paramInfo) { return "Level" + std::to_string(paramInfo.param); });
 
 }  // namespace

@@ -142,6 +142,6 @@ TEST_P(GlesPicture, TheMainMenuLooksTheSameOnGles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, GlesPicture, ::testing::Values("offscreen", "x11"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 }  // namespace

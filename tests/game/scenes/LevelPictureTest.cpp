@@ -162,9 +162,9 @@ TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
         << "track below the car";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& paramInfo) {
     char name[16];
-    std::snprintf(name, sizeof name, "Level%02zu", info.param + 1);
+    std::snprintf(name, sizeof name, "Level%02zu", paramInfo.param + 1);
     return std::string(name);
 });
 

@@ -124,8 +124,8 @@ protected:
             ++buttons;
             const engine::render::UiRect r = rt->WindowRect();
             // Parked off the screen until it slides in.
-            const engine::Vec2 screen = ui_->ScreenSize();
-            if (r.x >= screen.x || r.y >= screen.y || r.x + r.width <= 0 || r.y + r.height <= 0) continue;
+            const engine::Vec2 size = ui_->ScreenSize();
+            if (r.x >= size.x || r.y >= size.y || r.x + r.width <= 0 || r.y + r.height <= 0) continue;
             EXPECT_TRUE(r.x >= safe.x - 1 && r.y >= safe.y - 1 && r.x + r.width <= safe.x + safe.width + 1 &&
                         r.y + r.height <= safe.y + safe.height + 1)
                 << o.Name() << " reaches out of the safe area: " << r.x << "," << r.y << " " << r.width << "x"
@@ -235,6 +235,6 @@ TEST_P(PhoneScreens, EveryPageAndPopupFitsTheSafeAreaWithTargetsAFingerHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneScreens, ::testing::ValuesIn(kPhones),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

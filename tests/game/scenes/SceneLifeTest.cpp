@@ -124,6 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Schemes, TouchSwitch,
                          ::testing::Values(SchemeCase{ControlSettings::kKeyboard, false},
                                            SchemeCase{ControlSettings::kGamepad, false},
                                            SchemeCase{ControlSettings::kMobile, true}),
-                         [](const auto& info) { return std::to_string(info.param.scheme); });
+                         [](const auto& paramInfo) { return std::to_string(paramInfo.param.scheme); });
 
 }  // namespace

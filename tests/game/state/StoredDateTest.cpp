@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"MinusOne", -1, DateValue{3 * kHour - 1, DateKind::Local}},
         // Local tick 0 in UTC becomes 03:00 on day 1.
         BinaryCase{"LocalZero", kLocalBit, DateValue{3 * kHour, DateKind::Local}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(StoredDate, NegativeLocalTimesOfDayWrapIntoTheFirstDay) {
     // West of UTC, a local value near tick 0 would fall before year 1: it wraps by one day.
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElapsedCase{"UtcKind", StoredDate::Format((kY2k + 12 * kHour) | kUtcBit), 3 * 3600.0},
         ElapsedCase{"UnspecifiedKind", StoredDate::Format(kY2k + 15 * kHour), 0.0},
         ElapsedCase{"AbsentDefault", "1", static_cast<double>(kY2k + 15 * kHour - 1) / kSecond}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(StoredDate, ElapsedCountsWallClockAcrossAChangeOfOffset) {
     // Saved at 2000-03-25T23:00Z (00:00 local, UTC+1), checked a day of real time later (01:00 local, UTC+2):
