@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/BackKey.h"
-#include "engine/platform/Links.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/AdMob.h"
@@ -36,32 +35,16 @@ using engine::store::Prefs;
 
 namespace {
 spdlog::logger& Log() { return engine::log::Get("Ads"); }
-
-// Shows a popup the scene may have left unset; an unset one is skipped with a line on the log.
-void Show(const engine::Ref<engine::GameObject>& popup, const char* name) {
-    if (!popup) {
-        Log().warn("{} is not set; nothing to show", name);
-        return;
-    }
-    popup->SetActive(true);
-}
 }  // namespace
 
 AdScript::AdScript() : isTestingIds(SKYWAY_TESTING_AD_IDS != 0) {
-    RegisterMethod("CheckMenuAd", [this] { CheckMenuAd(); });
-    RegisterMethod("LoadNextScene", [this] { LoadNextScene(); });
-    RegisterMethod("OpenMenuScene", [this] { OpenMenuScene(); });
-    RegisterMethod("ShowMenuAd", [this] { ShowMenuAd(); });
-    RegisterMethod("ShowRatePopup", [this] { ShowRatePopup(); });
-    RegisterMethod("ShowSharePopup", [this] { ShowSharePopup(); });
-    RegisterMethod("ShowMoreGames", [this] { ShowMoreGames(); });
-    RegisterMethod("ShowFreeGiftPopUp", [this] { ShowFreeGiftPopUp(); });
-    RegisterMethod("ShowAd", [this] { ShowAd(); });
-    RegisterMethod("RequestInterstitialAds", [this] { RequestInterstitialAds(); });
-    RegisterMethod("LoadIronSourceAd", [this] { LoadIronSourceAd(); });
-    RegisterMethod("DestroyAdmob", [this] { DestroyAdmob(); });
-    RegisterMethod("ShowRewardedVideo", [this] { ShowRewardedVideo(); });
-    RegisterMethod("ShowVideoNetRewardedAd", [this] { ShowVideoNetRewardedAd(); });
+    const AddCall add = [this](std::string name, std::function<void()> method) {
+        RegisterMethod(std::move(name), std::move(method));
+    };
+    handOver_.RegisterCalls(add);
+    popups_.RegisterCalls(add);
+    interstitials_.RegisterCalls(add);
+    rewarded_.RegisterCalls(add);
 }
 
 AdScript::~AdScript() = default;
@@ -75,12 +58,10 @@ engine::services::AdNetworks* AdScript::Networks() const {
 void AdScript::Awake() {
     _instance = this;
     // One controller is made per launch, so its creation is where the run's network flags start.
-    shownIronSourceAlterToVideoNet = false;
-    isIronSourceAdLoaded = false;
-    isAdmobInterstitialAdLoaded = false;
+    InterstitialMediation::ResetRun();
 
     CloseAllPopUps();
-    if (PrivacyPolicy::firstTime() != 1) Show(privacyPopup, "privacyPopup");
+    if (PrivacyPolicy::firstTime() != 1) ShowPopup(privacyPopup, "privacyPopup");
     gameLink = StoreLinks::Details(engine::platform::AppIdentity::PackageId());
     if (loadingPage) loadingPage->SetActive(true);
     Analytics::Initialize();
@@ -92,17 +73,12 @@ void AdScript::Start() {
     PreferenceKeysSet();
     RegisterIronSourceEvents();
     InitIronSourceIds();
-    admobTimer = AdtoAdDelay;
-    istimerShowAd = true;
+    interstitials_.ArmTimer();
     Analytics::ProgressionEvent(ProgressionStatus::Start, "AdscriptScene", "GameOpened");
 }
 
 void AdScript::Update() {
-    if (!engine::platform::BackKey::Pressed(world())) return;
-    const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
-    if (!reader || reader->MenuAdActive != 1 || !InternetRechability()) return;
-    Show(exitPopUp, "exitPopUp");
-    if (ExitAdImage && !ExitAdImage->HasSprite()) ExitAdImage->SetSprite(dummyExitAd);
+    if (engine::platform::BackKey::Pressed(world())) popups_.OnBackKey();
 }
 
 void AdScript::OnDestroy() {
@@ -129,43 +105,10 @@ void AdScript::PreferenceKeysSet() {
         if (!Prefs::HasKey(key)) Prefs::SetString(key, "false");
 }
 
+// Interstitials' callbacks first, then the rewarded videos'.
 void AdScript::RegisterIronSourceEvents() {
-    auto* networks = Networks();
-    if (!networks) return;
-    engine::services::IronSource& is = networks->ironSource();
-    const auto guard = lifeToken();
-    const auto note = [](const char* what) { return [what] { Log().info("ironSource {}", what); }; };
-    const auto error = [](const char* what) {
-        return [what](const engine::services::IronSourceError& e) {
-            Log().info("ironSource {}: {} {}", what, e.code, e.description);
-        };
-    };
-    is.onInterstitialAdReady.Subscribe(note("InterstitialAdReadyEvent"), guard);
-    is.onInterstitialAdLoadFailed.Subscribe(error("InterstitialAdLoadFailedEvent"), guard);
-    is.onInterstitialAdShowSucceeded.Subscribe(note("InterstitialAdShowSucceededEvent"), guard);
-    is.onInterstitialAdShowFailed.Subscribe(error("InterstitialAdShowFailedEvent"), guard);
-    is.onInterstitialAdClicked.Subscribe(note("InterstitialAdClickedEvent"), guard);
-    is.onInterstitialAdOpened.Subscribe(note("InterstitialAdOpenedEvent"), guard);
-    is.onInterstitialAdClosed.Subscribe(note("InterstitialAdClosedEvent"), guard);
-
-    is.onRewardedVideoAdOpened.Subscribe(note("RewardedVideoAdOpenedEvent"), guard);
-    is.onRewardedVideoAdClosed.Subscribe(note("RewardedVideoAdClosedEvent"), guard);
-    is.onRewardedVideoAvailabilityChanged.Subscribe(
-        [](bool available) { Log().info("ironSource RewardedVideoAvailabilityChangedEvent: {}", available); }, guard);
-    is.onRewardedVideoAdStarted.Subscribe(note("RewardedVideoAdStartedEvent"), guard);
-    is.onRewardedVideoAdEnded.Subscribe(note("RewardedVideoAdEndedEvent"), guard);
-    is.onRewardedVideoAdRewarded.Subscribe(
-        [this](const engine::services::IronSourcePlacement& p) {
-            Log().info("ironSource RewardedVideoAdRewardedEvent: {} {}", p.rewardName, p.rewardAmount);
-            VideoSuccessEvent();
-        },
-        guard);
-    is.onRewardedVideoAdShowFailed.Subscribe(error("RewardedVideoAdShowFailedEvent"), guard);
-    is.onRewardedVideoAdClicked.Subscribe(
-        [](const engine::services::IronSourcePlacement& p) {
-            Log().info("ironSource RewardedVideoAdClickedEvent: {}", p.placementName);
-        },
-        guard);
+    interstitials_.RegisterIronSourceEvents();
+    rewarded_.RegisterIronSourceEvents();
 }
 
 void AdScript::InitIronSourceIds() {
@@ -202,75 +145,88 @@ bool AdScript::InternetRechability() const {
     return engine::platform::Reachability::Current() != NetworkReachability::NotReachable;
 }
 
-void AdScript::InitializeAllAds() {
-    if (!InternetRechability()) return;
-    RequestInterstitialAds();
-    admobTimer = AdtoAdDelay;
-}
-
-void AdScript::CheckMenuAd() {
-    if (MenuAdImage && MenuAdImage->HasSprite()) {
-        LoadNextScene();
-    } else {
-        Log().info("menu advert picture not here yet; the menu opens in 8 s");
-        Invoke("LoadNextScene", 8);
-    }
-}
-
-void AdScript::LoadNextScene() {
-    OpenMenuScene();
-    Invoke("ShowMenuAd", menuAdDelay);
-}
-
-void AdScript::OpenMenuScene() {
-    if (loadingPage) loadingPage->SetActive(false);
-    world().LoadScene(1);
-}
-
-void AdScript::ShowMenuAd() {
-    if (MenuAdImage && !MenuAdImage->HasSprite()) MenuAdImage->SetSprite(dummyMenuAd);
-    Show(MenuAd, "MenuAd");
-}
-
 void AdScript::ShowToast(const std::string& str) {
     if (ToastMessage* toast = ToastMessage::instance.Get()) toast->showToastOnUiThread(str);
     else Log().warn("no toast component; toast not shown: {}", str);
 }
 
-void AdScript::RateApp() {
-    engine::platform::Links::Open(gameLink);
-    Log().info("Rate::{}", gameLink);
-    GameEnumsData::isRadeDone(1);
-}
-
-void AdScript::Share() {
-    ShareApp* sender = ShareApp::_instance.Get();
-    if (!sender) {
-        Log().warn("share: the share sender has not started; nothing shared");
-        return;
-    }
-    sender->shareMe();
-    Log().info("Rate::{}", gameLink);
-    GameEnumsData::isShareDone(1);
-}
-
-void AdScript::ShowRatePopup() {
-    if (GameEnumsData::isRadeDone() != 1 && InternetRechability()) Show(ratePopup, "ratePopup");
-}
-
-void AdScript::ShowSharePopup() {
-    if (GameEnumsData::isShareDone() != 1 && InternetRechability()) Show(sharePopup, "sharePopup");
-}
-
-void AdScript::ShowMoreGames() {
+std::optional<AdConfig> AdScript::Configuration() const {
     const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
-    if (reader && reader->moreGamesIconsActive == 1 && InternetRechability()) Show(moreGamesPopup, "moreGamesPopup");
+    if (!reader) return std::nullopt;
+    return AdConfig{.adsOrderData = reader->adsOrderData,
+                    .rewardedAdsOrderData = reader->rewardedAdsOrderData,
+                    .internalAdsActive = reader->internalAdsActive,
+                    .MenuAdActive = reader->MenuAdActive,
+                    .moreGamesIconsActive = reader->moreGamesIconsActive};
 }
 
-void AdScript::ShowFreeGiftPopUp() { Show(freeGiftPopUp, "freeGiftPopUp"); }
+bool AdScript::ShareGame() {
+    ShareApp* sender = ShareApp::_instance.Get();
+    if (!sender) return false;
+    sender->shareMe();
+    return true;
+}
 
-void AdScript::VelmoraLink() { engine::platform::Links::Open(StoreLinks::SiblingGame("velmoraPackage")); }
+void AdScript::LoadMenuScene() { world().LoadScene(1); }
 
-void AdScript::DraxwellLink() { engine::platform::Links::Open(StoreLinks::SiblingGame("draxwellPackage")); }
+void AdScript::RewardedVideoWatched() {
+    if (rewardSuccessEvent) rewardSuccessEvent(true);
+}
+
+void AdScript::RunActions(myPage currentPage, int levelNo) {
+    const std::string level = std::to_string(levelNo);
+    const QuillonXMLReader* reader = QuillonXMLReader::mee.Get();
+    switch (currentPage) {
+        case myPage::menu:
+            ConvertToInt();
+            CheckTestIds();
+            if (!isVideoNetInitialized) {
+                if (auto* networks = Networks()) {
+                    networks->videoNet().AddListener(this);
+                    listening_ = true;
+                    networks->videoNet().Initialize(videoNetID, isTestingIds);
+                    rewarded_.InitializeRewardedAdEvents();
+                    isVideoNetInitialized = true;
+                }
+            }
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Menu" + level);
+            break;
+        case myPage::upgrade: Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Upgrade" + level); break;
+        case myPage::levelSelection:
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Levelselection" + level);
+            break;
+        case myPage::inGame:
+            interstitials_.PrepareNextNetwork();
+            Analytics::ProgressionEvent(ProgressionStatus::Start, "My_InGame" + level);
+            break;
+        case myPage::levelComplete:
+            if (reader) {
+                Invoke("ShowAd", reader->LC_delay);
+                QuillonXMLReader::mee->CheckRateSharePopUp(levelNo);
+            } else {
+                Log().warn("level complete reported without a configuration reader: no advert, no prompts");
+            }
+            Analytics::ProgressionEvent(ProgressionStatus::Complete, "My_LevelComplete" + level);
+            break;
+        case myPage::levelFail:
+            if (reader) Invoke("ShowAd", reader->LF_Delay);
+            else Log().warn("level fail reported without a configuration reader: no advert");
+            Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_LevelFail" + level);
+            break;
+        case myPage::PrelevelFail:
+            Analytics::ProgressionEvent(ProgressionStatus::Fail, "My_PreLevelFail" + level);
+            break;
+    }
+}
+
+void AdScript::OnVideoNetReady(const std::string& placementId) { Log().info("OnVideoNetReady {}", placementId); }
+
+void AdScript::OnVideoNetDidError(const std::string& message) { Log().info("OnVideoNetDidError {}", message); }
+
+void AdScript::OnVideoNetDidStart(const std::string& placementId) { Log().info("OnVideoNetDidStart {}", placementId); }
+
+void AdScript::OnVideoNetDidFinish(const std::string& placementId, engine::services::ShowResult showResult) {
+    rewarded_.OnVideoNetDidFinish(placementId, showResult);
+}
 
 }  // namespace game

@@ -1,16 +1,14 @@
 #pragma once
 // The ad controller: one component in the start scene that lives for the whole run (its object
-// survives scene loads, with the popups it owns). It starts the three ad networks, runs the hand-over
-// from the start scene to the menu with the optional full-screen menu advert, answers the pages'
-// reports with interstitials (AdScriptInterstitials.cpp) and the rewarded-video buttons with videos
-// (AdScriptRewarded.cpp), opens the exit page on the back key and the promotion popups, rates and
-// shares the game, and is reached everywhere through `_instance`.
-#include <deque>
+// survives scene loads, with the popups it owns). It starts the three ad networks and answers the
+// pages' reports, and is reached everywhere through `_instance`. The work is done by four pieces it
+// holds, each with its own file: interstitial mediation, rewarded mediation, the promotion popups and
+// prompts, and the start scene's hand-over to the menu. The controller keeps every field and
+// operation by its name and forwards to them; its deferred calls by name run the pieces' steps.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,20 +18,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdHost.h"
+#include "game/ads/InterstitialMediation.h"
+#include "game/ads/MenuHandOver.h"
+#include "game/ads/PromotionPopups.h"
+#include "game/ads/RewardedMediation.h"
 #include "game/frontend/AccountLinks.h"
-
-namespace engine::services {
-class AdNetworks;
-class AdMobInterstitial;
-class AdMobRewardedVideo;
-}  // namespace engine::services
 
 namespace game {
 
 // Told whether a rewarded video paid.
 using RewardVideoCallBack = std::function<void(bool rewarded)>;
 
-class AdScript : public engine::Component, public engine::services::VideoNetListener {
+class AdScript : public engine::Component, public engine::services::VideoNetListener, private AdHost {
 public:
     // The page a report comes from.
     enum class myPage {
@@ -72,12 +69,8 @@ public:
 
     int AdtoAdDelay = 0;       // seconds between two interstitials; the configuration's "adDelay" replaces it
     float menuAdDelay = 1.2f;  // seconds from loading the menu scene to showing the menu advert
+    // admobTimer and istimerShowAd, the spacing countdown, live in the interstitial piece.
 
-private:
-    int admobTimer = 0;         // whole seconds left of the spacing between two interstitials
-    bool istimerShowAd = true;  // an interstitial may be attempted now
-
-public:
     std::string gameLink;  // this game's store page, made from the package identifier at creation
 
     engine::Ref<engine::GameObject> loadingPage;  // the start scene's loading page
@@ -97,55 +90,48 @@ public:
     std::string gameName = "Skyway Stunts";  // the app's display name replaces it on the first frame
     int videoRewardCoins = 500;              // coins advertised for watching a rewarded video
     engine::Ref<engine::ui::Text> debugTxt;  // the ad test scene's status line
+    // rewardBasedVideo, the AdMob rewarded-video handle, lives in the rewarded piece.
 
-private:
-    engine::services::AdMobRewardedVideo* rewardBasedVideo = nullptr;  // taken at the first menu visit
-
-public:
     engine::ui::SpritePtr dummyMenuAd;  // shown when the menu advert's picture never arrived
     engine::ui::SpritePtr dummyExitAd;  // likewise for the exit advert
 
 private:
-    int showAdFrom_Index = 0;               // the configuration's start-from threshold
-    bool requestOnlyOneTime = false;        // an AdMob interstitial was requested in this run
-    bool admobRewardedAdRequested = false;  // an AdMob rewarded video is asked for and has not closed
+    int showAdFrom_Index = 0;  // the configuration's start-from threshold
     bool isVideoNetInitialized = false;
-    static inline bool shownIronSourceAlterToVideoNet = false;  // the VideoNet chain last showed ironSource
+    // requestOnlyOneTime, shownIronSourceAlterToVideoNet and interstitial live in the interstitial
+    // piece, admobRewardedAdRequested in the rewarded piece.
 
 public:
-    static inline bool isIronSourceAdLoaded = false;  // an ironSource interstitial is asked for, not shown
-
-private:
-    std::shared_ptr<engine::services::AdMobInterstitial> interstitial;  // the newest AdMob interstitial
-
-public:
-    static inline bool isAdmobInterstitialAdLoaded = false;  // an AdMob interstitial is asked for, not shown
+    // An ironSource interstitial is asked for and not shown (the interstitial piece's flag).
+    static inline bool& isIronSourceAdLoaded = InterstitialMediation::isIronSourceAdLoaded;
+    // An AdMob interstitial is asked for and not shown (likewise).
+    static inline bool& isAdmobInterstitialAdLoaded = InterstitialMediation::isAdmobInterstitialAdLoaded;
 
     RewardVideoCallBack rewardSuccessEvent;  // told true once per rewarded video watched to the end
 
     // --- start-up and the hand-over to the menu ----------------------------------------------------
     // True when the internet is reachable by carrier data or local network; read afresh each call.
-    bool InternetRechability() const;
+    bool InternetRechability() const override;
     void InitIronSourceIds();
     // Online: asks AdMob for an interstitial and restarts the spacing countdown.
-    void InitializeAllAds();
+    void InitializeAllAds() { interstitials_.InitializeAllAds(); }
     // Start-scene hand-over: CheckMenuAd (deferred by name) -> LoadNextScene -> OpenMenuScene, then
     // ShowMenuAd after menuAdDelay.
-    void CheckMenuAd();
-    void LoadNextScene();
-    void OpenMenuScene();
-    void ShowMenuAd();
-    void ShowToast(const std::string& str);
+    void CheckMenuAd() { handOver_.CheckMenuAd(); }
+    void LoadNextScene() { handOver_.LoadNextScene(); }
+    void OpenMenuScene() { handOver_.OpenMenuScene(); }
+    void ShowMenuAd() { handOver_.ShowMenuAd(); }
+    void ShowToast(const std::string& str) override;
 
     // --- promotion ---------------------------------------------------------------------------------
-    void RateApp();
-    void Share();
-    void ShowRatePopup();
-    void ShowSharePopup();
-    void ShowMoreGames();
-    void ShowFreeGiftPopUp();
-    void VelmoraLink();
-    void DraxwellLink();
+    void RateApp() { popups_.RateApp(); }
+    void Share() { popups_.Share(); }
+    void ShowRatePopup() { popups_.ShowRatePopup(); }
+    void ShowSharePopup() { popups_.ShowSharePopup(); }
+    void ShowMoreGames() { popups_.ShowMoreGames(); }
+    void ShowFreeGiftPopUp() { popups_.ShowFreeGiftPopUp(); }
+    void VelmoraLink() { popups_.VelmoraLink(); }
+    void DraxwellLink() { popups_.DraxwellLink(); }
     // Social hooks with nothing behind them.
     void FacebookShareSDK() {}
     void FacebookInvite() {}
@@ -157,15 +143,15 @@ public:
     // scheduled on the result pages, and the page's analytics event is sent.
     void RunActions(myPage currentPage, int levelNo);
     // One interstitial attempt: the gate (internet, start-from count, spacing), then the chain due.
-    void ShowAd();
-    void ShowVideoNetAd();
+    void ShowAd() { interstitials_.ShowAd(); }
+    void ShowVideoNetAd() { interstitials_.ShowVideoNetAd(); }
 
     // --- rewarded videos ---------------------------------------------------------------------------
     // The rewarded-video button: the chain of the network due, falling back to the other two.
-    void ShowRewardedVideo();
+    void ShowRewardedVideo() { rewarded_.ShowRewardedVideo(); }
     // VideoNet's rewarded placement, untested and outside the chains (the free gift's video).
-    void ShowVideoNetRewardedAd();
-    void ShowAdmobRewardedAd();
+    void ShowVideoNetRewardedAd() { rewarded_.ShowVideoNetRewardedAd(); }
+    void ShowAdmobRewardedAd() { rewarded_.ShowAdmobRewardedAd(); }
 
     // VideoNet's listener.
     void OnVideoNetReady(const std::string& placementId) override;
@@ -183,51 +169,30 @@ protected:
 private:
     friend class AdScriptProbe;  // tests: the build switch and the private counters
 
-    engine::services::AdNetworks* Networks() const;
-    // The network code at `position` of an order list; none past its end, which selects no chain.
-    static std::optional<float> OrderCode(const std::vector<float>& order, int position);
-    static std::optional<float> InterstitialDue();
-    static std::optional<float> RewardedDue();
     void CloseAllPopUps();
     void PreferenceKeysSet();
     void CheckTestIds();
     void ConvertToInt();
     void RegisterIronSourceEvents();
-    void PrepareNextNetwork();
 
-    // Interstitial chains and steps.
-    void Priority_Admob();
-    void Priority_VideoNet();
-    void Priority_IronSourceAds();
-    void Priority_InternalAds();
-    void ShowAdmobAdd();
-    void ShowIronSourceAd();
-    void LoadIronSourceAd();
-    void RequestInterstitialAds();
-    void DestroyAdmob();
-    void HouseAdvertAfter(float seconds);
-    engine::Sequence ShowInternalAd(float _delay);
-    engine::Sequence Timer();
-    bool AdmobInterstitialLoaded() const;
-    bool VideoNetReady(const std::string& placement) const;
-    bool IronSourceInterstitialReady() const;
-    float HalfTheDelay() const;
+    // What the pieces ask of their holder.
+    engine::services::AdNetworks* Networks() const override;
+    std::optional<AdConfig> Configuration() const override;
+    void Defer(std::string_view method, float delaySeconds) override { Invoke(method, delaySeconds); }
+    void RunSequence(std::string name, engine::Sequence sequence) override {
+        StartSequence(std::move(name), std::move(sequence));
+    }
+    std::shared_ptr<engine::LifeToken> Guard() const override { return lifeToken(); }
+    bool ShareGame() override;
+    void LoadMenuScene() override;
+    void RewardedVideoWatched() override;
 
-    // Rewarded chains and steps.
-    void Priority_Admob_Reward();
-    void Priority_VideoNet_Reward();
-    void Priority_IronSource_Reward();
-    void VideoSuccessEvent();
-    void RequestRewardBasedVideo();
-    void InitializeRewardedAdEvents();
-    bool AdmobRewardedLoaded() const;
-    bool IronSourceRewardedAvailable() const;
-    void ShowAdmobRewarded();
-    void ShowIronSourceRewarded();
-
-    // The AdMob interstitials shown and not yet freed, oldest first: DestroyAdmob frees the one it
-    // was scheduled for, never a newer one still waiting to be shown.
-    std::deque<std::shared_ptr<engine::services::AdMobInterstitial>> shownInterstitials_;
+    InterstitialMediation interstitials_{*this,
+                                         {AdtoAdDelay, admobID, videoNetVideoAd, showAdFrom_Index, internalAdPopup}};
+    RewardedMediation rewarded_{*this, {admobRewardedID, videoNetRewardedVideoAd}};
+    PromotionPopups popups_{
+        *this, {exitPopUp, ratePopup, sharePopup, moreGamesPopup, freeGiftPopUp, ExitAdImage, dummyExitAd, gameLink}};
+    MenuHandOver handOver_{*this, {loadingPage, MenuAd, MenuAdImage, dummyMenuAd, menuAdDelay}};
     bool listening_ = false;  // registered as VideoNet's listener
 };
 

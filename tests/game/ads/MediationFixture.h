@@ -38,10 +38,12 @@ class AdScriptProbe {
 public:
     static void SetTestingIds(AdScript& a, bool on) { a.isTestingIds = on; }
     static int Threshold(const AdScript& a) { return a.showAdFrom_Index; }
-    static bool GateOpen(const AdScript& a) { return a.istimerShowAd; }
-    static bool RewardedRequested(const AdScript& a) { return a.admobRewardedAdRequested; }
-    static const engine::services::AdMobInterstitial* Interstitial(const AdScript& a) { return a.interstitial.get(); }
-    static void RequestRewarded(AdScript& a) { a.RequestRewardBasedVideo(); }
+    static bool GateOpen(const AdScript& a) { return a.interstitials_.GateOpen(); }
+    static bool RewardedRequested(const AdScript& a) { return a.rewarded_.RewardedRequested(); }
+    static const engine::services::AdMobInterstitial* Interstitial(const AdScript& a) {
+        return a.interstitials_.Interstitial();
+    }
+    static void RequestRewarded(AdScript& a) { a.rewarded_.RequestRewardBasedVideo(); }
 };
 }  // namespace game
 

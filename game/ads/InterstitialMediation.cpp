@@ -1,0 +1,256 @@
+#include "game/ads/InterstitialMediation.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/services/AdMob.h"
+#include "engine/services/AdNetworks.h"
+#include "engine/services/IronSource.h"
+#include "engine/services/VideoNet.h"
+#include "game/state/GameEnumsData.h"
+
+namespace game {
+
+namespace {
+spdlog::logger& Log() { return engine::log::Get("Ads"); }
+}  // namespace
+
+InterstitialMediation::InterstitialMediation(AdHost& host, Fields fields) : host_(host), f_(fields) {}
+
+void InterstitialMediation::RegisterCalls(const AddCall& add) {
+    add("ShowAd", [this] { ShowAd(); });
+    add("RequestInterstitialAds", [this] { RequestInterstitialAds(); });
+    add("LoadIronSourceAd", [this] { LoadIronSourceAd(); });
+    add("DestroyAdmob", [this] { DestroyAdmob(); });
+}
+
+void InterstitialMediation::ResetRun() {
+    shownIronSourceAlterToVideoNet = false;
+    isIronSourceAdLoaded = false;
+    isAdmobInterstitialAdLoaded = false;
+}
+
+void InterstitialMediation::RegisterIronSourceEvents() {
+    auto* networks = host_.Networks();
+    if (!networks) return;
+    engine::services::IronSource& is = networks->ironSource();
+    const auto guard = host_.Guard();
+    const auto note = [](const char* what) { return [what] { Log().info("ironSource {}", what); }; };
+    const auto error = [](const char* what) {
+        return [what](const engine::services::IronSourceError& e) {
+            Log().info("ironSource {}: {} {}", what, e.code, e.description);
+        };
+    };
+    is.onInterstitialAdReady.Subscribe(note("InterstitialAdReadyEvent"), guard);
+    is.onInterstitialAdLoadFailed.Subscribe(error("InterstitialAdLoadFailedEvent"), guard);
+    is.onInterstitialAdShowSucceeded.Subscribe(note("InterstitialAdShowSucceededEvent"), guard);
+    is.onInterstitialAdShowFailed.Subscribe(error("InterstitialAdShowFailedEvent"), guard);
+    is.onInterstitialAdClicked.Subscribe(note("InterstitialAdClickedEvent"), guard);
+    is.onInterstitialAdOpened.Subscribe(note("InterstitialAdOpenedEvent"), guard);
+    is.onInterstitialAdClosed.Subscribe(note("InterstitialAdClosedEvent"), guard);
+}
+
+void InterstitialMediation::ArmTimer() {
+    admobTimer = f_.AdtoAdDelay;
+    istimerShowAd = true;
+}
+
+std::optional<float> InterstitialMediation::InterstitialDue() const {
+    const std::optional<AdConfig> config = host_.Configuration();
+    if (!config) return std::nullopt;
+    return OrderCode(config->adsOrderData, GameEnumsData::adsOrder);
+}
+
+int InterstitialMediation::InternalAdsActive() const {
+    const std::optional<AdConfig> config = host_.Configuration();
+    return config ? config->internalAdsActive : 0;
+}
+
+void InterstitialMediation::InitializeAllAds() {
+    if (!host_.InternetRechability()) return;
+    RequestInterstitialAds();
+    admobTimer = f_.AdtoAdDelay;
+}
+
+void InterstitialMediation::PrepareNextNetwork() {
+    const std::optional<float> due = InterstitialDue();
+    if (!requestOnlyOneTime) {
+        if (due == 0.0f && GameEnumsData::showAdFromIndex >= f_.showAdFrom_Index) InitializeAllAds();
+    } else if (due == 0.0f) {
+        RequestInterstitialAds();
+    }
+    if (due == 2.0f) LoadIronSourceAd();
+}
+
+void InterstitialMediation::ShowAd() {
+    if (!host_.InternetRechability()) {
+        ++GameEnumsData::showAdFromIndex;
+        Log().info("interstitial attempt offline: counted ({})", GameEnumsData::showAdFromIndex);
+        return;
+    }
+    if (GameEnumsData::showAdFromIndex < f_.showAdFrom_Index) {
+        ++GameEnumsData::showAdFromIndex;
+        Log().info("interstitial attempt below the start-from count {}: counted", f_.showAdFrom_Index);
+        return;
+    }
+    if (!istimerShowAd) {
+        Log().info("interstitial attempt within the spacing ({} s left): nothing", admobTimer);
+        return;
+    }
+    istimerShowAd = false;
+    host_.RunSequence("Timer", Timer());
+    const std::optional<float> due = InterstitialDue();
+    Log().info("interstitial attempt at position {}: code {}", GameEnumsData::adsOrder,
+               due ? fmt::format("{:g}", *due) : std::string("none"));
+    if (due == 0.0f) Priority_Admob();
+    else if (due == 1.0f) Priority_VideoNet();
+    else if (due == 2.0f) Priority_IronSourceAds();
+    else if (due == 3.0f) Priority_InternalAds();
+    if (++GameEnumsData::adsOrder >= 4) GameEnumsData::adsOrder = 0;
+}
+
+engine::Sequence InterstitialMediation::Timer() {
+    co_await engine::WaitSeconds{1};
+    --admobTimer;
+    if (admobTimer > 0) {
+        host_.RunSequence("Timer", Timer());
+        istimerShowAd = false;
+    } else {
+        // This round is the only one running (the next is started only above), so nothing is left
+        // to stop: the countdown ends with it.
+        istimerShowAd = true;
+        admobTimer = f_.AdtoAdDelay;
+    }
+}
+
+bool InterstitialMediation::AdmobInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
+
+bool InterstitialMediation::VideoNetReady() const {
+    const auto* networks = host_.Networks();
+    return networks && networks->videoNet().IsReady(f_.videoNetVideoAd);
+}
+
+bool InterstitialMediation::IronSourceInterstitialReady() const {
+    const auto* networks = host_.Networks();
+    return networks && networks->ironSource().IsInterstitialReady();
+}
+
+float InterstitialMediation::HalfTheDelay() const { return static_cast<float>(f_.AdtoAdDelay / 2); }
+
+void InterstitialMediation::HouseAdvertAfter(float seconds) {
+    if (InternalAdsActive() == 1) host_.RunSequence("ShowInternalAd", ShowInternalAd(seconds));
+}
+
+void InterstitialMediation::Priority_Admob() {
+    if (interstitial) {
+        if (AdmobInterstitialLoaded()) {
+            ShowAdmobAdd();
+            if (!VideoNetReady()) {
+                LoadIronSourceAd();
+                host_.Defer("LoadIronSourceAd", HalfTheDelay());
+            }
+        } else if (VideoNetReady()) {
+            ShowVideoNetAd();
+        } else {
+            HouseAdvertAfter(1);
+        }
+        return;
+    }
+    host_.Defer("RequestInterstitialAds", static_cast<float>(f_.AdtoAdDelay) / 1.4f);
+    if (VideoNetReady()) {
+        ShowVideoNetAd();
+    } else if (IronSourceInterstitialReady()) {
+        ShowIronSourceAd();
+    } else {
+        LoadIronSourceAd();
+        HouseAdvertAfter(2);
+    }
+}
+
+void InterstitialMediation::Priority_VideoNet() {
+    if (VideoNetReady()) {
+        ShowVideoNetAd();
+    } else if (IronSourceInterstitialReady()) {
+        ShowIronSourceAd();
+        shownIronSourceAlterToVideoNet = true;
+        host_.Defer("RequestInterstitialAds", HalfTheDelay());
+    } else {
+        HouseAdvertAfter(0);
+    }
+}
+
+void InterstitialMediation::Priority_IronSourceAds() {
+    if (IronSourceInterstitialReady() && !shownIronSourceAlterToVideoNet) {
+        ShowIronSourceAd();
+        if (host_.Configuration() && InternalAdsActive() == 0) host_.Defer("RequestInterstitialAds", HalfTheDelay());
+        return;
+    }
+    shownIronSourceAlterToVideoNet = false;
+    // Without an AdMob interstitial VideoNet is not tried: the house advert follows at once.
+    if (AdmobInterstitialLoaded()) ShowAdmobAdd();
+    else if (interstitial && VideoNetReady()) ShowVideoNetAd();
+    else HouseAdvertAfter(1);
+}
+
+void InterstitialMediation::Priority_InternalAds() {
+    if (InternalAdsActive() == 1) HouseAdvertAfter(1);
+    else if (AdmobInterstitialLoaded()) ShowAdmobAdd();
+    else if (VideoNetReady()) ShowVideoNetAd();
+}
+
+void InterstitialMediation::ShowAdmobAdd() {
+    interstitial->Show();
+    shownInterstitials_.push_back(interstitial);
+    host_.Defer("DestroyAdmob", 10);
+    isAdmobInterstitialAdLoaded = false;
+}
+
+void InterstitialMediation::DestroyAdmob() {
+    if (shownInterstitials_.empty()) return;
+    shownInterstitials_.front()->Destroy();
+    shownInterstitials_.pop_front();
+}
+
+void InterstitialMediation::ShowVideoNetAd() {
+    if (auto* networks = host_.Networks()) networks->videoNet().Show(f_.videoNetVideoAd);
+}
+
+void InterstitialMediation::ShowIronSourceAd() {
+    if (auto* networks = host_.Networks()) networks->ironSource().ShowInterstitial();
+    isIronSourceAdLoaded = false;
+}
+
+void InterstitialMediation::LoadIronSourceAd() {
+    if (isIronSourceAdLoaded) return;
+    auto* networks = host_.Networks();
+    if (!networks) return;
+    networks->ironSource().LoadInterstitial();
+    isIronSourceAdLoaded = true;
+}
+
+engine::Sequence InterstitialMediation::ShowInternalAd(float _delay) {
+    co_await engine::WaitSeconds{_delay};
+    if (f_.internalAdPopup) f_.internalAdPopup->SetActive(true);
+    else Log().warn("internalAdPopup is not set; no house advert");
+}
+
+void InterstitialMediation::RequestInterstitialAds() {
+    if (!host_.InternetRechability() || isAdmobInterstitialAdLoaded) return;
+    auto* networks = host_.Networks();
+    if (!networks) return;
+    interstitial = networks->admob().CreateInterstitial(f_.admobID);
+    const auto guard = host_.Guard();
+    interstitial->onAdLoaded.Subscribe([] { Log().info("HandleOnAdLoaded"); }, guard);
+    interstitial->onAdFailedToLoad.Subscribe(
+        [](const std::string& message) { Log().info("HandleOnAdFailedToLoad: {}", message); }, guard);
+    interstitial->onAdOpening.Subscribe([] { Log().info("HandleOnAdOpened"); }, guard);
+    interstitial->onAdClosed.Subscribe([] { Log().info("HandleOnAdClosed"); }, guard);
+    interstitial->onAdLeavingApplication.Subscribe([] { Log().info("HandleOnAdLeavingApplication"); }, guard);
+    interstitial->onAdClosed.Subscribe([] { Log().info("Interstitial_OnAdClosed"); }, guard);
+    interstitial->LoadAd(engine::services::AdRequest{});
+    isAdmobInterstitialAdLoaded = true;
+    requestOnlyOneTime = true;
+}
+
+}  // namespace game
