@@ -126,7 +126,7 @@ TEST_P(HandOver, MenuLoadsWhenThePictureAllowsAndTheAdvertFollowsWithTheRightPic
 INSTANTIATE_TEST_SUITE_P(Pieces, HandOver,
                          testing::Values(HandOverCase{"PictureHere", true, 0, true},
                                          HandOverCase{"PictureNeverArrives", false, 8, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- the promotion popups -------------------------------------------------------------------------
 
