@@ -87,7 +87,12 @@ CarInput Autopilot::ProvideInput(const CarController& car) {
 
     // Pure pursuit: the arc through the look-ahead point gives the wheel angle.
     const float lookAhead = std::max(lookAheadMin, lookAheadTime * std::fabs(v));
-    const Vec3 local = glm::inverse(rot) * (PointAhead(segment_, t, lookAhead) - pos);
+    Vec3 aim = PointAhead(segment_, t, lookAhead);
+    if (lineOffset != 0) {
+        const Vec2 dir = Flat(b) - Flat(a);
+        if (const float len = glm::length(dir); len > 1e-4f) aim += Vec3(dir.y, 0, -dir.x) / len * lineOffset;
+    }
+    const Vec3 local = glm::inverse(rot) * (aim - pos);
     const float alpha = std::atan2(local.x, local.z);
     const float wheelAngle = std::atan(2.0f * car.Wheelbase() * std::sin(alpha) / lookAhead) * 180.0f / 3.14159265f;
     in.steer = car.IsGrounded() ? std::clamp(wheelAngle / std::max(car.MaxSteerAngle(), 1.0f), -1.0f, 1.0f) : 0.0f;

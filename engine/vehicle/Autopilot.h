@@ -19,6 +19,7 @@ public:
     float speedIntegralGain = 0.1f;
     float brakeGain = 0.3f;    // brake per m/s over the target
     float brakeMargin = 1.0f;  // m/s over the target before braking
+    float lineOffset = 0;      // metres to the right of the line to aim at (a driver's misjudgement)
 
     void SetLine(DrivingLine newLine);
     bool Finished() const { return finished_; }  // passed the last point
