@@ -213,7 +213,11 @@ float CarController::SteerAngle() const {
 float CarController::MaxSteerAngle() const {
     const float top = std::max(tuning.topSpeedKmh, 1.0f) / 3.6f;
     const float f = std::clamp(std::fabs(ForwardSpeed()) / top, 0.0f, 1.0f);
-    return tuning.maxSteerAngle * (1.0f + (tuning.highSpeedSteerFactor - 1.0f) * f);
+    const float angle = tuning.maxSteerAngle * (1.0f + (tuning.highSpeedSteerFactor - 1.0f) * f);
+    const float v2 = ForwardSpeed() * ForwardSpeed();
+    if (tuning.steerGripLimit <= 0 || v2 < 25.0f) return angle;
+    const float grip = std::atan(Wheelbase() * tuning.steerGripLimit * kGravity / v2) * 180.0f / kPi;
+    return std::min(angle, grip);
 }
 
 void CarController::ResetTo(const Vec3& position, const Quat& rotation) {
@@ -306,6 +310,17 @@ void CarController::ApplyBodyForces(float dt) {
     const Quat rot = rb->Rotation();
     const Vec3 up = rot * math::kUp;
     rb->AddForce(-up * (tuning.downforce * speed * speed));
+
+    // Stability assist: take out part of any yaw beyond the one the front wheels ask for.
+    if (tuning.yawAssist > 0 && grounded >= 3) {
+        const float asked = ForwardSpeed() * std::tan(SteerAngle() * kPi / 180.0f) / std::max(Wheelbase(), 0.5f);
+        const Vec3 w = rb->AngularVelocity();
+        const float yaw = glm::dot(w, up);  // positive turning right, as the steering angle
+        if (std::fabs(yaw) > std::fabs(asked) || yaw * asked < 0) {
+            const float excess = yaw - (yaw * asked > 0 ? asked : 0.0f);
+            rb->SetAngularVelocity(w - up * (excess * std::min(1.0f, tuning.yawAssist * dt)));
+        }
+    }
 
     // Anti-roll bars: the more compressed side of an axle is pushed up, the other pulled down.
     btRigidBody* chassis = rb->BulletBody();

@@ -44,6 +44,8 @@ CarTuning ReadTuning(const nlohmann::json& json, const CarTuning& base,
         {"maxSteerAngle", &CarTuning::maxSteerAngle},
         {"highSpeedSteerFactor", &CarTuning::highSpeedSteerFactor},
         {"steerSpeed", &CarTuning::steerSpeed},
+        {"steerGripLimit", &CarTuning::steerGripLimit},
+        {"yawAssist", &CarTuning::yawAssist},
         {"airAngularDamping", &CarTuning::airAngularDamping},
         {"downforce", &CarTuning::downforce},
     };

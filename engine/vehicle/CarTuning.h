@@ -55,6 +55,13 @@ struct CarTuning {
     float maxSteerAngle = 32.0f;        // degrees, at rest
     float highSpeedSteerFactor = 0.3f;  // share of the angle left at top speed
     float steerSpeed = 4.0f;            // input change per second (keyboard smoothing)
+    // Above walking pace the wheel angle is also held to what would turn the car at this many g
+    // without slip: a little over what the tyres hold, so full lock still finds the grip's limit, but
+    // a tap of a key at speed no longer throws the car sideways. 0: off.
+    float steerGripLimit = 0;
+    // On the ground, the share per second of a yaw rate beyond what the front wheels ask for that is
+    // taken out (a stability assist that catches a slide after a landing or a kerb). 0: off.
+    float yawAssist = 0;
 
     // Air and high speed
     float airAngularDamping = 1.2f;  // 1/s, calms spins in the air
