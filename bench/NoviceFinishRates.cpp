@@ -29,7 +29,7 @@ const game::CarCatalogue& Cars() {
     return cars;
 }
 
-void BM_NoviceLevel(benchmark::State& state, std::string file) {
+void BM_NoviceLevel(benchmark::State& state, const std::string& file) {
     const auto level = game::LevelFile::Read(testing_support::ContentDir() + "/" + file, file);
     if (!level) {
         state.SkipWithError((file + " was refused").c_str());
@@ -63,8 +63,7 @@ void BM_NoviceLevel(benchmark::State& state, std::string file) {
 
 const bool kRegistered = [] {
     engine::log::SetLevel(spdlog::level::off);  // a few hundred level builds say the same things
-    const auto list =
-        game::LevelCatalogue::Read(testing_support::ContentDir() + "/levels.json", "levels.json");
+    const auto list = game::LevelCatalogue::Read(testing_support::ContentDir() + "/levels.json", "levels.json");
     for (size_t i = 0; i < list.levels.size(); ++i) {
         char name[48];
         std::snprintf(name, sizeof name, "NoviceFinishRate/level%02zu", i + 1);

@@ -32,8 +32,8 @@ private:
 
     uint64_t state_ = 0;
     float wander_ = 0, aim_ = 0;
-    int steerKey_ = 0;     // -1, 0, 1: the key held
-    float keyHeld_ = 0;    // seconds since the key last changed
+    int steerKey_ = 0;   // -1, 0, 1: the key held
+    float keyHeld_ = 0;  // seconds since the key last changed
     bool braking_ = false;
     std::deque<CarInput> seen_;  // what the novice has decided but not yet done
     bool seeded_ = false;

@@ -25,8 +25,8 @@ struct LevelTrialResult {
 };
 
 struct LevelTrialOptions {
-    double timeLimit = 120;     // game seconds
-    double stuckSeconds = 8;    // a car below 1 km/h this long has given up; 0: never
+    double timeLimit = 120;   // game seconds
+    double stuckSeconds = 8;  // a car below 1 km/h this long has given up; 0: never
     // Puts a driver on the car (an Autopilot or one of its kinds), given the level's driving line.
     std::function<void(engine::GameObject& car, const LevelDesc& level)> driver;
 };
