@@ -34,7 +34,7 @@
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 #include "game/state/RunReport.h"
 
 namespace app {

@@ -15,7 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "game/ads/AdScript.h"
 #include "game/promo/PromoArt.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 #include "support/PromoServer.h"
 
 namespace {

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The tree's static checks: clang-format (the style of .clang-format) and clang-tidy (the checks of
-# .clang-tidy) over every C++ file in git. Needs a configured build for its compile commands.
+# The tree's static checks: the include layers (tools/check-includes.py), clang-format (the style of
+# .clang-format) and clang-tidy (the checks of .clang-tidy) over every C++ file in git. Needs a
+# configured build for its compile commands.
 # Usage: tools/lint.sh [BUILD_DIR] (default build); FIX=1 applies the format instead of checking it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 jobs="${JOBS:-$(nproc)}"
+
+# The include layers first: quick, and a fault there is worth seeing before the slow checks.
+layers=1
+python3 tools/check-includes.py || layers=0
 
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 formatted=1
@@ -25,6 +30,10 @@ printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --q
 status=0
 if grep -q -E 'warning:|error:' "$build/lint.log"; then
   echo "lint: clang-tidy found the problems above" >&2
+  status=1
+fi
+if [ "$layers" = 0 ]; then
+  echo "lint: includes against the layer order above (tools/check-includes.py)" >&2
   status=1
 fi
 if [ "$formatted" = 0 ]; then

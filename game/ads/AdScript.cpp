@@ -15,11 +15,10 @@
 #include "engine/services/IronSource.h"
 #include "engine/store/Prefs.h"
 #include "game/ads/ToastMessage.h"
-#include "game/frontend/PrivacyPolicy.h"
-#include "game/promo/ConfigValues.h"
-#include "game/promo/QuillonXMLReader.h"
-#include "game/promo/ShareApp.h"
-#include "game/promo/StoreLinks.h"
+#include "game/ads/ConfigValues.h"
+#include "game/ads/QuillonXMLReader.h"
+#include "game/ads/ShareApp.h"
+#include "game/ads/StoreLinks.h"
 #include "game/state/GameEnumsData.h"
 
 #ifndef SKYWAY_TESTING_AD_IDS
@@ -61,7 +60,7 @@ void AdScript::Awake() {
     InterstitialMediation::ResetRun();
 
     CloseAllPopUps();
-    if (PrivacyPolicy::firstTime() != 1) ShowPopup(privacyPopup, "privacyPopup");
+    if (GameEnumsData::firstTime() != 1) ShowPopup(privacyPopup, "privacyPopup");
     gameLink = StoreLinks::Details(engine::platform::AppIdentity::PackageId());
     if (loadingPage) loadingPage->SetActive(true);
     Analytics::Initialize();

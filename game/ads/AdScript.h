@@ -23,7 +23,7 @@
 #include "game/ads/MenuHandOver.h"
 #include "game/ads/PromotionPopups.h"
 #include "game/ads/RewardedMediation.h"
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Links.h"
-#include "game/promo/StoreLinks.h"
+#include "game/ads/StoreLinks.h"
 #include "game/state/GameEnumsData.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include "engine/platform/Quit.h"
 #include "engine/services/Analytics.h"
 #include "game/ads/AdScript.h"
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 #include "game/frontend/PopupLayers.h"
 #include "game/frontend/Widgets.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/LevelData.h"
+#include "game/frontend/Color32.h"
 
 namespace engine::ui {
 class Image;

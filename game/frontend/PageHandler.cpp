@@ -3,9 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "game/frontend/SoundManager.h"
-#include "game/level/GameManager.h"
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
+#include "game/state/SceneVisits.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ PageHandler::PageHandler() {
 }
 
 void PageHandler::Awake() {
-    GameManager::cameFromStarting = true;  // a game scene reached from here never uses its test set-up
+    SceneVisits::menu = true;  // a game scene reached from here never uses its test set-up
     instance = this;
     // Each key by itself and only when absent: a present key is never rewritten, whatever it holds.
     if (!Prefs::HasKey(SaveData::vehicleUnlocked)) Prefs::SetString(SaveData::vehicleUnlocked, "1000000000");
@@ -29,7 +29,7 @@ void PageHandler::Awake() {
 }
 
 void PageHandler::Start() {
-    if (GameManager::cameFromInGame) Open_CarSelectionPage();
+    if (SceneVisits::inGame) Open_CarSelectionPage();
     else Open_MenuPage();
     if (SoundManager* sound = SoundManager::Instance(world())) sound->PlayBgSound(0);
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/BackKey.h"
 #include "engine/vehicle/KeyBindings.h"
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 
 namespace engine::ui {
 class Button;

@@ -6,18 +6,16 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Quit.h"
 #include "engine/services/Analytics.h"
-#include "engine/store/Prefs.h"
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 #include "game/frontend/PopupLayers.h"
 #include "game/frontend/Widgets.h"
+#include "game/state/GameEnumsData.h"
 
 namespace game {
 
 using engine::ui::Anchor;
 
 namespace {
-constexpr const char* kFirstTimeKey = "firstTime";
-
 void OpenAccountLink(const std::string& link, const char* what) {
     if (link.empty()) {
         engine::log::Get("UI").info("no {} page for account {}", what, AccountLinks::Current());
@@ -34,9 +32,9 @@ PrivacyPolicy::PrivacyPolicy() {
     RegisterMethod("TermsOfUseClick", [this] { TermsOfUseClick(); });
 }
 
-int PrivacyPolicy::firstTime() { return engine::store::Prefs::GetInt(kFirstTimeKey, 0); }
+int PrivacyPolicy::firstTime() { return GameEnumsData::firstTime(); }
 
-void PrivacyPolicy::firstTime(int value) { engine::store::Prefs::SetInt(kFirstTimeKey, value); }
+void PrivacyPolicy::firstTime(int value) { GameEnumsData::firstTime(value); }
 
 void PrivacyPolicy::CloseMe() {
     gameObject().SetActive(false);

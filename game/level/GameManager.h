@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/state/SceneVisits.h"
 
 namespace engine::ui {
 class Text;
@@ -44,10 +45,10 @@ public:
     bool isTesting = false;
     int myCurrentLevelNumber = 1, myCurrentCarNumber = 1;  // the test set-up's, both from 1
     engine::Ref<engine::GameObject> myCar;
-    static inline bool cameFromStarting = false;  // the menu scene was loaded in this run
+    static inline bool& cameFromStarting = SceneVisits::menu;  // the menu scene was loaded in this run
     bool isLevelComplete = false, isLevelFail = false;
-    std::vector<int> levelScore;                // coin reward of level n at n-1
-    static inline bool cameFromInGame = false;  // a game scene was loaded in this run
+    std::vector<int> levelScore;                               // coin reward of level n at n-1
+    static inline bool& cameFromInGame = SceneVisits::inGame;  // a game scene was loaded in this run
     engine::Ref<engine::GameObject> retryPage;
     engine::Ref<engine::GameObject> helpPopup;
     engine::Ref<engine::vehicle::FollowCamera> rccCam;

@@ -2,21 +2,15 @@
 // What one level root says about its level: where the car starts, its effect cameras, its target
 // marker, its game type and its sky. The run activates exactly one level root; its LevelData then
 // becomes `_instance`, which the car's rules, the result pages and the camera effects read.
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SkyMaterial.h"
+#include "game/frontend/Color32.h"
 
 namespace game {
-
-// A 32-bit colour; each channel becomes channel / 255.
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-    engine::Vec4 ToVec4() const { return engine::Vec4(r, g, b, a) / 255.0f; }
-};
 
 class LevelData : public engine::Component {
 public:

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Links.h"
 #include "game/promo/PromoEvents.h"
-#include "game/promo/StoreLinks.h"
+#include "game/ads/StoreLinks.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
-#include "game/promo/QuillonXMLReader.h"
-#include "game/promo/StoreLinks.h"
+#include "game/ads/QuillonXMLReader.h"
+#include "game/ads/StoreLinks.h"
 #include "game/state/GameEnumsData.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Links.h"
 #include "game/promo/PromoEvents.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/Links.h"
 #include "game/promo/PromoEvents.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 namespace game {
 

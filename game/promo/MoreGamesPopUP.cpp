@@ -5,7 +5,7 @@
 #include "engine/platform/Links.h"
 #include "engine/tween/Tween.h"
 #include "game/promo/PromoEvents.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 namespace game {
 

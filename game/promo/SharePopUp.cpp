@@ -2,7 +2,7 @@
 
 #include "game/ads/AdScript.h"
 #include "game/promo/PopupMotion.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 namespace game {
 

@@ -38,7 +38,7 @@
 #include "game/scenes/SeaEnvironment.h"
 #include "game/scenes/SteeringWheel.h"
 #include "game/scenes/TouchPedals.h"
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/ads/KeepAlive.h"
 #include "game/ads/ToastMessage.h"
 #include "game/frontend/CommonButtonsController.h"
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 #include "game/frontend/ExitPage.h"
 #include "game/frontend/FullScreenOption.h"
 #include "game/frontend/LoadingAnimation.h"
@@ -24,9 +24,9 @@
 #include "game/promo/MenuAdHandler.h"
 #include "game/promo/MoreGamesPopUP.h"
 #include "game/promo/PromoArt.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 #include "game/promo/RatePopUp.h"
-#include "game/promo/ShareApp.h"
+#include "game/ads/ShareApp.h"
 #include "game/promo/SharePopUp.h"
 
 namespace game {

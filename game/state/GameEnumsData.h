@@ -20,6 +20,8 @@ public:
     // Integer keys behind isRadeDone / isShareDone.
     static constexpr std::string_view rateDoneKey = "ratedone";
     static constexpr std::string_view shareDoneKey = "sharedone";
+    // Integer key behind firstTime.
+    static constexpr std::string_view privacyAcceptedKey = "firstTime";
 
     // 1 once the player has been sent to the store page to rate the game (absent: 0).
     static int isRadeDone();
@@ -27,6 +29,10 @@ public:
     // 1 once the share sheet has been opened through the ad controller (absent: 0).
     static int isShareDone();
     static void isShareDone(int value);
+    // 1 once the privacy consent popup has been accepted (absent: 0); the popup and the ad
+    // controller's start-up both read it.
+    static int firstTime();
+    static void firstTime(int value);
 
     // Interstitial opportunity counter: starts at 1 each launch.
     static inline int showAdFromIndex = 1;

@@ -24,7 +24,7 @@
 #include "game/ads/AdScript.h"
 #include "game/ads/ToastMessage.h"
 #include "game/promo/InternalAdHandler.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/PromoObjects.h"
 #include "game/state/GameEnumsData.h"

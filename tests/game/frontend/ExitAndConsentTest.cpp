@@ -13,11 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdScript.h"
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 #include "game/frontend/CommonButtonsController.h"
 #include "game/frontend/ExitPage.h"
 #include "game/frontend/PrivacyPolicy.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 #include "game/scenes/GameSystems.h"
 #include "support/WorldFixture.h"
 

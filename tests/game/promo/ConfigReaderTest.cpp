@@ -1,6 +1,6 @@
 #include "PromoFixture.h"
 
-#include "game/promo/ConfigValues.h"
+#include "game/ads/ConfigValues.h"
 
 namespace {
 

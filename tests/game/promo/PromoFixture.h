@@ -23,7 +23,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/ads/AdScript.h"
 #include "game/promo/InternalAdHandler.h"
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/PromoObjects.h"
 #include "game/state/GameEnumsData.h"

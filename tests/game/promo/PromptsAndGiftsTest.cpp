@@ -6,7 +6,7 @@
 #include "game/promo/GiftHandler.h"
 #include "game/promo/MoreGamesIcon.h"
 #include "game/promo/RatePopUp.h"
-#include "game/promo/ShareApp.h"
+#include "game/ads/ShareApp.h"
 #include "game/promo/SharePopUp.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/SteeringWheel.h"
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 #include "game/state/RunReport.h"
 #include "support/WorldFixture.h"
 #include "support/ContentDir.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/AccountLinks.h"
+#include "game/ads/AccountLinks.h"
 
 #include <nlohmann/json.hpp>
 

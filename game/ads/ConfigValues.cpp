@@ -1,4 +1,4 @@
-#include "game/promo/ConfigValues.h"
+#include "game/ads/ConfigValues.h"
 
 #include <charconv>
 #include <cmath>

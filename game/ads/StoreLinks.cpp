@@ -1,4 +1,4 @@
-#include "game/promo/StoreLinks.h"
+#include "game/ads/StoreLinks.h"
 
 #include "engine/platform/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "game/promo/ShareApp.h"
+#include "game/ads/ShareApp.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Share.h"

@@ -1,4 +1,4 @@
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 
 #include "engine/core/KeyNames.h"
 #include "engine/core/Log.h"

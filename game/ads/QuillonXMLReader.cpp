@@ -1,4 +1,4 @@
-#include "game/promo/QuillonXMLReader.h"
+#include "game/ads/QuillonXMLReader.h"
 
 #include <pugixml.hpp>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdScript.h"
-#include "game/promo/ConfigValues.h"
+#include "game/ads/ConfigValues.h"
 
 namespace game {
 

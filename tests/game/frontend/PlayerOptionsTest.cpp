@@ -1,6 +1,6 @@
 // The player's options in the store: their defaults, what they set in the driving settings, keys
 // rebound and read back, nonsense in the store read as the default, and only keys of their own.
-#include "game/state/PlayerOptions.h"
+#include "game/frontend/PlayerOptions.h"
 
 #include <gtest/gtest.h>
 
