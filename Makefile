@@ -7,25 +7,40 @@ CMAKE_FLAGS ?=
 # Passed to ctest: CTEST_ARGS="-LE soak" leaves out the long soak run.
 CTEST_ARGS ?=
 ifeq ($(CI),true)
-  CMAKE_FLAGS += -DSKYWAY_WERROR=ON
+  WERROR := ON
+else
+  WERROR := OFF
 endif
 
-.PHONY: run test build deps bench asan lint clean
+.PHONY: run test build configure deps bench asan lint clean
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
-run: build
+# Builds only those two programs, not the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target skyway-stunts promo-art
 	./$(BUILD_DIR)/promo-art $(BUILD_DIR)/promo-pictures
 	./tools/run-with-promo-server.sh $(BUILD_DIR)/promo-pictures ./$(BUILD_DIR)/skyway-stunts $(ARGS)
 
+# The program, the tools and the tests; the benchmarks are `make bench`'s (the test bench_build
+# still compiles them, so a change that breaks one fails the suite).
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
 
-build: deps $(BUILD_DIR)/build.ninja
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+# Configures when the build folder has no build yet or was configured with other settings: the
+# settings of the last configuration are kept in $(BUILD_DIR)/make-settings, so `CI=true make test`
+# after a plain `make test` turns warnings into errors, and a new BUILD_TYPE or CMAKE_FLAGS applies
+# (the cache is made afresh, so a flag left out of CMAKE_FLAGS is gone too).
+SETTINGS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSKYWAY_WERROR=$(WERROR) $(CMAKE_FLAGS)
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ] || [ "$$(cat $(BUILD_DIR)/make-settings 2>/dev/null)" != '$(SETTINGS)' ]; then \
+	  echo "cmake -S . -B $(BUILD_DIR) $(SETTINGS)"; \
+	  rm -f $(BUILD_DIR)/CMakeCache.txt; \
+	  cmake -S . -B $(BUILD_DIR) $(SETTINGS) && echo '$(SETTINGS)' > $(BUILD_DIR)/make-settings; \
+	fi
 
 deps:
 	@./tools/install-deps.sh
@@ -34,7 +49,7 @@ deps:
 # that one alone (ARGS go to it, such as --benchmark_filter=...).
 BENCH ?=
 bench: deps
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYWAY_BUILD_TESTS=OFF
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYWAY_BUILD_TESTS=OFF -DSKYWAY_BUILD_BENCH=ON
 ifeq ($(BENCH),)
 	cmake --build build-release -j $(JOBS)
 	for b in build-release/bench_*; do $$b || exit 1; done
