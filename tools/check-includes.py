@@ -4,8 +4,9 @@
 The layers are the engine's modules (engine/CMakeLists.txt, engine_module) and the game's libraries
 (game/CMakeLists.txt, game_library), each declared after what it links. A file of a layer may include
 its own layer and the layers it links, directly or through them; an engine file never includes game/,
-app/ or tests/; a header under an `internal/` folder is included only from its own module (and that
-module's tests). Tests of one engine module link that module alone and are held to it likewise.
+app/ or tests/. A header under a module's `internal/` folder is included only by that module, the
+engine modules built on it and its own tests, and never by a public header (whose includers would get
+it too). Tests, benchmarks, tools and app/ include any public header.
 
 Usage: tools/check-includes.py [ROOT]  (default: the checkout holding this script). Prints one line per
 fault (file:line: what it includes: which rule) and exits 1 when there is any.
@@ -74,11 +75,11 @@ def internal_owner(target):
 def check_file(path, reach, layers, faults):
     parts = path.split("/")
     own = layer_of(path, layers)
-    if own is None and parts[0] == "tests" and len(parts) >= 4 and parts[1] == "engine":
-        # tests/engine/ui/... link engine_ui alone (tests/CMakeLists.txt).
+    # Tests include any public header (their programs link what they need); an engine module's own
+    # tests may include its internal headers too.
+    tested = None
+    if parts[0] == "tests" and len(parts) >= 4 and parts[1] == "engine" and f"engine/{parts[2]}" in layers:
         tested = f"engine/{parts[2]}"
-        if tested in layers:
-            own = tested
     with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
@@ -88,9 +89,15 @@ def check_file(path, reach, layers, faults):
             where = f"{path}:{number}: includes \"{target}\""
             top = target.split("/")[0]
             owner = internal_owner(target)
-            if owner and own != owner:
-                faults.append(f"{where}: an internal header of {owner}, included from outside it")
-                continue
+            if owner:
+                if path.endswith(".h") and internal_owner(path) is None:
+                    faults.append(f"{where}: a public header includes an internal one (its includers would too)")
+                    continue
+                inside = tested == owner or (own is not None and own.startswith("engine/") and owner in reach[own])
+                if not inside:
+                    faults.append(f"{where}: an internal header of {owner}, included from outside it (only "
+                                  f"{owner}, the engine modules built on it and its tests include it)")
+                    continue
             if parts[0] in ("engine", "game") and top in ("app", "tests", "bench", "tools"):
                 faults.append(f"{where}: {parts[0]}/ never includes {top}/")
                 continue

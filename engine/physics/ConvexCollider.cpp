@@ -3,7 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/internal/BulletConvert.h"
 
 namespace engine::physics {
 

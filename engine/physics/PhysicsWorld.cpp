@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ExactRayCallback.h"
+#include "engine/physics/internal/ExactRayCallback.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::physics {

@@ -85,13 +85,15 @@ public:
     // Pushes pending changes (new colliders, moved objects) to Bullet now; done before every step and ray.
     void Sync();
 
-    // --- called by colliders and rigid bodies ---------------------------------------------------------
+private:
+    // Colliders and rigid bodies tell the world of their changes; nothing else may.
+    friend class Collider;
+    friend class Rigidbody;
     void MarkDirty(GameObject& object);
     // A component leaves (disabled, deactivated, destroyed): its Bullet objects go at once.
     void Detach(GameObject& object);
     void SetKinematic(Rigidbody& rb, bool kinematic);
 
-private:
     struct Body;
     struct Bullet;
     struct PendingContact;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {

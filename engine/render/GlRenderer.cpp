@@ -13,8 +13,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/internal/GlProgram.h"
+#include "engine/render/internal/GlShaders.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"

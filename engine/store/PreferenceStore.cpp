@@ -1,7 +1,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/store/WalJournal.h"
+#include "engine/store/internal/WalJournal.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -4,7 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
-#include "engine/ui/SurfaceTexture.h"
+#include "engine/ui/internal/SurfaceTexture.h"
 
 namespace engine::ui {
 

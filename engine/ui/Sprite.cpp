@@ -7,7 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/ui/SurfaceTexture.h"
+#include "engine/ui/internal/SurfaceTexture.h"
 
 namespace engine::ui {
 

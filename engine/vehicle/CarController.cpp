@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/ExactRayCallback.h"
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/ExactRayCallback.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::vehicle {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/internal/GlProgram.h"
+#include "engine/render/internal/GlShaders.h"
 #include "support/ScopedEnv.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
-#include "engine/store/WalJournal.h"
+#include "engine/store/internal/WalJournal.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "engine/ui/SurfaceTexture.h"
+#include "engine/ui/internal/SurfaceTexture.h"
 
 #include <SDL.h>
 

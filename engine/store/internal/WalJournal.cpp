@@ -1,4 +1,4 @@
-#include "engine/store/WalJournal.h"
+#include "engine/store/internal/WalJournal.h"
 
 #include <algorithm>
 #include <cstdint>

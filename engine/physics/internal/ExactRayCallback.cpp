@@ -1,4 +1,4 @@
-#include "engine/physics/ExactRayCallback.h"
+#include "engine/physics/internal/ExactRayCallback.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/internal/GlProgram.h"
 
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/internal/GlShaders.h"
 
 namespace engine::render {
 namespace {
