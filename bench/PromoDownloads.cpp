@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/PictureDecode.h"
 #include "game/ads/AdScript.h"
 #include "game/promo/PromoArt.h"
 #include "game/ads/QuillonXMLReader.h"
@@ -71,21 +73,39 @@ void BM_FrameWithSevenDownloads(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::net::RequestPtr> requests{http.GetText(Server().Url("/AdsetupXML.xml"))};
         for (const char* p : pictures)
-            requests.push_back(http.GetPicture(Server().Url(std::string("/img/") + p + ".png")));
-        while (http.Running() > 0) {
+            requests.push_back(
+                http.GetText(Server().Url(std::string("/img/") + p + ".png"), engine::net::HttpClient::kPictureLimits));
+        // As the game does it: each picture is decoded off the frame once its bytes are in.
+        std::vector<engine::ui::PictureDecodePtr> decodes(requests.size());
+        const auto decoding = [&] {
+            bool pending = false;
+            for (size_t i = 1; i < requests.size(); ++i) {
+                if (!decodes[i] && requests[i]->Succeeded())
+                    decodes[i] = engine::ui::PictureDecode::Start(requests[i]->Text(), "Net");
+                if (decodes[i] && !decodes[i]->IsDone()) pending = true;
+            }
+            return pending;
+        };
+        for (;;) {
+            const bool decodingNow = decoding();
+            if (http.Running() == 0 && !decodingNow) break;
             const Clock::time_point start = Clock::now();
             world.Step(1.0 / 60.0);
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             frameSeconds += took;
             longest = std::max(longest, took);
             ++frames;
-            http.WaitForActivity(2);
+            // Paced as before the decodes left the client: up to 2 ms between frames while one runs.
+            if (http.Running() > 0) http.WaitForActivity(2);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         for (const auto& r : requests)
             if (!r->Succeeded()) state.SkipWithError(("request failed: " + r->Error()).c_str());
+        for (size_t i = 1; i < decodes.size(); ++i)
+            if (decodes[i] && !decodes[i]->Picture()) state.SkipWithError("a picture did not decode");
     }
     state.counters["frame_ms"] = frames ? frameSeconds / double(frames) * 1000 : 0;
-    state.counters["longest_frame_ms"] = longest * 1000;  // the frame that decodes the big picture
+    state.counters["longest_frame_ms"] = longest * 1000;  // the frame that takes the big picture
     state.counters["frames_per_launch"] = double(frames) / double(state.iterations());
     engine::log::SetLevel(spdlog::level::info);
 }

@@ -1,10 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-#include <SDL.h>
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -18,26 +16,6 @@ void GlobalInit() {
     if (!done) Log().error("libcurl failed to start; every request will fail");
 }
 }  // namespace
-
-// A picture decoded on a thread of SDL's own, which frees SDL's per-thread error text when it ends.
-struct HttpClient::Decoding {
-    RequestPtr request;
-    ui::SpritePtr picture;
-    std::atomic<bool> done{false};
-    SDL_Thread* thread = nullptr;
-
-    static int Main(void* self) {
-        auto* d = static_cast<Decoding*>(self);
-        // Only the body is read, and nothing touches it until the decode is collected.
-        d->picture = ui::Sprite::FromBytes(d->request->body_.data(), d->request->body_.size(), "Net");
-        d->done = true;
-        return 0;
-    }
-    void Join() {
-        if (thread) SDL_WaitThread(thread, nullptr);
-        thread = nullptr;
-    }
-};
 
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
@@ -53,13 +31,6 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    for (auto& d : decoding_) {
-        d->Join();
-        d->request->error_ = "cancelled";
-        d->request->body_.clear();
-        d->request->done_ = true;
-    }
-    decoding_.clear();
     for (auto& t : running_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
         curl_easy_cleanup(t->easy);
@@ -73,10 +44,6 @@ HttpClient::~HttpClient() {
 
 RequestPtr HttpClient::GetText(std::string url, RequestLimits limits) {
     return Start(std::move(url), Request::Kind::Text, limits, {});
-}
-
-RequestPtr HttpClient::GetPicture(std::string url, RequestLimits limits) {
-    return Start(std::move(url), Request::Kind::Picture, limits, {});
 }
 
 RequestPtr HttpClient::PostJson(std::string url, std::string body, RequestLimits limits) {
@@ -152,7 +119,6 @@ void HttpClient::Poll() {
         Log().info("{}: offline", r->url_);
     }
     refused_.clear();
-    FinishDecodes();
     if (running_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int stillRunning = 0;
@@ -180,10 +146,7 @@ std::vector<std::string> HttpClient::RunningUrls() const {
 }
 
 void HttpClient::WaitForActivity(int timeoutMs) {
-    if (running_.empty()) {
-        if (!decoding_.empty() && !decoding_.front()->done) SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, 2)));
-        return;
-    }
+    if (running_.empty()) return;
     int ready = 0;
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &ready);
 }
@@ -199,31 +162,7 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     } else if (r.status_ < 200 || r.status_ > 299) {
         r.error_ = fmt::format("HTTP {}", r.status_);
     }
-    if (r.error_.empty() && r.kind_ == Request::Kind::Picture) {
-        auto d = std::make_unique<Decoding>();
-        d->request = t.request;
-        d->thread = SDL_CreateThread(&Decoding::Main, "picture", d.get());
-        if (!d->thread) Decoding::Main(d.get());  // no thread to be had: decode here
-        decoding_.push_back(std::move(d));
-        return;
-    }
     Complete(r);
-}
-
-void HttpClient::FinishDecodes() {
-    for (size_t i = 0; i < decoding_.size();) {
-        Decoding& d = *decoding_[i];
-        if (!d.done) {
-            ++i;
-            continue;
-        }
-        d.Join();
-        Request& r = *d.request;
-        r.picture_ = std::move(d.picture);
-        if (!r.picture_) r.error_ = "not a picture";
-        Complete(r);
-        decoding_.erase(decoding_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
 }
 
 void HttpClient::Complete(Request& r) {

@@ -1,9 +1,9 @@
 #pragma once
 // Web requests on libcurl's multi interface, polled once a frame on the main thread at the start of
 // the frame, so a sequence waiting on a request resumes in the frame its answer was read. Nothing
-// blocks a frame and no game code runs inside libcurl: a picture is decoded on a worker thread and
-// its request is done in the first frame after. Only http and https are spoken, redirects included;
-// a non-2xx answer is an error.
+// blocks a frame and no game code runs inside libcurl. A request carries bytes: a picture is asked for
+// as bytes (kPictureLimits) and decoded by the asker (ui::PictureDecode, on a worker thread). Only
+// http and https are spoken, redirects included; a non-2xx answer is an error.
 //
 //   auto request = world.GetSystem<net::HttpClient>()->GetText(url, {.maxBytes = 256 * 1024, .timeoutSeconds = 10});
 //   co_await net::WaitFor(request);
@@ -20,7 +20,8 @@ namespace engine::net {
 class HttpClient : public WorldSystem {
 public:
     static constexpr RequestLimits kTextLimits{.maxBytes = size_t{256} * 1024, .timeoutSeconds = 10};
-    static constexpr RequestLimits kPictureLimits{.maxBytes = size_t{4} * 1024 * 1024, .timeoutSeconds = 20};
+    static constexpr RequestLimits kPictureLimits{.maxBytes = size_t{4} * 1024 * 1024,
+                                                  .timeoutSeconds = 20};  // a picture's bytes
 
     HttpClient();
     ~HttpClient() override;
@@ -28,8 +29,6 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     RequestPtr GetText(std::string url, RequestLimits limits = kTextLimits);
-    // The answer is decoded through ui::Sprite's decoder (dimension limit); undecodable bytes fail it.
-    RequestPtr GetPicture(std::string url, RequestLimits limits = kPictureLimits);
     RequestPtr PostJson(std::string url, std::string body, RequestLimits limits = kTextLimits);
 
     // Flight mode: every new request fails at the next poll, as without a network.
@@ -37,7 +36,7 @@ public:
 
     // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
     void Poll();
-    size_t Running() const { return running_.size() + decoding_.size(); }
+    size_t Running() const { return running_.size(); }
     // The addresses of the running requests, oldest first (the debug overlay, tests).
     std::vector<std::string> RunningUrls() const;
     // Blocks until a running request has something to read or `timeoutMs` passed; for tools and tests
@@ -50,15 +49,12 @@ private:
     struct Transfer;
     RequestPtr Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody);
     void Finish(Transfer& t, int curlCode);
-    void FinishDecodes();
     static void Complete(Request& r);
     static size_t OnData(char* data, size_t size, size_t count, void* user);
 
     void* multi_ = nullptr;
     bool offline_ = false;
     std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
-    struct Decoding;
-    std::vector<std::unique_ptr<Decoding>> decoding_;
     std::vector<std::unique_ptr<Transfer>> running_;
 };
 

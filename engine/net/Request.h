@@ -1,12 +1,12 @@
 #pragma once
-// One web request as the game waits on it: done, an error text (empty on success), the body, and for
-// a picture request the decoded picture. Filled by HttpClient on the main thread, once a frame.
+// One web request as the game waits on it: done, an error text (empty on success) and the body's
+// bytes (a picture is decoded by whoever asked for it: ui::PictureDecode). Filled by HttpClient on the
+// main thread, once a frame.
 #include <cstddef>
 #include <memory>
 #include <string>
 
 #include "engine/core/Sequence.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine::net {
 
@@ -18,18 +18,16 @@ struct RequestLimits {
 
 class Request {
 public:
-    enum class Kind { Text, Picture, Post };
+    enum class Kind { Text, Post };
 
     const std::string& Url() const { return url_; }
     Kind GetKind() const { return kind_; }
     bool IsDone() const { return done_; }
-    // Empty when the request succeeded: a 2xx answer within the caps (and, for a picture, one that decodes).
+    // Empty when the request succeeded: a 2xx answer within the caps.
     const std::string& Error() const { return error_; }
     bool Succeeded() const { return done_ && error_.empty(); }
-    long Status() const { return status_; }  // the HTTP status, 0 when none arrived
-    const std::string& Text() const { return body_; }
-    // Picture requests: the decoded picture, null unless the request succeeded.
-    const ui::SpritePtr& Picture() const { return picture_; }
+    long Status() const { return status_; }            // the HTTP status, 0 when none arrived
+    const std::string& Text() const { return body_; }  // the body's bytes, text or not
 
 private:
     friend class HttpClient;
@@ -38,7 +36,6 @@ private:
     RequestLimits limits_;
     std::string body_;
     std::string error_;
-    ui::SpritePtr picture_;
     long status_ = 0;
     bool done_ = false;
     bool overCap_ = false;

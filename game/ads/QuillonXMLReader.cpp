@@ -9,6 +9,7 @@
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureDecode.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdScript.h"
 #include "game/ads/ConfigValues.h"
@@ -214,14 +215,20 @@ engine::Sequence QuillonXMLReader::DownloadPicture(std::string url, const char* 
     auto* http = world().GetSystem<engine::net::HttpClient>();
     if (!http) co_return;
     const engine::net::RequestPtr request =
-        http->GetPicture(url, Limits("pictureMaxBytes", 4 * 1024 * 1024, "pictureTimeoutSeconds", 20));
+        http->GetText(url, Limits("pictureMaxBytes", 4 * 1024 * 1024, "pictureTimeoutSeconds", 20));
     co_await engine::net::WaitFor(request);
     // A failed or undecodable picture leaves the target as it was, so the dummy pictures still apply.
-    if (!request->Picture()) {
+    if (!request->Succeeded()) {
         Log().warn("picture {} not taken: {}", what, request->Error());
         co_return;
     }
-    apply(*this, request->Picture());
+    const engine::ui::PictureDecodePtr decode = engine::ui::PictureDecode::Start(request->Text(), "Net");
+    co_await engine::ui::WaitFor(decode);
+    if (!decode->Picture()) {
+        Log().warn("picture {} not taken: not a picture", what);
+        co_return;
+    }
+    apply(*this, decode->Picture());
 }
 
 engine::Sequence QuillonXMLReader::downLoadMenuAdImg(std::string url) {

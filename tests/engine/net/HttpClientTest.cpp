@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/PictureDecode.h"
 #include "support/PromoServer.h"
 #include "support/WorldFixture.h"
 
@@ -32,6 +34,16 @@ protected:
             world.Step(0);
         }
         ASSERT_TRUE(r->IsDone()) << r->Url();
+    }
+
+    // A picture comes as bytes and its asker decodes it, as the configuration reader does.
+    engine::ui::SpritePtr AwaitPicture(const RequestPtr& r) {
+        Await(r);
+        if (!r->Succeeded()) return nullptr;
+        const engine::ui::PictureDecodePtr decode = engine::ui::PictureDecode::Start(r->Text(), "Net");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!decode->IsDone() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        return decode->Picture();
     }
 
     static inline std::unique_ptr<PromoServer> shared;
@@ -92,22 +104,28 @@ TEST_F(HttpClientTest, RefusedConnectionFails) {
 }
 
 TEST_F(HttpClientTest, PictureIsDecodedAndPlacedByItsCorner) {
-    const RequestPtr r = http.GetPicture(server.Url("/img/icon_1.png"));
-    Await(r);
+    const RequestPtr r = http.GetText(server.Url("/img/icon_1.png"), HttpClient::kPictureLimits);
+    const engine::ui::SpritePtr picture = AwaitPicture(r);
     ASSERT_TRUE(r->Succeeded()) << r->Error();
-    ASSERT_NE(r->Picture(), nullptr);
-    EXPECT_EQ(r->Picture()->Rect().width, 256);
-    EXPECT_EQ(r->Picture()->Rect().height, 144);
-    EXPECT_EQ(r->Picture()->Pivot(), engine::Vec2(0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Rect().width, 256);
+    EXPECT_EQ(picture->Rect().height, 144);
+    EXPECT_EQ(picture->Pivot(), engine::Vec2(0));
 }
 
 TEST_F(HttpClientTest, BadPicturesGiveNoPicture) {
-    for (const char* path : {"/fault/garbage.png", "/fault/huge-dims.png", "/fault/huge-length.png",
-                             "/fault/huge-chunked.png", "/fault/404.png", "/fault/drop.png"}) {
-        const RequestPtr r = http.GetPicture(server.Url(path), {.maxBytes = 1024 * 1024, .timeoutSeconds = 20});
-        Await(r);
-        EXPECT_FALSE(r->Succeeded()) << path;
-        EXPECT_EQ(r->Picture(), nullptr) << path;
+    // The transfer refuses some (over the cap, not found, dropped); the decoder refuses the rest.
+    const struct {
+        const char* path;
+        bool transferFails;
+    } cases[] = {{"/fault/garbage.png", false},     {"/fault/huge-dims.png", false}, {"/fault/huge-length.png", true},
+                 {"/fault/huge-chunked.png", true}, {"/fault/404.png", true},        {"/fault/drop.png", true}};
+    for (const auto& c : cases) {
+        const RequestPtr r = http.GetText(server.Url(c.path), {.maxBytes = 1024 * 1024, .timeoutSeconds = 20});
+        EXPECT_EQ(AwaitPicture(r), nullptr) << c.path;
+        if (c.transferFails) {
+            EXPECT_FALSE(r->Succeeded()) << c.path;
+        }
     }
 }
 

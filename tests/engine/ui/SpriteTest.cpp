@@ -2,11 +2,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/PictureDecode.h"
 #include "engine/ui/Sprite.h"
 #include "support/WorldFixture.h"
 
@@ -48,6 +52,32 @@ TEST(SpriteBytes, ValidPngDecodesWithItsPixelsAndCornerPivot) {
     EXPECT_EQ(px[0], 255);  // top-left red: rows stay top to bottom
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[4 * 8 + 1], 200);  // (1, 1) green
+}
+
+// Downloaded bytes are decoded on a worker; the handle is done once the worker finished.
+PictureDecodePtr Finished(PictureDecodePtr d) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!d->IsDone() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    return d;
+}
+
+TEST(PictureDecode, DecodesOnAWorkerAsFromBytesDoes) {
+    const auto png = MakePng(7, 5);
+    const PictureDecodePtr d = Finished(PictureDecode::Start(std::string(png.begin(), png.end()), "Net"));
+    ASSERT_TRUE(d->IsDone());
+    ASSERT_NE(d->Picture(), nullptr);
+    EXPECT_EQ(d->Picture()->Rect().width, 7);
+    EXPECT_EQ(d->Picture()->Rect().height, 5);
+    EXPECT_EQ(d->Picture()->Pivot(), Vec2(0));
+    EXPECT_EQ(d->Picture()->Texture()->Pixels()[0], 255);
+}
+
+TEST(PictureDecode, BytesThatAreNoPictureGiveNone) {
+    for (const std::string& bytes : {std::string(), std::string("<html>not found</html>"), std::string(300, 'x')}) {
+        const PictureDecodePtr d = Finished(PictureDecode::Start(bytes, "Net"));
+        EXPECT_TRUE(d->IsDone()) << bytes;
+        EXPECT_EQ(d->Picture(), nullptr) << bytes;
+    }
 }
 
 struct BadCase {
