@@ -107,8 +107,14 @@ void RewardedMediation::Priority_IronSource_Reward() {
     }
 }
 
+// Shown without a readiness test, as the gift's button asks; when VideoNet has nothing the player
+// still hears back, in VideoNet's own words, instead of a tap that does nothing.
 void RewardedMediation::ShowVideoNetRewardedAd() {
-    if (auto* networks = host_.Networks()) networks->videoNet().Show(f_.videoNetRewardedVideoAd);
+    auto* networks = host_.Networks();
+    if (!networks) return;
+    const bool ready = networks->videoNet().IsReady(f_.videoNetRewardedVideoAd);
+    networks->videoNet().Show(f_.videoNetRewardedVideoAd);
+    if (!ready) host_.ShowToast(kOthersNothingReady);
 }
 
 void RewardedMediation::ShowAdmobRewardedAd() {
