@@ -320,4 +320,22 @@ TEST_F(RewardedPiece, AWatchedAdmobVideoPaysOnce) {
     EXPECT_TRUE(rewarded.RewardedRequested()) << "the next one asked for when it closed";
 }
 
+class GiftVideo : public RewardedPiece, public testing::WithParamInterface<bool> {};
+
+TEST_P(GiftVideo, AnswersWithVideoNetsToastOnlyWhenNothingIsReady) {
+    const bool fills = GetParam();
+    auto& networks = Networks(false, fills, false);
+    networks.videoNet().Initialize("1234567", true);
+    StepSeconds(1);
+    game::RewardedMediation rewarded = Make();
+    rewarded.ShowVideoNetRewardedAd();
+    StepFrames(2);
+    EXPECT_EQ(holder->toasts, fills ? std::vector<std::string>{}
+                                    : std::vector<std::string>{game::RewardedMediation::kOthersNothingReady});
+    EXPECT_EQ(OnScreen(networks), fills ? "VideoNet" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, GiftVideo, testing::Bool(),
+                         [](const auto& caseInfo) { return caseInfo.param ? "VideoNetReady" : "VideoNetEmpty"; });
+
 }  // namespace
