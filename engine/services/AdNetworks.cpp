@@ -36,6 +36,14 @@ AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world)
 
 AdNetworks::~AdNetworks() = default;
 
+void AdNetworks::SetRates(AdNetworkId network, const AdNetworkRates& rates) {
+    switch (network) {
+        case AdNetworkId::AdMob: settings_.admob = rates; return;
+        case AdNetworkId::VideoNet: settings_.videoNet = rates; return;
+        case AdNetworkId::IronSource: settings_.ironSource = rates; return;
+    }
+}
+
 const AdNetworkRates& AdNetworks::Rates(AdNetworkId network) const {
     switch (network) {
         case AdNetworkId::AdMob: return settings_.admob;

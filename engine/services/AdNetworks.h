@@ -52,6 +52,8 @@ public:
 
     const AdSettings& Settings() const { return settings_; }
     const AdNetworkRates& Rates(AdNetworkId network) const;
+    // A network's chances from now on (a network that fails, then recovers).
+    void SetRates(AdNetworkId network, const AdNetworkRates& rates);
     // Loads fail while this says the internet is unreachable (default: always reachable).
     void SetReachability(std::function<bool()> online) { online_ = std::move(online); }
 

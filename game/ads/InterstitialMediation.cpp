@@ -23,6 +23,8 @@ void InterstitialMediation::RegisterCalls(const AddCall& add) {
     add("RequestInterstitialAds", [this] { RequestInterstitialAds(); });
     add("LoadIronSourceAd", [this] { LoadIronSourceAd(); });
     add("DestroyAdmob", [this] { DestroyAdmob(); });
+    add("AdmobBackoffEnds", [this] { AdmobBackoffEnds(); });
+    add("IronSourceBackoffEnds", [this] { IronSourceBackoffEnds(); });
 }
 
 void InterstitialMediation::ResetRun() {
@@ -43,7 +45,16 @@ void InterstitialMediation::RegisterIronSourceEvents() {
         };
     };
     is.onInterstitialAdReady.Subscribe(note("InterstitialAdReadyEvent"), guard);
+    is.onInterstitialAdReady.Subscribe([this] { ironSourceBackoff_.Filled(); }, guard);
     is.onInterstitialAdLoadFailed.Subscribe(error("InterstitialAdLoadFailedEvent"), guard);
+    is.onInterstitialAdLoadFailed.Subscribe(
+        [this](const engine::services::IronSourceError&) {
+            const float wait = ironSourceBackoff_.Failed();
+            ironSourceFailedLoad_ = ironSourceLoads_;
+            Log().info("ironSource interstitial asked for again in {:.0f} s at the earliest", wait);
+            host_.Defer("IronSourceBackoffEnds", wait);
+        },
+        guard);
     is.onInterstitialAdShowSucceeded.Subscribe(note("InterstitialAdShowSucceededEvent"), guard);
     is.onInterstitialAdShowFailed.Subscribe(error("InterstitialAdShowFailedEvent"), guard);
     is.onInterstitialAdClicked.Subscribe(note("InterstitialAdClickedEvent"), guard);
@@ -227,6 +238,20 @@ void InterstitialMediation::LoadIronSourceAd() {
     if (!networks) return;
     networks->ironSource().LoadInterstitial();
     isIronSourceAdLoaded = true;
+    ++ironSourceLoads_;
+}
+
+void InterstitialMediation::IronSourceBackoffEnds() {
+    const auto* networks = host_.Networks();
+    if (ironSourceFailedLoad_ != ironSourceLoads_ || !isIronSourceAdLoaded) return;  // asked for again since
+    if (networks && networks->ironSource().IsInterstitialReady()) return;
+    isIronSourceAdLoaded = false;
+}
+
+void InterstitialMediation::AdmobBackoffEnds() {
+    if (!interstitial || interstitial.get() != admobFailed_ || interstitial->IsLoaded()) return;
+    admobFailed_ = nullptr;
+    isAdmobInterstitialAdLoaded = false;
 }
 
 engine::Sequence InterstitialMediation::ShowInternalAd(float _delay) {
@@ -241,9 +266,20 @@ void InterstitialMediation::RequestInterstitialAds() {
     if (!networks) return;
     interstitial = networks->admob().CreateInterstitial(f_.admobID);
     const auto guard = host_.Guard();
-    interstitial->onAdLoaded.Subscribe([] { Log().info("HandleOnAdLoaded"); }, guard);
+    interstitial->onAdLoaded.Subscribe(
+        [this] {
+            Log().info("HandleOnAdLoaded");
+            admobBackoff_.Filled();
+        },
+        guard);
     interstitial->onAdFailedToLoad.Subscribe(
-        [](const std::string& message) { Log().info("HandleOnAdFailedToLoad: {}", message); }, guard);
+        [this, failed = interstitial.get()](const std::string& message) {
+            const float wait = admobBackoff_.Failed();
+            Log().info("HandleOnAdFailedToLoad: {}; asked for again in {:.0f} s at the earliest", message, wait);
+            admobFailed_ = failed;
+            host_.Defer("AdmobBackoffEnds", wait);
+        },
+        guard);
     interstitial->onAdOpening.Subscribe([] { Log().info("HandleOnAdOpened"); }, guard);
     interstitial->onAdClosed.Subscribe([] { Log().info("HandleOnAdClosed"); }, guard);
     interstitial->onAdLeavingApplication.Subscribe([] { Log().info("HandleOnAdLeavingApplication"); }, guard);

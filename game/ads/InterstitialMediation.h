@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/ads/AdHost.h"
+#include "game/ads/LoadBackoff.h"
 
 namespace engine::services {
 class AdMobInterstitial;
@@ -33,11 +34,12 @@ public:
 
     InterstitialMediation(AdHost& host, Fields fields);
 
-    // "ShowAd", "RequestInterstitialAds", "LoadIronSourceAd", "DestroyAdmob".
+    // "ShowAd", "RequestInterstitialAds", "LoadIronSourceAd", "DestroyAdmob", and the ends of the
+    // load backoffs "AdmobBackoffEnds", "IronSourceBackoffEnds".
     void RegisterCalls(const AddCall& add);
     // The run's network flags start afresh (one controller per launch).
     static void ResetRun();
-    // ironSource's interstitial callbacks: each only logged.
+    // ironSource's interstitial callbacks: logged; a failed load starts its backoff.
     void RegisterIronSourceEvents();
     // The spacing countdown restarts at AdtoAdDelay with the gate open.
     void ArmTimer();
@@ -75,6 +77,9 @@ private:
     bool IronSourceInterstitialReady() const;
     float HalfTheDelay() const;
     int InternalAdsActive() const;
+    // A failed load keeps its network's request flag set (no new request) only until its backoff ends.
+    void AdmobBackoffEnds();
+    void IronSourceBackoffEnds();
 
     AdHost& host_;
     Fields f_;
@@ -87,6 +92,11 @@ private:
     // The AdMob interstitials shown and not yet freed, oldest first: DestroyAdmob frees the one it
     // was scheduled for, never a newer one still waiting to be shown.
     std::deque<std::shared_ptr<engine::services::AdMobInterstitial>> shownInterstitials_;
+    LoadBackoff admobBackoff_{1};
+    LoadBackoff ironSourceBackoff_{2};
+    const engine::services::AdMobInterstitial* admobFailed_ = nullptr;  // the interstitial whose load failed
+    int ironSourceLoads_ = 0;  // load requests made, so a backoff ends only the load that failed
+    int ironSourceFailedLoad_ = -1;
 };
 
 }  // namespace game

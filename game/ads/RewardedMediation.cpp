@@ -20,6 +20,7 @@ RewardedMediation::RewardedMediation(AdHost& host, Fields fields) : host_(host),
 void RewardedMediation::RegisterCalls(const AddCall& add) {
     add("ShowRewardedVideo", [this] { ShowRewardedVideo(); });
     add("ShowVideoNetRewardedAd", [this] { ShowVideoNetRewardedAd(); });
+    add("AdmobRewardedBackoffEnds", [this] { AdmobRewardedBackoffEnds(); });
 }
 
 void RewardedMediation::RegisterIronSourceEvents() {
@@ -150,14 +151,29 @@ void RewardedMediation::RequestRewardBasedVideo() {
     admobRewardedAdRequested = true;
 }
 
+void RewardedMediation::AdmobRewardedBackoffEnds() {
+    if (rewardBasedVideo && !rewardBasedVideo->IsLoaded()) admobRewardedAdRequested = false;
+}
+
 void RewardedMediation::InitializeRewardedAdEvents() {
     auto* networks = host_.Networks();
     if (!networks) return;
     rewardBasedVideo = &networks->admob().RewardedVideo();
     const auto guard = host_.Guard();
-    rewardBasedVideo->onAdLoaded.Subscribe([] { Log().info("HandleRewardBasedVideoLoaded"); }, guard);
+    rewardBasedVideo->onAdLoaded.Subscribe(
+        [this] {
+            Log().info("HandleRewardBasedVideoLoaded");
+            admobBackoff_.Filled();
+        },
+        guard);
     rewardBasedVideo->onAdFailedToLoad.Subscribe(
-        [](const std::string& message) { Log().info("HandleRewardBasedVideoFailedToLoad: {}", message); }, guard);
+        [this](const std::string& message) {
+            const float wait = admobBackoff_.Failed();
+            Log().info("HandleRewardBasedVideoFailedToLoad: {}; asked for again in {:.0f} s at the earliest", message,
+                       wait);
+            host_.Defer("AdmobRewardedBackoffEnds", wait);
+        },
+        guard);
     rewardBasedVideo->onAdOpening.Subscribe([] { Log().info("HandleRewardBasedVideoOpened"); }, guard);
     rewardBasedVideo->onAdStarted.Subscribe([] { Log().info("HandleRewardBasedVideoStarted"); }, guard);
     rewardBasedVideo->onAdRewarded.Subscribe(

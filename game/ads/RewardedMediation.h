@@ -7,6 +7,7 @@
 
 #include "engine/services/VideoNet.h"
 #include "game/ads/AdHost.h"
+#include "game/ads/LoadBackoff.h"
 
 namespace engine::services {
 class AdMobRewardedVideo;
@@ -27,7 +28,7 @@ public:
 
     RewardedMediation(AdHost& host, Fields fields);
 
-    // "ShowRewardedVideo", "ShowVideoNetRewardedAd".
+    // "ShowRewardedVideo", "ShowVideoNetRewardedAd", and "AdmobRewardedBackoffEnds".
     void RegisterCalls(const AddCall& add);
     // ironSource's rewarded callbacks: its reward reaches the success point, the rest is logged.
     void RegisterIronSourceEvents();
@@ -57,12 +58,15 @@ private:
     bool IronSourceRewardedAvailable() const;
     void ShowAdmobRewarded();
     void ShowIronSourceRewarded();
+    // A failed AdMob load blocks new requests only until its backoff ends.
+    void AdmobRewardedBackoffEnds();
 
     AdHost& host_;
     Fields f_;
 
     engine::services::AdMobRewardedVideo* rewardBasedVideo = nullptr;  // taken at the first menu visit
     bool admobRewardedAdRequested = false;  // an AdMob rewarded video is asked for and has not closed
+    LoadBackoff admobBackoff_{3};
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/ads/InterstitialMediation.h"
+#include "game/ads/LoadBackoff.h"
 #include "game/ads/MenuHandOver.h"
 #include "game/ads/PromotionPopups.h"
 #include "game/ads/RewardedMediation.h"
@@ -265,6 +266,51 @@ TEST_F(InterstitialPiece, OfflineAttemptsOnlyCount) {
     EXPECT_EQ(GameEnumsData::showAdFromIndex, 3);
     EXPECT_EQ(GameEnumsData::adsOrder, 0);
     EXPECT_TRUE(ads.GateOpen());
+}
+
+TEST_F(InterstitialPiece, AFailedAdmobLoadBlocksAdmobOnlyUntilItsBackoffEnds) {
+    auto& networks = Networks(false, false, false);
+    holder->config = game::AdConfig{.adsOrderData = {0, 0, 0, 0}, .internalAdsActive = 0};
+    adDelay = 1;
+    game::InterstitialMediation ads = Make();
+    holder->Hold(ads);
+    ads.ArmTimer();
+    ads.PrepareNextNetwork();
+    const auto* failed = ads.Interstitial();
+    ASSERT_NE(failed, nullptr);
+    StepSeconds(1);  // the load fails
+    ads.PrepareNextNetwork();
+    EXPECT_EQ(ads.Interstitial(), failed) << "blocked while the backoff runs";
+
+    auto fills = networks.Rates(engine::services::AdNetworkId::AdMob);
+    fills.fill = 1;
+    networks.SetRates(engine::services::AdNetworkId::AdMob, fills);
+    StepSeconds(game::LoadBackoff::kFirstSeconds / 2 - 2);
+    ads.PrepareNextNetwork();
+    EXPECT_EQ(ads.Interstitial(), failed) << "not before half the first wait";
+    StepSeconds(game::LoadBackoff::kFirstSeconds / 2 + 2);
+    ads.PrepareNextNetwork();
+    ASSERT_NE(ads.Interstitial(), failed) << "asked for again once the backoff ended";
+    StepSeconds(1);
+    ads.ShowAd();
+    StepFrames(2);
+    EXPECT_EQ(OnScreen(networks), "AdMob") << "the network recovered";
+}
+
+TEST(LoadBackoff, DoublesToItsCapWithJitterInTheUpperHalfAndStartsAgainAfterAFill) {
+    game::LoadBackoff backoff(7, 10, 100);
+    const float ceilings[] = {10, 20, 40, 80, 100, 100};
+    for (const float ceiling : ceilings) {
+        const float wait = backoff.Failed();
+        EXPECT_GE(wait, ceiling / 2);
+        EXPECT_LE(wait, ceiling);
+    }
+    EXPECT_EQ(backoff.Ceiling(1000), 100) << "capped, however many failures";
+    backoff.Filled();
+    EXPECT_LE(backoff.Failed(), 10) << "a fill starts the count afresh";
+    // Two devices failing together do not wait the same time.
+    game::LoadBackoff a(1), b(2);
+    EXPECT_NE(a.Failed(), b.Failed());
 }
 
 // --- rewarded mediation ---------------------------------------------------------------------------

@@ -206,7 +206,7 @@ TEST_F(Interstitials, TheShownAdmobInterstitialIsFreedTenSecondsLaterNeverTheNew
     EXPECT_EQ(OnScreen(), "AdMob");
 }
 
-TEST_F(Interstitials, AnAdmobInterstitialThatFailsToLoadIsNotAskedForAgainInThatRun) {
+TEST_F(Interstitials, AnAdmobInterstitialThatFailsToLoadIsNotAskedForAgainBeforeItsBackoff) {
     Start(Chances(false, false, false), {0, 0, 0, 0}, 0, 3);
     testing_support::LogCapture log;
     for (int level = 1; level <= 3; ++level) {
