@@ -93,9 +93,14 @@ bool AdNetworks::Open(AdShow show) {
     };
     show.onClicked = deferred(std::move(show.onClicked));
     show.onFinished = deferred(std::move(show.onFinished));
-    if (show.onClosed)
-        show.onClosed = [this, f = std::move(show.onClosed)](bool watched) { Post(0, [f, watched] { f(watched); }); };
+    show.onClosed = [this, f = std::move(show.onClosed)](bool watched) {
+        Post(0, [this, f, watched] {
+            onFullScreen.Raise(false);
+            if (f) f(watched);
+        });
+    };
     overlay_->Open(std::move(show));
+    Post(0, [this] { onFullScreen.Raise(true); });
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/services/AdEvent.h"
 #include "engine/services/AdSettings.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ public:
     void SetRates(AdNetworkId network, const AdNetworkRates& rates);
     // Loads fail while this says the internet is unreachable (default: always reachable).
     void SetReachability(std::function<bool()> online) { online_ = std::move(online); }
+
+    // A network's full-screen advert covers the app (true), or has closed (false): raised from the
+    // frame loop after the advert opened and before its own close callbacks.
+    AdEvent<bool> onFullScreen;
 
     // The advert on screen; null when none.
     AdOverlay* Showing() const;

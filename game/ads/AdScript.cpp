@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppIdentity.h"
@@ -71,6 +72,8 @@ void AdScript::Start() {
     if (std::string name = engine::platform::AppIdentity::DisplayName(); !name.empty()) gameName = std::move(name);
     PreferenceKeysSet();
     RegisterIronSourceEvents();
+    if (auto* networks = Networks())
+        networks->onFullScreen.Subscribe([this](bool covered) { OnFullScreen(covered); }, lifeToken());
     InitIronSourceIds();
     interstitials_.ArmTimer();
     Analytics::ProgressionEvent(ProgressionStatus::Start, "AdscriptScene", "GameOpened");
@@ -91,6 +94,22 @@ void AdScript::OnDestroy() {
 
 void AdScript::OnApplicationPause(bool paused) {
     if (auto* networks = Networks()) networks->ironSource().OnApplicationPause(paused);
+}
+
+void AdScript::OnFullScreen(bool covered) {
+    auto* audio = world().GetSystem<engine::audio::AudioSystem>();
+    if (covered) {
+        if (scaleUnderAdvert_) return;
+        scaleUnderAdvert_ = world().time.TimeScale();
+        world().SetTimeScale(0);
+        if (audio) audio->SetPaused(true);
+        Log().info("advert covers the game: paused");
+    } else if (scaleUnderAdvert_) {
+        world().SetTimeScale(*scaleUnderAdvert_);
+        scaleUnderAdvert_.reset();
+        if (audio) audio->SetPaused(false);
+        Log().info("advert closed: the game goes on");
+    }
 }
 
 void AdScript::CloseAllPopUps() {

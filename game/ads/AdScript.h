@@ -174,6 +174,10 @@ private:
     void CheckTestIds();
     void ConvertToInt();
     void RegisterIronSourceEvents();
+    // The game stands still under a network's full-screen advert, as a phone's game does when the
+    // advert's activity covers it: time scale 0 and sounds held, both given back when it closes.
+    // Not the app's pause: no reminders are scheduled.
+    void OnFullScreen(bool covered);
 
     // What the pieces ask of their holder.
     engine::services::AdNetworks* Networks() const override;
@@ -193,7 +197,8 @@ private:
     PromotionPopups popups_{
         *this, {exitPopUp, ratePopup, sharePopup, moreGamesPopup, freeGiftPopUp, ExitAdImage, dummyExitAd, gameLink}};
     MenuHandOver handOver_{*this, {loadingPage, MenuAd, MenuAdImage, dummyMenuAd, menuAdDelay}};
-    bool listening_ = false;  // registered as VideoNet's listener
+    bool listening_ = false;                 // registered as VideoNet's listener
+    std::optional<float> scaleUnderAdvert_;  // the time scale an advert's cover took away
 };
 
 }  // namespace game
