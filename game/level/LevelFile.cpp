@@ -286,146 +286,180 @@ std::optional<LevelDesc> LevelFile::Read(const std::string& path, const std::str
     }
 }
 
-GameObject* LevelFile::Build(engine::World& world, const LevelDesc& level, const BuildOptions& options) {
-    GameObject* root = nullptr;
-    world.Build([&] {
-        root = world.CreateObject(level.name, options.parent);
-        root->SetActive(false);  // the run activates the chosen level
-        auto make = [&](const LevelItem& item, GameObject* parent) {
-            GameObject* o = world.CreateObject(item.name, parent);
-            if (!item.tag.empty()) o->SetTag(item.tag);
-            o->transform.SetPosition(item.position);
-            o->transform.SetEulerAngles(item.rotation);
-            return o;
-        };
-        auto decorate = [&](GameObject& o, const LevelItem& item) {
-            if (options.decorate) options.decorate(o, item);
-        };
-        auto volume = [&](const LevelItem& item, GameObject* parent) {
-            GameObject* o = make(item, parent);
-            auto* box = o->AddComponent<engine::physics::BoxCollider>();
-            box->size = item.size;
-            box->isTrigger = true;
-            return o;
-        };
+namespace {
 
-        auto* data = root->AddComponent<LevelData>();
-        data->gametype = level.gameType;
-        data->isJumpStatic = level.isJumpStatic;
-        if (level.sky) data->skyboxMat = std::make_shared<engine::render::SkyMaterial>(*level.sky);
-        data->myFogColor = level.fogColor;
-        if (level.fog) root->AddComponent<LevelFogSettings>()->fog = *level.fog;
-        root->AddComponent<LevelDrivingLine>()->line = level.drivingLine;
+// Builds one level beneath its root. The steps run in the order the level's objects have always
+// been made, which is the order the scene walks them in.
+class LevelBuilder {
+public:
+    LevelBuilder(engine::World& world, const LevelDesc& level, const LevelBuildOptions& options)
+        : world_(world), level_(level), options_(options) {}
 
-        GameObject* start = make(level.start, root);
-        data->startPos = start;
-        decorate(*start, level.start);
+    GameObject* Build() {
+        root_ = world_.CreateObject(level_.name, options_.parent);
+        root_->SetActive(false);  // the run activates the chosen level
+        BuildLevelData();
+        BuildCourse();
+        BuildEffectCams();
+        BuildLevelTarget();
+        BuildFinishEffects();
+        BuildGetDownVehicles();
+        BuildHelicopter();
+        for (size_t f = 0; f < level_.actors.flocks.size(); ++f) BuildFlock(f);
+        BuildSignsAndScrolls();
+        return root_;
+    }
 
-        for (const LevelItem& p : level.pieces) {
-            GameObject* o = make(p, root);
+private:
+    GameObject* Make(const LevelItem& item, GameObject* parent) {
+        GameObject* o = world_.CreateObject(item.name, parent);
+        if (!item.tag.empty()) o->SetTag(item.tag);
+        o->transform.SetPosition(item.position);
+        o->transform.SetEulerAngles(item.rotation);
+        return o;
+    }
+
+    void Decorate(GameObject& o, const LevelItem& item) const {
+        if (options_.decorate) options_.decorate(o, item);
+    }
+
+    // A trigger box the size of the item.
+    GameObject* Volume(const LevelItem& item, GameObject* parent) {
+        GameObject* o = Make(item, parent);
+        auto* box = o->AddComponent<engine::physics::BoxCollider>();
+        box->size = item.size;
+        box->isTrigger = true;
+        return o;
+    }
+
+    void BuildLevelData() {
+        data_ = root_->AddComponent<LevelData>();
+        data_->gametype = level_.gameType;
+        data_->isJumpStatic = level_.isJumpStatic;
+        if (level_.sky) data_->skyboxMat = std::make_shared<engine::render::SkyMaterial>(*level_.sky);
+        data_->myFogColor = level_.fogColor;
+        if (level_.fog) root_->AddComponent<LevelFogSettings>()->fog = *level_.fog;
+        root_->AddComponent<LevelDrivingLine>()->line = level_.drivingLine;
+    }
+
+    // The start, the pieces the car drives on and hits, the triggers and the stars.
+    void BuildCourse() {
+        GameObject* start = Make(level_.start, root_);
+        data_->startPos = start;
+        Decorate(*start, level_.start);
+
+        for (const LevelItem& p : level_.pieces) {
+            GameObject* o = Make(p, root_);
             if (p.solid) {
                 if (p.wedge) o->AddComponent<engine::physics::WedgeCollider>()->size = p.size;
                 else o->AddComponent<engine::physics::BoxCollider>()->size = p.size;
             }
-            decorate(*o, p);
+            Decorate(*o, p);
         }
-        for (const LevelItem& t : level.triggers) decorate(*volume(t, root), t);
-        for (const LevelItem& s : level.stars) decorate(*volume(s, root), s);
+        for (const LevelItem& t : level_.triggers) Decorate(*Volume(t, root_), t);
+        for (const LevelItem& s : level_.stars) Decorate(*Volume(s, root_), s);
+    }
 
-        for (const auto& cam : level.effectCams) {
+    // The effect cameras (empty slots kept, as the level's slot numbers count them) and the volumes
+    // that start them.
+    void BuildEffectCams() {
+        for (const auto& cam : level_.effectCams) {
             if (!cam) {
-                data->effectCams.emplace_back();
+                data_->effectCams.emplace_back();
                 continue;
             }
-            GameObject* o = make(*cam, root);
+            GameObject* o = Make(*cam, root_);
             auto* camera = o->AddComponent<engine::render::Camera>();
             camera->fieldOfView = cam->fieldOfView;
             camera->depth = 1;  // over the car's camera while it plays
             if (cam->lookAtCar) o->AddComponent<CamLookAt>();
-            data->effectCams.emplace_back(o);
-            decorate(*o, *cam);
+            data_->effectCams.emplace_back(o);
+            Decorate(*o, *cam);
         }
-        for (const LevelItem& v : level.cameraEffects) {
-            GameObject* o = volume(v, root);
+        for (const LevelItem& v : level_.cameraEffects) {
+            GameObject* o = Volume(v, root_);
             o->AddComponent<CameraEffect>()->triggerValue = v.triggerValue;
-            decorate(*o, v);
+            Decorate(*o, v);
         }
+    }
 
-        // The level's target sits at the level's origin and carries the intro camera, so hiding it when
-        // the countdown panel comes in hands the view back to the car's camera; its marker is a child.
-        if (level.levelTarget || level.intro) {
-            GameObject* target = world.CreateObject("Level Target", root);
-            data->levelTarget = target;
-            if (level.levelTarget) decorate(*make(*level.levelTarget, target), *level.levelTarget);
-            if (level.intro) {
-                auto* intro = root->AddComponent<IntroCamAnim>();
-                LevelItem camItem = Item(LevelPart::IntroCam, "Intro Camera");
-                GameObject* cam = make(camItem, target);
-                cam->AddComponent<engine::render::Camera>()->depth = 2;
-                intro->introCam = cam;
-                intro->carCam = options.carCam;
-                intro->showLastAnim = level.intro->showLastAnim;
-                intro->targetShowDelay = level.intro->targetShowDelay;
-                for (const LevelItem& t : level.intro->targets) {
-                    GameObject* o = make(t, root);
-                    intro->allTargets.emplace_back(o);
-                    decorate(*o, t);
-                }
-                decorate(*cam, camItem);
-            }
+    // The level's target sits at the level's origin and carries the intro camera, so hiding it when
+    // the countdown panel comes in hands the view back to the car's camera; its marker is a child.
+    void BuildLevelTarget() {
+        if (!level_.levelTarget && !level_.intro) return;
+        GameObject* target = world_.CreateObject("Level Target", root_);
+        data_->levelTarget = target;
+        if (level_.levelTarget) Decorate(*Make(*level_.levelTarget, target), *level_.levelTarget);
+        if (level_.intro) BuildIntro(*target);
+    }
+
+    void BuildIntro(GameObject& target) {
+        auto* intro = root_->AddComponent<IntroCamAnim>();
+        LevelItem camItem = Item(LevelPart::IntroCam, "Intro Camera");
+        GameObject* cam = Make(camItem, &target);
+        cam->AddComponent<engine::render::Camera>()->depth = 2;
+        intro->introCam = cam;
+        intro->carCam = options_.carCam;
+        intro->showLastAnim = level_.intro->showLastAnim;
+        intro->targetShowDelay = level_.intro->targetShowDelay;
+        for (const LevelItem& t : level_.intro->targets) {
+            GameObject* o = Make(t, root_);
+            intro->allTargets.emplace_back(o);
+            Decorate(*o, t);
         }
+        Decorate(*cam, camItem);
+    }
 
-        if (!level.finishEffects.empty()) {
-            auto* finish = root->AddComponent<FinishEffect>();
-            for (const LevelItem& e : level.finishEffects) {
-                GameObject* o = make(e, root);
-                o->SetActive(false);
-                finish->effects.emplace_back(o);
-                decorate(*o, e);
-            }
+    void BuildFinishEffects() {
+        if (level_.finishEffects.empty()) return;
+        auto* finish = root_->AddComponent<FinishEffect>();
+        for (const LevelItem& e : level_.finishEffects) {
+            GameObject* o = Make(e, root_);
+            o->SetActive(false);
+            finish->effects.emplace_back(o);
+            Decorate(*o, e);
         }
+    }
 
-        for (const LevelItem& v : level.getDownVehicles) {
-            GameObject* o = make(v, root);
+    void BuildGetDownVehicles() {
+        for (const LevelItem& v : level_.getDownVehicles) {
+            GameObject* o = Make(v, root_);
             o->AddComponent<engine::physics::Rigidbody>()->mass = v.mass;
             o->AddComponent<engine::physics::BoxCollider>()->size = v.size;
-            data->getDownVehicles.emplace_back(o);
-            decorate(*o, v);
+            data_->getDownVehicles.emplace_back(o);
+            Decorate(*o, v);
         }
-        if (level.getDownChecker) {
-            GameObject* o = volume(*level.getDownChecker, root);
+        if (level_.getDownChecker) {
+            GameObject* o = Volume(*level_.getDownChecker, root_);
             o->AddComponent<VehicleGetDownChecker>();
-            decorate(*o, *level.getDownChecker);
+            Decorate(*o, *level_.getDownChecker);
         }
-        BuildActors(world, level, *root, make, decorate, volume, options);
-    });
-    return root;
-}
+    }
 
-template <class Make, class Decorate, class Volume>
-void LevelFile::BuildActors(engine::World& world, const LevelDesc& level, GameObject& root, Make& make,
-                            Decorate& decorate, Volume& volume, const BuildOptions& options) {
-    const LevelActors& actors = level.actors;
-    if (actors.helicopter) {
+    void BuildHelicopter() {
+        const LevelActors& actors = level_.actors;
+        if (!actors.helicopter) return;
         LevelItem item = Item(LevelPart::Helicopter, "Helicopter");
-        item.position = level.start.position + *actors.helicopter;
-        GameObject* o = make(item, &root);
+        item.position = level_.start.position + *actors.helicopter;
+        GameObject* o = Make(item, root_);
         auto* heli = o->AddComponent<HelicopterController>();
         heli->xOffSet = actors.helicopter->x;
         heli->yOffSet = actors.helicopter->y;
         heli->zOffSet = actors.helicopter->z;
         heli->followPlayer = true;
-        decorate(*o, item);
+        Decorate(*o, item);
     }
-    for (size_t f = 0; f < actors.flocks.size(); ++f) {
-        const LevelFlock& flock = actors.flocks[f];
-        GameObject* path = world.CreateObject("Bird Path " + std::to_string(f + 1), &root);
+
+    // A flock's path of waypoint volumes, then its birds.
+    void BuildFlock(size_t f) {
+        const LevelFlock& flock = level_.actors.flocks[f];
+        GameObject* path = world_.CreateObject("Bird Path " + std::to_string(f + 1), root_);
         auto* container = path->AddComponent<BirdsPathContainer>();
         for (size_t w = 0; w < flock.waypoints.size(); ++w) {
             LevelItem item = Item(LevelPart::BirdWaypoint, "Waypoint " + std::to_string(w + 1), "birdpath");
             item.position = flock.waypoints[w];
             item.size = Vec3(flock.volume);
-            decorate(*volume(item, path), item);
+            Decorate(*Volume(item, path), item);
         }
         // The birds start strung out along the leg into waypoint 1, a few metres apart, each a little
         // faster or slower than the flock's pace so they stay strung out.
@@ -440,7 +474,7 @@ void LevelFile::BuildActors(engine::World& world, const LevelDesc& level, GameOb
             item.position = first - along * (flock.volume + 6 * k) + side * ((b % 2 ? 1.0f : -1.0f) * 2.5f * k) +
                             Vec3(0, (b % 3) - 1.0f, 0);
             item.color = flock.color;
-            GameObject* o = make(item, &root);
+            GameObject* o = Make(item, root_);
             o->transform.SetRotation(engine::math::LookRotation(along));
             auto* bird = o->AddComponent<BirdsController>();
             bird->pathContainer = container;
@@ -449,22 +483,40 @@ void LevelFile::BuildActors(engine::World& world, const LevelDesc& level, GameOb
             auto* body = o->AddComponent<engine::physics::Rigidbody>();
             body->sensedOnly = true;
             o->AddComponent<engine::physics::BoxCollider>()->size = Vec3(0.8f);
-            decorate(*o, item);
+            Decorate(*o, item);
         }
     }
-    for (const LevelItem& sign : actors.signs) {
-        GameObject* o = make(sign, &root);
-        if (options.carCam) o->AddComponent<MoveDummy>()->target = &options.carCam->transform;
-        else o->AddComponent<MoveDummy>();
-        decorate(*o, sign);
+
+    // Signs that turn to face the camera, and the water and cloud surfaces whose texture drifts.
+    void BuildSignsAndScrolls() {
+        for (const LevelItem& sign : level_.actors.signs) {
+            GameObject* o = Make(sign, root_);
+            if (options_.carCam) o->AddComponent<MoveDummy>()->target = &options_.carCam->transform;
+            else o->AddComponent<MoveDummy>();
+            Decorate(*o, sign);
+        }
+        for (const LevelItem& sc : level_.actors.scrolls) {
+            GameObject* o = Make(sc, root_);
+            auto* offset = o->AddComponent<MaterialOffSet>();
+            offset->ScrollSpeed = sc.scrollSpeed;
+            offset->axis = sc.scrollAlongY ? OffSetAxis::y : OffSetAxis::x;
+            Decorate(*o, sc);
+        }
     }
-    for (const LevelItem& sc : actors.scrolls) {
-        GameObject* o = make(sc, &root);
-        auto* offset = o->AddComponent<MaterialOffSet>();
-        offset->ScrollSpeed = sc.scrollSpeed;
-        offset->axis = sc.scrollAlongY ? OffSetAxis::y : OffSetAxis::x;
-        decorate(*o, sc);
-    }
+
+    engine::World& world_;
+    const LevelDesc& level_;
+    const LevelBuildOptions& options_;
+    GameObject* root_ = nullptr;
+    LevelData* data_ = nullptr;
+};
+
+}  // namespace
+
+GameObject* LevelFile::Build(engine::World& world, const LevelDesc& level, const BuildOptions& options) {
+    GameObject* root = nullptr;
+    world.Build([&] { root = LevelBuilder(world, level, options).Build(); });
+    return root;
 }
 
 GameObject* LevelFile::Load(engine::World& world, const std::string& path, const std::string& name,

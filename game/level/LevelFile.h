@@ -147,12 +147,6 @@ public:
     // Read, then Build; nullptr when the file was refused.
     static engine::GameObject* Load(engine::World& world, const std::string& path, const std::string& name,
                                     const BuildOptions& options = {});
-
-private:
-    // The helicopter, the flocks and their paths, the signs and the scrolling surfaces.
-    template <class Make, class Decorate, class Volume>
-    static void BuildActors(engine::World& world, const LevelDesc& level, engine::GameObject& root, Make& make,
-                            Decorate& decorate, Volume& volume, const BuildOptions& options);
 };
 
 }  // namespace game

@@ -120,14 +120,10 @@ struct LevelUi {
     Button *helpClose = nullptr, *retryButton = nullptr;
 };
 
-// The in-level UI, drawn in child order: the HUD, the driving controls, the countdown, then the
-// popups and pages over them, the loading page last.
-LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
-    LevelUi u;
-    u.root = Widgets::MakeCanvas(world, "Game UI");
-
-    // The HUD: pause at the top left, the level's number, the view and more-games buttons at the right.
-    GameObject* hud = &Widgets::MakeRect(u.root, "Hud", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+// The HUD: pause at the top left, the level's number, the view and more-games buttons at the right.
+// Returns the level's label.
+Text* BuildHud(GameObject* ui, GameManager* gm) {
+    GameObject* hud = &Widgets::MakeRect(ui, "Hud", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     Clicky(Widgets::MakeButton(hud, "Pause Button", Anchor::TopLeft, {24, -24}, {96, 96}, "", ButtonColor::Blue,
                                Icon::Pause, true))
         ->onClick.AddListener(gm, &GameManager::PauseClicked);
@@ -141,16 +137,21 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, "MORE GAMES",
                                ButtonColor::Yellow))
         ->onClick.AddListener(gm, &GameManager::MoreGamesClicked);
+    return levelLabel;
+}
 
-    // The get-down counter: its first child is the text the level writes.
+// The get-down counter: its first child is the text the level writes.
+void BuildGetDownPanel(LevelUi& u) {
     Image* getDown =
         Widgets::MakeImage(u.root, "Get Down Panel", Anchor::Top, {0, -112}, {380, 64}, Theme::DarkPanel());
     u.getDown = &getDown->gameObject();
     Widgets::MakeLabel(u.getDown, "Get Down Count", Anchor::Stretch, {0, 0}, {0, 0}, "", Theme::Title(32));
     u.getDown->SetActive(false);  // a get-down level shows it
+}
 
-    // The driving controls, shown at "GO": the touch pedals with steering buttons or a wheel in the
-    // touch schemes, a hint naming the player's keys or the pad otherwise.
+// The driving controls, shown at "GO": the touch pedals with steering buttons or a wheel in the
+// touch schemes, a hint naming the player's keys or the pad otherwise.
+void BuildControls(LevelUi& u, bool autopilot) {
     u.controls = &Widgets::MakeRect(u.root, "Controls", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     const auto& controlSettings = engine::vehicle::ControlSettings::Shared();
     const bool touch = controlSettings.controlType == engine::vehicle::ControlSettings::kMobile;
@@ -178,38 +179,50 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));
     hintStyle.shadowOffset = {0, -2};
     Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
+}
 
-    // The countdown: its label's parent is the panel that slides in and out.
+// The countdown: its label's parent is the panel that slides in and out.
+void BuildCountDown(LevelUi& u) {
     Image* panel =
         Widgets::MakePanel(u.root, "CountDown Panel", Anchor::Center, {0, 170}, {250, 190}, Theme::DarkPanel());
     auto countStyle = Theme::Title(130);
     countStyle.color = Theme::BaseColor(ButtonColor::Yellow);
     u.countDown =
         Widgets::MakeLabel(&panel->gameObject(), "CountDown", Anchor::Stretch, {0, 0}, {0, 0}, "3", countStyle);
+}
 
-    GameObject* card = nullptr;
-    // The help popup of level 1: the game stands still until it is closed.
-    u.help = MakePage(u.root, "Help Popup", "HOW TO PLAY", {700, 440}, &card);
+engine::ui::TextStyle PopupBody() {
     auto body = Theme::Body(28);
     body.wrap = true;
+    return body;
+}
+
+// The help popup of level 1 (the game stands still until it is closed), and the retry prompt after a
+// crash into a solid obstacle.
+void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
+    const bool touch =
+        engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
+    GameObject* card = nullptr;
+    u.help = MakePage(u.root, "Help Popup", "HOW TO PLAY", {700, 440}, &card);
     Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
                        touch ? "Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
                                "on the track and reach the finish!"
                              : "Drive with the keys shown at the bottom of the screen. Collect the stars, keep on the "
                                "track and reach the finish!",
-                       body);
+                       PopupBody());
     u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, "GOT IT",
                                              ButtonColor::Green, Icon::Check));
     u.helpClose->onClick.AddListener(gm, &GameManager::HideHelpPopup);
 
-    // The retry prompt after a crash into a solid obstacle.
     u.retry = MakePage(u.root, "Retry Prompt", "CRASHED!", {560, 330}, &card, ButtonColor::Red);
-    Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, "Back to the start?", body);
+    Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, "Back to the start?", PopupBody());
     u.retryButton = Clicky(Widgets::MakeButton(card, "Try Again Button", Anchor::Bottom, {0, 40}, {300, 90},
                                                "TRY AGAIN", ButtonColor::Orange, Icon::Retry));
     u.retryButton->onClick.AddListener(gm, &GameManager::CarReset);
+}
 
-    // The pause page.
+void BuildPausePage(LevelUi& u, GameManager* gm) {
+    GameObject* card = nullptr;
     u.pause = MakePage(u.root, "Pause Page", "PAUSED", {560, 470}, &card);
     Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, "RESUME", ButtonColor::Green,
                                Icon::Play))
@@ -220,25 +233,28 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, "HOME", ButtonColor::Blue,
                                Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
+}
 
-    // The two result pages: the reward, the stars, the coins, and the way on.
-    auto resultTexts = [](auto* page, GameObject* resultCard) {
-        page->levelScoreText = MakeFigure(resultCard, "Reward Row", -120, Icon::Coin, "REWARD");
-        page->starsCollectedText = MakeFigure(resultCard, "Stars Row", -206, Icon::StarFilled, "STARS");
-        page->totalScoreText = MakeFigure(resultCard, "Coins Row", -292, Icon::Coin, "COINS");
-    };
-    auto coinBadge = [](GameObject* page) {
-        Image* b = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -136}, {230, 70}, Theme::DarkPanel());
-        Widgets::MakeIcon(&b->gameObject(), "Icon", Anchor::Left, {38, 0}, {50, 50}, Icon::Coin);
-        auto style = Theme::Title(34);
-        style.align = engine::ui::TextAlign::MiddleRight;
-        return Widgets::MakeLabel(&b->gameObject(), "Overall", Anchor::Right, {-24, 0}, {140, 60}, "0", style);
-    };
+// What both result pages show: the reward, the stars, the coins, and the overall coins in a badge.
+template <class Page>
+void BuildResultFigures(Page* page, GameObject* pageObj, GameObject* card) {
+    page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, "REWARD");
+    page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, "STARS");
+    page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, "COINS");
+    Image* b = Widgets::MakeImage(pageObj, "Coin Badge", Anchor::TopRight, {-24, -136}, {230, 70}, Theme::DarkPanel());
+    Widgets::MakeIcon(&b->gameObject(), "Icon", Anchor::Left, {38, 0}, {50, 50}, Icon::Coin);
+    auto style = Theme::Title(34);
+    style.align = engine::ui::TextAlign::MiddleRight;
+    page->overallScoreText =
+        Widgets::MakeLabel(&b->gameObject(), "Overall", Anchor::Right, {-24, 0}, {140, 60}, "0", style);
+}
 
+// The two result pages, each with its way on.
+void BuildResultPages(LevelUi& u, GameManager* gm) {
+    GameObject* card = nullptr;
     u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 520}, &card, ButtonColor::Green);
     auto* lc = u.complete->AddComponent<LevelComplete>();
-    resultTexts(lc, card);
-    lc->overallScoreText = coinBadge(u.complete);
+    BuildResultFigures(lc, u.complete, card);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-200, 36}, {170, 90}, "", ButtonColor::Blue,
                                Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
@@ -251,8 +267,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
 
     u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 520}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
-    resultTexts(lf, card);
-    lf->overallScoreText = coinBadge(u.fail);
+    BuildResultFigures(lf, u.fail, card);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME", ButtonColor::Blue,
                                Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
@@ -260,8 +275,10 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
                                Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
     MenuPromotion::AddResultLinks(u.fail);
+}
 
-    // The loading page, over everything: it loads the next scene when its bar is full.
+// The loading page, over everything: it loads the next scene when its bar is full.
+void BuildLoadingPage(LevelUi& u) {
     u.loading = &Widgets::MakeRect(u.root, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     Widgets::MakeImage(u.loading, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
                        engine::ui::ShapeArt::Hex(0x1B3F8F));
@@ -274,7 +291,21 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     loading->loadingBar =
         Widgets::MakeBar(u.loading, "Loading Bar", Anchor::Center, {0, -110}, {640, 40}, 0, ButtonColor::Yellow);
     u.loading->SetActive(false);
+}
 
+// The in-level UI, drawn in child order: the HUD, the driving controls, the countdown, then the
+// popups and pages over them, the loading page last.
+LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
+    LevelUi u;
+    u.root = Widgets::MakeCanvas(world, "Game UI");
+    Text* levelLabel = BuildHud(u.root, gm);
+    BuildGetDownPanel(u);
+    BuildControls(u, autopilot);
+    BuildCountDown(u);
+    BuildHelpAndRetry(u, gm);
+    BuildPausePage(u, gm);
+    BuildResultPages(u, gm);
+    BuildLoadingPage(u);
     // The level's number in the badge, once the run knows it.
     levelLabel->gameObject().AddComponent<LevelBadge>()->label = levelLabel;
     return u;
