@@ -135,97 +135,107 @@ std::string WordTakenForHelp(int argc, const char* const* argv) {
     }
     return {};
 }
-}  // namespace
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits) {
-    ParseResult result;
-    Options& o = result.options;
-    CLI::App cli{"Skyway Stunts: stunt driving over an elevated track.", "skyway-stunts"};
-    cli.set_version_flag("--version", std::string("skyway-stunts ") + SKYWAY_VERSION);
-    cli.footer("Numbers are decimal: 010 is ten, and 0x10 is refused.");
+const std::vector<std::string>& ControlSchemes() {
+    static const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
+    return schemes;
+}
 
-    std::string size, dataDir, report, screenshot;
+// The values as CLI11 reads them, before they become Options, and the options whose presence counts.
+struct RawValues {
+    std::string size, dataDir, report, screenshot, scene, ads, controls, safeInset;
     double quitAfter = 0;
-    int level = 0, car = 0;
-    auto* headless = cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
+    int level = 0, car = 0, maxFps = 0;
+    CLI::Option *headlessOpt = nullptr, *quitOpt = nullptr, *levelOpt = nullptr, *carOpt = nullptr,
+                *maxFpsOpt = nullptr;
+};
+
+// The window, how long the run lasts, and the files it keeps and writes.
+void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
+    raw.headlessOpt = cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
     auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed);
-    cli.add_option("--size", size, "Window size, WxH (default 1280x720)")
+    cli.add_option("--size", raw.size, "Window size, WxH (default 1280x720)")
         ->type_name("WxH")
         ->check(kNonEmpty)
         ->check(kWindowSize);
-    auto* quit = cli.add_option("--quit-after", quitAfter,
-                                "Quit after SECONDS of the unscaled clock (a paused game still quits on time)")
-                     ->type_name("SECONDS")
-                     ->check(kNonEmpty)
-                     ->check(kDecimalNumber)
-                     ->check(CLI::Range(0.0, 1e9));
-    cli.add_option("--data-dir", dataDir, "Folder of the saved progress and the log")
+    raw.quitOpt = cli.add_option("--quit-after", raw.quitAfter,
+                                 "Quit after SECONDS of the unscaled clock (a paused game still quits on time)")
+                      ->type_name("SECONDS")
+                      ->check(kNonEmpty)
+                      ->check(kDecimalNumber)
+                      ->check(CLI::Range(0.0, 1e9));
+    cli.add_option("--data-dir", raw.dataDir, "Folder of the saved progress and the log")
         ->type_name("DIR")
         ->check(kNonEmpty);
-    cli.add_option("--report", report, "Write a JSON report to FILE at exit")
+    cli.add_option("--report", raw.report, "Write a JSON report to FILE at exit")
         ->type_name("FILE")
         ->check(kNonEmpty)
         ->check(kWritableFile);
-    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE at exit (needs a window)")
+    cli.add_option("--screenshot", raw.screenshot, "Write a PNG of the last frame to FILE at exit (needs a window)")
         ->type_name("FILE")
         ->check(kNonEmpty)
         ->check(kWritableFile)
-        ->excludes(headless);
+        ->excludes(raw.headlessOpt);
+}
+
+// What is played and how: the level and car, the autopilot, the scene, the ads and the controls.
+void AddPlayOptions(CLI::App& cli, Options& o, RawValues& raw, const ContentLimits& limits) {
     // The content's own counts: a level past the list or a car past the catalogue is refused here.
-    auto* levelOpt = cli.add_option("--level", level, "Start level N directly (1-based)")
-                         ->transform(kDecimalInteger)
-                         ->check(CLI::Range(1, std::max(limits.levels, 0)));
-    auto* carOpt = cli.add_option("--car", car, "Drive car I (0-based) when starting a level")
+    raw.levelOpt = cli.add_option("--level", raw.level, "Start level N directly (1-based)")
                        ->transform(kDecimalInteger)
-                       ->check(CLI::Range(0, std::max(limits.cars, 0) - 1));
+                       ->check(CLI::Range(1, std::max(limits.levels, 0)));
+    raw.carOpt = cli.add_option("--car", raw.car, "Drive car I (0-based) when starting a level")
+                     ->transform(kDecimalInteger)
+                     ->check(CLI::Range(0, std::max(limits.cars, 0) - 1));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
     cli.add_flag("--deliver-reminders", o.deliverReminders,
                  "Show the return reminders that fell due while the game was closed, then exit (for a user timer)");
-    int maxFps = 0;
-    auto* maxFpsOpt = cli.add_option("--max-fps", maxFps,
-                                     "At most N frames a second in a window; 0: as many as can be drawn "
-                                     "(default: the display's refresh)")
-                          ->type_name("N")
-                          ->transform(kDecimalInteger)
-                          ->check(CLI::Range(0, 1000))
-                          ->excludes(headless);
-    std::string scene;
-    cli.add_option("--scene", scene,
+    raw.maxFpsOpt = cli.add_option("--max-fps", raw.maxFps,
+                                   "At most N frames a second in a window; 0: as many as can be drawn "
+                                   "(default: the display's refresh)")
+                        ->type_name("N")
+                        ->transform(kDecimalInteger)
+                        ->check(CLI::Range(0, 1000))
+                        ->excludes(raw.headlessOpt);
+    cli.add_option("--scene", raw.scene,
                    "Open scene NAME instead of the game: TestTrack (the car's proving ground) or AdTest (the "
                    "start sequence, then the ad test pages in place of the menu)")
         ->type_name("NAME")
         ->check(kNonEmpty)
         ->check(CLI::IsMember({std::string(game::kTestTrackScene), std::string(game::kAdTestScene)}))
-        ->excludes(levelOpt);
-    std::string ads;
-    cli.add_option("--ads", ads,
+        ->excludes(raw.levelOpt);
+    cli.add_option("--ads", raw.ads,
                    "Simulated ad networks over content/ad-networks.json, e.g. admob.fill=0,videonet.latency=4,seed=7")
         ->type_name("KEY=VALUE,...")
         ->check(kNonEmpty)
         ->check(kAdSettings);
-    std::string controls;
-    const std::vector<std::string> schemes = {"keyboard", "touch", "gamepad"};
-    cli.add_option("--controls", controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
+    cli.add_option("--controls", raw.controls, "Driving controls: keyboard, touch (on-screen pedals) or gamepad")
         ->check(kNonEmpty)
-        ->check(CLI::IsMember(schemes));
+        ->check(CLI::IsMember(ControlSchemes()));
+}
 
+// The network, the GL and the display's cut-out.
+void AddDeviceOptions(CLI::App& cli, Options& o, RawValues& raw) {
     cli.add_flag("--offline", o.offline, "No network, as a phone in flight mode: nothing is downloaded");
     cli.add_option("--config-url", o.configUrl, "Download the configuration document from URL (http or https)")
         ->type_name("URL")
         ->check(kNonEmpty)
         ->check(kWebAddress);
     cli.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, the phones' GL, instead of desktop OpenGL")
-        ->excludes(headless);
-    std::string safeInset;
-    cli.add_option("--safe-inset", safeInset,
+        ->excludes(raw.headlessOpt);
+    cli.add_option("--safe-inset", raw.safeInset,
                    "Keep the UI clear of a display cut-out: PIXELS at every edge, or LEFT,TOP,RIGHT,BOTTOM")
         ->type_name("PIXELS")
         ->check(kNonEmpty)
         ->check(kSafeInset);
+}
 
+// Parses; true when help, the version or a mistake end the run here, with what to print in `result`.
+bool Parse(CLI::App& cli, int argc, const char* const* argv, ParseResult& result) {
     try {
         cli.parse(argc, argv);
+        return false;
     } catch (const CLI::CallForHelp&) {
         if (!cli.remaining().empty()) {
             const std::string word = WordTakenForHelp(argc, argv);
@@ -233,33 +243,49 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLim
                                                   : "unknown flag " + word + "; long flags start with two dashes";
             result.exitCode = 2;
             result.output = "skyway-stunts: " + what + " (see --help)\n";
-            return result;
+            return true;
         }
         result.exitCode = 0;
         result.output = cli.help();
-        return result;
     } catch (const CLI::CallForVersion&) {
         result.exitCode = 0;
         result.output = std::string("skyway-stunts ") + SKYWAY_VERSION + "\n";
-        return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
         result.output = std::string("skyway-stunts: ") + e.what() + " (see --help)\n";
-        return result;
     }
-    if (const auto wh = ParseSize(size)) std::tie(o.width, o.height) = *wh;
-    if (const auto it = std::find(schemes.begin(), schemes.end(), controls); it != schemes.end())
+    return true;
+}
+
+void TakeValues(const RawValues& raw, Options& o) {
+    if (const auto wh = ParseSize(raw.size)) std::tie(o.width, o.height) = *wh;
+    const auto& schemes = ControlSchemes();
+    if (const auto it = std::find(schemes.begin(), schemes.end(), raw.controls); it != schemes.end())
         o.controls = static_cast<int>(it - schemes.begin());
-    if (*quit) o.quitAfter = quitAfter;
-    if (*levelOpt) o.level = level;
-    if (*carOpt) o.car = car;
-    if (*maxFpsOpt) o.maxFps = maxFps;
-    if (const auto inset = ParseInset(safeInset)) o.safeInset = *inset;
-    o.firstScene = scene;
-    o.adSettings = ads;
-    o.dataDir = dataDir;
-    o.reportFile = report;
-    o.screenshotFile = screenshot;
+    if (*raw.quitOpt) o.quitAfter = raw.quitAfter;
+    if (*raw.levelOpt) o.level = raw.level;
+    if (*raw.carOpt) o.car = raw.car;
+    if (*raw.maxFpsOpt) o.maxFps = raw.maxFps;
+    if (const auto inset = ParseInset(raw.safeInset)) o.safeInset = *inset;
+    o.firstScene = raw.scene;
+    o.adSettings = raw.ads;
+    o.dataDir = raw.dataDir;
+    o.reportFile = raw.report;
+    o.screenshotFile = raw.screenshot;
+}
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits) {
+    ParseResult result;
+    CLI::App cli{"Skyway Stunts: stunt driving over an elevated track.", "skyway-stunts"};
+    cli.set_version_flag("--version", std::string("skyway-stunts ") + SKYWAY_VERSION);
+    cli.footer("Numbers are decimal: 010 is ten, and 0x10 is refused.");
+    RawValues raw;
+    AddRunOptions(cli, result.options, raw);
+    AddPlayOptions(cli, result.options, raw, limits);
+    AddDeviceOptions(cli, result.options, raw);
+    if (Parse(cli, argc, argv, result)) return result;
+    TakeValues(raw, result.options);
     return result;
 }
 

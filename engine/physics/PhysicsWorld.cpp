@@ -182,6 +182,53 @@ void PhysicsWorld::ForgetPairs(uint64_t bodyId) {
     std::erase_if(touching_, [&](const auto& p) { return p.first == bodyId || p.second == bodyId; });
 }
 
+namespace {
+
+// The object's enabled colliders, sorted into solids and triggers.
+void GatherColliders(GameObject& obj, const Rigidbody* rb, std::vector<Collider*>& solids,
+                     std::vector<Collider*>& triggers) {
+    for (Collider* c : obj.GetComponents<Collider>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (c->isTrigger) triggers.push_back(c);
+        else if (c->StaticOnly() && rb && !rb->IsKinematic())
+            log::Get("Physics").warn("'{}': a triangle mesh cannot move with a rigid body, ignored", obj.Name());
+        else solids.push_back(c);
+    }
+}
+
+btVector3 LocalInertia(btCollisionShape& shape, btScalar mass) {
+    btVector3 inertia(0, 0, 0);
+    const bool empty = shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                       static_cast<btCompoundShape&>(shape).getNumChildShapes() == 0;
+    if (empty) inertia = btVector3(mass, mass, mass) * btScalar(0.4);  // a body without colliders: a unit ball
+    else shape.calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
+struct GroupAndMask {
+    int group, mask;
+};
+
+// How the rigid body moves (sensed only, kinematic or dynamic) sets its flags and what it meets.
+// A dynamic body's velocities are the caller's to restore.
+GroupAndMask SetUpMotion(btRigidBody& solid, const Rigidbody& rb) {
+    if (rb.sensedOnly) {
+        solid.setCollisionFlags(solid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        solid.setActivationState(DISABLE_DEACTIVATION);
+        return {kGroupSensed, kGroupTrigger};
+    }
+    if (rb.IsKinematic()) {
+        solid.setCollisionFlags(solid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        solid.setActivationState(DISABLE_DEACTIVATION);
+        return {kGroupKinematic, kGroupAll ^ (kGroupStatic | kGroupKinematic)};
+    }
+    if (!rb.canSleep) solid.setActivationState(DISABLE_DEACTIVATION);
+    return {kGroupDynamic, kGroupAll};
+}
+
+}  // namespace
+
 void PhysicsWorld::Build(Body& b) {
     TearDown(b);
     b.dirty = false;
@@ -192,110 +239,15 @@ void PhysicsWorld::Build(Body& b) {
     Rigidbody* rb = obj.GetComponent<Rigidbody>();
     if (rb && !rb->IsActiveAndEnabled()) rb = nullptr;
     std::vector<Collider*> solids, triggers;
-    for (Collider* c : obj.GetComponents<Collider>()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (c->isTrigger) triggers.push_back(c);
-        else if (c->StaticOnly() && rb && !rb->IsKinematic())
-            log::Get("Physics").warn("'{}': a triangle mesh cannot move with a rigid body, ignored", obj.Name());
-        else solids.push_back(c);
-    }
+    GatherColliders(obj, rb, solids, triggers);
     if (!rb && solids.empty() && triggers.empty()) return;
 
     b.scale = glm::abs(obj.transform.LossyScale());
     b.offset = rb ? rb->centerOfMass * b.scale : Vec3(0);
     const Vec3 pos = obj.transform.Position();
     const Quat rot = obj.transform.Rotation();
-    btDiscreteDynamicsWorld& w = bullet_->world;
-
-    // Shapes of one kind: a single centred shape is used as it is, anything else goes in a compound.
-    auto makeShape = [&](const std::vector<Collider*>& list, const Vec3& origin,
-                         std::unique_ptr<btCompoundShape>& compound) -> btCollisionShape* {
-        std::vector<std::pair<btCollisionShape*, Vec3>> made;
-        for (Collider* c : list) {
-            std::unique_ptr<btCollisionShape> s = c->CreateShape(b.scale);
-            if (!s) continue;
-            made.emplace_back(s.get(), c->center * b.scale - origin);
-            b.shapes.push_back(std::move(s));
-        }
-        if (made.size() == 1 && made[0].second == Vec3(0)) return made[0].first;
-        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(made.size()));
-        for (auto& [shape, at] : made)
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), shape);
-        return compound.get();
-    };
-
-    if (rb || !solids.empty()) {
-        btCollisionShape* shape = makeShape(solids, b.offset, b.solidCompound);
-        const bool dynamic = rb && !rb->IsKinematic() && !rb->sensedOnly;
-        const btScalar mass = dynamic ? std::max(rb->mass, 0.001f) : 0;
-        btVector3 inertia(0, 0, 0);
-        if (dynamic && shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) shape->calculateLocalInertia(mass, inertia);
-        if (dynamic && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-            if (static_cast<btCompoundShape*>(shape)->getNumChildShapes() > 0)
-                shape->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(mass, mass, mass) * btScalar(0.4);  // a body without colliders: a unit ball
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = ToBt(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.offset));
-        if (!solids.empty()) {
-            info.m_friction = solids.front()->friction;
-            info.m_restitution = solids.front()->restitution;
-        }
-        if (rb) {
-            info.m_linearDamping = rb->linearDamping;
-            info.m_angularDamping = rb->angularDamping;
-        }
-        b.solid = std::make_unique<btRigidBody>(info);
-        b.solid->setUserPointer(&b);
-        int group = kGroupStatic, mask = kGroupAll ^ (kGroupStatic | kGroupKinematic | kGroupTrigger);
-        if (rb) {
-            if (rb->sensedOnly) {
-                b.solid->setCollisionFlags(b.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                b.solid->setActivationState(DISABLE_DEACTIVATION);
-                group = kGroupSensed;
-                mask = kGroupTrigger;
-            } else if (rb->IsKinematic()) {
-                b.solid->setCollisionFlags(b.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                b.solid->setActivationState(DISABLE_DEACTIVATION);
-                group = kGroupKinematic;
-                mask = kGroupAll ^ (kGroupStatic | kGroupKinematic);
-            } else {
-                if (!rb->canSleep) b.solid->setActivationState(DISABLE_DEACTIVATION);
-                b.solid->setLinearVelocity(ToBt(rb->pendingVelocity_));
-                b.solid->setAngularVelocity(ToBt(rb->pendingAngularVelocity_));
-                group = kGroupDynamic;
-                mask = kGroupAll;
-            }
-            if (rb->continuousCollision) {
-                btVector3 lo, hi;
-                shape->getAabb(btTransform::getIdentity(), lo, hi);
-                const btVector3 half = (hi - lo) * btScalar(0.5);
-                const btScalar minHalf = std::max(btScalar(0.05), std::min({half.x(), half.y(), half.z()}));
-                b.solid->setCcdMotionThreshold(minHalf * btScalar(0.5));
-                b.solid->setCcdSweptSphereRadius(minHalf * btScalar(0.8));
-                if (!shape->isConvex()) {
-                    // Bullet only sweeps convex bodies: the physics sweeps this one after each step.
-                    b.manualCcd = true;
-                    b.ccdRadius = minHalf * btScalar(0.8);
-                    b.ccdThreshold = minHalf * btScalar(0.5);
-                    b.ccdCenter = (lo + hi) * btScalar(0.5);
-                }
-            }
-            rb->bodyOffset_ = b.offset;
-        }
-        w.addRigidBody(b.solid.get(), group, mask);
-        b.rigidbody = rb;
-    }
-    if (!triggers.empty()) {
-        btCollisionShape* shape = makeShape(triggers, Vec3(0), b.triggerCompound);
-        b.ghost = std::make_unique<btPairCachingGhostObject>();
-        b.ghost->setCollisionShape(shape);
-        b.ghost->setCollisionFlags(b.ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        b.ghost->setWorldTransform(ToBt(pos, rot));
-        b.ghost->setUserPointer(&b);
-        w.addCollisionObject(b.ghost.get(), kGroupTrigger, kGroupDynamic | kGroupKinematic | kGroupSensed);
-    }
+    if (rb || !solids.empty()) BuildSolid(b, rb, solids, pos, rot);
+    if (!triggers.empty()) BuildTriggers(b, triggers, pos, rot);
     b.built = true;
     b.poseVersion = obj.transform.PoseVersion();
     b.prevPos = b.currPos = pos;
@@ -305,6 +257,80 @@ void PhysicsWorld::Build(Body& b) {
         rb->body_ = b.solid.get();
         if (rb->listener_) rb->listener_->OnBodyCreated(*b.solid);
     }
+}
+
+// Shapes of one kind: a single centred shape is used as it is, anything else goes in a compound.
+btCollisionShape* PhysicsWorld::MakeShape(Body& b, const std::vector<Collider*>& list, const Vec3& origin,
+                                          std::unique_ptr<btCompoundShape>& compound) {
+    std::vector<std::pair<btCollisionShape*, Vec3>> made;
+    for (Collider* c : list) {
+        std::unique_ptr<btCollisionShape> s = c->CreateShape(b.scale);
+        if (!s) continue;
+        made.emplace_back(s.get(), c->center * b.scale - origin);
+        b.shapes.push_back(std::move(s));
+    }
+    if (made.size() == 1 && made[0].second == Vec3(0)) return made[0].first;
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(made.size()));
+    for (auto& [shape, at] : made) compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), shape);
+    return compound.get();
+}
+
+void PhysicsWorld::BuildSolid(Body& b, Rigidbody* rb, const std::vector<Collider*>& solids, const Vec3& pos,
+                              const Quat& rot) {
+    btCollisionShape* shape = MakeShape(b, solids, b.offset, b.solidCompound);
+    const bool dynamic = rb && !rb->IsKinematic() && !rb->sensedOnly;
+    const btScalar mass = dynamic ? std::max(rb->mass, 0.001f) : 0;
+    const btVector3 inertia = dynamic ? LocalInertia(*shape, mass) : btVector3(0, 0, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = ToBt(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.offset));
+    if (!solids.empty()) {
+        info.m_friction = solids.front()->friction;
+        info.m_restitution = solids.front()->restitution;
+    }
+    if (rb) {
+        info.m_linearDamping = rb->linearDamping;
+        info.m_angularDamping = rb->angularDamping;
+    }
+    b.solid = std::make_unique<btRigidBody>(info);
+    b.solid->setUserPointer(&b);
+    GroupAndMask filter{kGroupStatic, kGroupAll ^ (kGroupStatic | kGroupKinematic | kGroupTrigger)};
+    if (rb) {
+        filter = SetUpMotion(*b.solid, *rb);
+        if (filter.group == kGroupDynamic) {
+            b.solid->setLinearVelocity(ToBt(rb->pendingVelocity_));
+            b.solid->setAngularVelocity(ToBt(rb->pendingAngularVelocity_));
+        }
+        if (rb->continuousCollision) SetUpContinuousCollision(b, *shape);
+        rb->bodyOffset_ = b.offset;
+    }
+    bullet_->world.addRigidBody(b.solid.get(), filter.group, filter.mask);
+    b.rigidbody = rb;
+}
+
+// Sizes the swept sphere from the shape's thinnest half extent. Bullet only sweeps convex bodies: the
+// physics sweeps any other after each step.
+void PhysicsWorld::SetUpContinuousCollision(Body& b, const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * btScalar(0.5);
+    const btScalar minHalf = std::max(btScalar(0.05), std::min({half.x(), half.y(), half.z()}));
+    b.solid->setCcdMotionThreshold(minHalf * btScalar(0.5));
+    b.solid->setCcdSweptSphereRadius(minHalf * btScalar(0.8));
+    if (shape.isConvex()) return;
+    b.manualCcd = true;
+    b.ccdRadius = minHalf * btScalar(0.8);
+    b.ccdThreshold = minHalf * btScalar(0.5);
+    b.ccdCenter = (lo + hi) * btScalar(0.5);
+}
+
+void PhysicsWorld::BuildTriggers(Body& b, const std::vector<Collider*>& triggers, const Vec3& pos, const Quat& rot) {
+    btCollisionShape* shape = MakeShape(b, triggers, Vec3(0), b.triggerCompound);
+    b.ghost = std::make_unique<btPairCachingGhostObject>();
+    b.ghost->setCollisionShape(shape);
+    b.ghost->setCollisionFlags(b.ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b.ghost->setWorldTransform(ToBt(pos, rot));
+    b.ghost->setUserPointer(&b);
+    bullet_->world.addCollisionObject(b.ghost.get(), kGroupTrigger, kGroupDynamic | kGroupKinematic | kGroupSensed);
 }
 
 void PhysicsWorld::PushPose(Body& b, bool teleport) {

@@ -19,6 +19,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 
+class btCollisionShape;
+class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -100,6 +102,11 @@ private:
 
     Body* FindBody(const GameObject& object);
     void Build(Body& body);
+    static btCollisionShape* MakeShape(Body& body, const std::vector<Collider*>& list, const Vec3& origin,
+                                       std::unique_ptr<btCompoundShape>& compound);
+    void BuildSolid(Body& body, Rigidbody* rb, const std::vector<Collider*>& solids, const Vec3& pos, const Quat& rot);
+    static void SetUpContinuousCollision(Body& body, const btCollisionShape& shape);
+    void BuildTriggers(Body& body, const std::vector<Collider*>& triggers, const Vec3& pos, const Quat& rot);
     void TearDown(Body& body);
     void PushPose(Body& body, bool teleport);
     void WriteBack(Body& body);

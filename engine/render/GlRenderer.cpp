@@ -372,15 +372,63 @@ void GlRenderer::RenderShadow(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
 }
 
+// What a pass's mesh draws share: a program per texture or none, shadow lookup or none and fog or none
+// (see DrawBatch), each given the pass's values when the pass first draws with it, and the program and
+// material last bound.
+struct GlRenderer::PassDraw {
+    const CameraPass& pass;
+    bool shadows = false;
+    MeshProgram* programs[8] = {};
+    bool ready[8] = {};
+    const MeshProgram* current = nullptr;
+    const Material* bound = nullptr;
+    const MeshProgram* boundFor = nullptr;  // the program the material's values were given to
+};
+
 void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeight) {
-    const RenderSettings& settings = list_.Settings();
-    const LightState& light = list_.Sun();
     const bool shadows = pass.shadow.enabled && shadowFbo_ != 0;
     if (shadows) {
         RenderShadow(pass);
         EndStage(times_.shadow);
     }
+    BeginPassTarget(pass, scale, drawableHeight);
 
+    PassDraw draw{.pass = pass, .shadows = shadows};
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    UploadInstances(pass, pass.order);
+    DrawBatches(draw, pass.opaque);
+    // Hands the opaque pixels to a software rasteriser's threads now, to draw while the sky, the
+    // particles and the UI are still being set up on this one, rather than all at the swap.
+    glFlush();
+    EndStage(times_.opaque);
+
+    // Behind everything drawn so far: only pixels still at the far plane get sky.
+    if (pass.clear == CameraClear::Sky) {
+        RenderSky(pass);
+        EndStage(times_.sky);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    RenderParticles(pass);
+    if (!pass.transparent.empty()) {
+        // Particles used a program of their own.
+        if (draw.current) glUseProgram(draw.current->program.Id());
+        draw.bound = nullptr;
+        draw.boundFor = nullptr;
+        DrawBatches(draw, pass.transparent);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    EndStage(times_.blended);
+}
+
+// The pass's viewport on the window, cleared as its camera asks, and the state its opaque draws need.
+void GlRenderer::BeginPassTarget(const CameraPass& pass, Vec2 scale, int drawableHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * scale.x));
     const GLint vw = static_cast<GLint>(std::lround(pass.viewport.z * scale.x));
@@ -406,106 +454,72 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
+}
 
-    // A program per texture or none, shadow lookup or none and fog or none (see DrawBatch), each
-    // given the pass's values when the pass first draws with it.
-    const int fogMode = FogModeIndex(settings);
-    MeshProgram* programs[8] = {};
-    bool ready[8] = {};
+// The pass's program for a batch, in use; its pass values are given on its first use in the pass.
+const GlRenderer::MeshProgram* GlRenderer::UsePassProgram(PassDraw& draw, bool textured, bool shadowed, bool fogged) {
+    const bool withShadows = draw.shadows && shadowed;
+    const int i = (textured ? 1 : 0) | (withShadows ? 2 : 0) | (fogged ? 4 : 0);
+    if (draw.ready[i]) {
+        if (draw.programs[i] && draw.current != draw.programs[i]) {
+            draw.programs[i]->program.Use();
+            draw.current = draw.programs[i];
+        }
+        return draw.programs[i];
+    }
+    draw.ready[i] = true;
+    const RenderSettings& settings = list_.Settings();
+    draw.programs[i] = MeshVariant(fogged ? FogModeIndex(settings) : 0, withShadows, textured);
+    if (!draw.programs[i]) return nullptr;
+    const CameraPass& pass = draw.pass;
+    const LightState& light = list_.Sun();
     const Vec3 toLight = light.present ? -light.direction : Vec3(0, 1, 0);
     const Vec3 lightColor = light.present ? light.color * light.intensity : Vec3(0);
     const Vec3 groundAmbient = settings.ambientLight * settings.groundAmbientShare;
     // About two shadow-map texels, in metres.
     const float texelMetres = 2.0f * pass.shadow.extent / static_cast<float>(desc_.shadowMapSize);
     const Vec4 fog = MeshFogParams(settings);
-    const MeshProgram* current = nullptr;
-    auto use = [&](bool textured, bool shadowed, bool fogged) -> const MeshProgram* {
-        const bool withShadows = shadows && shadowed;
-        const int i = (textured ? 1 : 0) | (withShadows ? 2 : 0) | (fogged ? 4 : 0);
-        if (!ready[i]) {
-            ready[i] = true;
-            programs[i] = MeshVariant(fogged ? fogMode : 0, withShadows, textured);
-            if (!programs[i]) return nullptr;
-            const MeshUniforms& u = programs[i]->u;
-            programs[i]->program.Use();
-            glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-            glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
-            glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
-            glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
-            glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
-            glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
-            glUniform1f(u.shadowStrength, light.shadowStrength);
-            glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
-            glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
-            glUniform4fv(u.fog, 1, glm::value_ptr(fog));
-            current = programs[i];
-        } else if (programs[i] && current != programs[i]) {
-            programs[i]->program.Use();
-            current = programs[i];
+    const MeshUniforms& u = draw.programs[i]->u;
+    draw.programs[i]->program.Use();
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
+    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(settings.ambientLight));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(pass.position));
+    glUniform1f(u.shadowStrength, light.shadowStrength);
+    glUniform1f(u.shadowNormalOffset, 2.0f * texelMetres);
+    glUniform4fv(u.fogColor, 1, glm::value_ptr(settings.fogColor));
+    glUniform4fv(u.fog, 1, glm::value_ptr(fog));
+    draw.current = draw.programs[i];
+    return draw.programs[i];
+}
+
+void GlRenderer::DrawBatches(PassDraw& draw, const std::vector<DrawBatch>& batches) {
+    for (const DrawBatch& b : batches) {
+        const MeshProgram* program = UsePassProgram(draw, b.material->texture != nullptr, b.shadowed, b.fogged);
+        if (!program) continue;
+        if (b.material != draw.bound || program != draw.boundFor) {
+            const Material& m = *b.material;
+            const MeshUniforms& u = program->u;
+            glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+            glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
+            glUniform1f(u.lit, m.unlit ? 0.0f : 1.0f);
+            glUniform1f(u.specular, m.specular);
+            glUniform1f(u.shininess, std::max(m.shininess, 1.0f));
+            glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
+            if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+            draw.bound = b.material;
+            draw.boundFor = program;
         }
-        return programs[i];
-    };
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glActiveTexture(GL_TEXTURE0);
-
-    UploadInstances(pass, pass.order);
-    const Material* bound = nullptr;
-    const MeshProgram* boundFor = nullptr;  // the program the material's values were given to
-    auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
-        for (const DrawBatch& b : batches) {
-            const MeshProgram* program = use(b.material->texture != nullptr, b.shadowed, b.fogged);
-            if (!program) continue;
-            if (b.material != bound || program != boundFor) {
-                const Material& m = *b.material;
-                const MeshUniforms& u = program->u;
-                glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-                glUniform4f(u.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                            m.mainTextureOffset.y);
-                glUniform1f(u.lit, m.unlit ? 0.0f : 1.0f);
-                glUniform1f(u.specular, m.specular);
-                glUniform1f(u.shininess, std::max(m.shininess, 1.0f));
-                glUniform3fv(u.emission, 1, glm::value_ptr(m.emission));
-                if (m.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
-                bound = b.material;
-                boundFor = program;
-            }
-            GpuMesh& g = Upload(*b.mesh);
-            glBindVertexArray(g.vao);
-            PointInstances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-        }
-    };
-    drawBatches(pass.opaque);
-    // Hands the opaque pixels to a software rasteriser's threads now, to draw while the sky, the
-    // particles and the UI are still being set up on this one, rather than all at the swap.
-    glFlush();
-    EndStage(times_.opaque);
-
-    // Behind everything drawn so far: only pixels still at the far plane get sky.
-    if (pass.clear == CameraClear::Sky) {
-        RenderSky(pass);
-        EndStage(times_.sky);
+        GpuMesh& g = Upload(*b.mesh);
+        glBindVertexArray(g.vao);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     }
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    RenderParticles(pass);
-    if (!pass.transparent.empty()) {
-        // Particles used a program of their own.
-        if (current) glUseProgram(current->program.Id());
-        bound = nullptr;
-        boundFor = nullptr;
-        drawBatches(pass.transparent);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    EndStage(times_.blended);
 }
 
 void GlRenderer::RenderSky(const CameraPass& pass) {

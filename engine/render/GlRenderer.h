@@ -100,6 +100,10 @@ private:
     void PointInstances(uint32_t first);
     void RenderShadow(const CameraPass& pass);
     void RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeight);
+    struct PassDraw;
+    void BeginPassTarget(const CameraPass& pass, Vec2 scale, int drawableHeight);
+    const MeshProgram* UsePassProgram(PassDraw& draw, bool textured, bool shadowed, bool fogged);
+    void DrawBatches(PassDraw& draw, const std::vector<DrawBatch>& batches);
     void RenderSky(const CameraPass& pass);
     void RenderParticles(const CameraPass& pass);
     // Within `limit` (window pixels, as UiChange gives them) when given.

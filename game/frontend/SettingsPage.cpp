@@ -71,18 +71,11 @@ Button* Switch(GameObject* row, const std::string& name) {
     return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, 54}, "ON", ButtonColor::Green));
 }
 
-}  // namespace
+// The two cards side by side: sound and view on the left, controls on the right.
+constexpr float kLeftW = 470, kRightW = 720, kGap = 20, kCardsLeft = -(kLeftW + kGap + kRightW) / 2;
 
-SettingsPage BuildSettingsPage(GameObject* parent) {
-    engine::World& world = parent->world();
-    SettingsPage out;
-    GameObject* page = &Widgets::MakeRect(parent, "Settings Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    page->SetActive(false);
-    out.page = page;
-    Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
-                       ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
-
-    // The header: back, the title ribbon, the coin balance.
+// The header: back, the title ribbon, the coin balance. Returns the balance's text.
+Text* BuildHeader(GameObject* page, SettingsPage& out) {
     out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {24, -22}, {92, 96}, "",
                                           ButtonColor::Red, Icon::ArrowLeft, true));
     Image* ribbon =
@@ -94,31 +87,13 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
     Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {38, 0}, {56, 56}, Icon::Coin);
     auto coinStyle = Theme::ButtonText(ButtonColor::Yellow, 34);
     coinStyle.align = TextAlign::MiddleRight;
-    Text* coins = Widgets::MakeLabel(&badge->gameObject(), "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", coinStyle);
+    return Widgets::MakeLabel(&badge->gameObject(), "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", coinStyle);
+}
 
-    auto* options = page->AddComponent<PlayerOptionsPanel>();
-    out.options = options;
-
-    // Sound and view, on the left.
-    const float leftW = 470;
-    const float rightW = 720, gap = 20, cardsLeft = -(leftW + gap + rightW) / 2;
-    GameObject* left =
-        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {cardsLeft + leftW / 2, -150}, {leftW, 520});
-    const float rowW = leftW - 40;
-    auto soundManager = [&world]() { return SoundManager::Instance(world); };
-    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, "MUSIC"), "Music Switch");
-    options->musicSwitch->onClick.AddListener([soundManager, options] {
-        if (SoundManager* s = soundManager()) s->CheckMusic();
-        options->Refresh();
-    });
-    options->soundSwitch = Switch(Row(left, "Sound Row", -152, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
-    options->soundSwitch->onClick.AddListener([soundManager, options] {
-        if (SoundManager* s = soundManager()) s->CheckSound();
-        options->Refresh();
-    });
-
-    // The master volume: a round toggle whose picture is the speaker on or off.
-    GameObject* volumeRow = Row(left, "Volume Row", -228, rowW, Icon::SpeakerOn, "ALL AUDIO");
+// The master volume: a round toggle whose picture is the speaker on or off, worked by the page's
+// Settings.
+void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
+    GameObject* volumeRow = Row(card, "Volume Row", -228, rowW, Icon::SpeakerOn, "ALL AUDIO");
     Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {60, 60}, "",
                                                 ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
@@ -129,25 +104,44 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
     if (engine::Transform* icon = volume->gameObject().transform.Find("Icon")) {
         auto* picture = icon->gameObject().GetComponent<Image>();
         settings->soundBtn = picture;
-        const auto* audio = world.GetSystem<engine::audio::AudioSystem>();
+        const auto* audio = page->world().GetSystem<engine::audio::AudioSystem>();
         if (picture && audio && audio->MasterVolume() <= 0) picture->SetSprite(settings->soundOff);
     }
     volume->onClick.AddListener(settings, &Settings::CheckSound);
+}
 
+// Music, sound effects, the master volume, camera shake and full screen. Returns the card.
+GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
+    PlayerOptionsPanel* options = out.options;
+    GameObject* left =
+        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 520});
+    const float rowW = kLeftW - 40;
+    auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
+    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, "MUSIC"), "Music Switch");
+    options->musicSwitch->onClick.AddListener([soundManager, options] {
+        if (SoundManager* s = soundManager()) s->CheckMusic();
+        options->Refresh();
+    });
+    options->soundSwitch = Switch(Row(left, "Sound Row", -152, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
+    options->soundSwitch->onClick.AddListener([soundManager, options] {
+        if (SoundManager* s = soundManager()) s->CheckSound();
+        options->Refresh();
+    });
+    BuildVolumeRow(page, left, rowW, coins, out);
     options->shakeSwitch = Switch(Row(left, "Shake Row", -320, rowW, Icon::Car, "CAMERA SHAKE"), "Camera Shake Switch");
     options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
     options->fullScreenSwitch =
         Switch(Row(left, "Full Screen Row", -396, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
+    return left;
+}
 
-    // Controls, on the right: the scheme, then the keys.
-    GameObject* right = Card(page, "Controls Card", "CONTROLS", Anchor::Top,
-                             {cardsLeft + leftW + gap + rightW / 2, -150}, {rightW, 520});
+void BuildSchemeButtons(GameObject* card, PlayerOptionsPanel* options) {
     static constexpr const char* kSchemes[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
                                                                   "TOUCH WHEEL"};
     for (int i = 0; i < kControlSchemeCount; ++i) {
-        const float x = -rightW / 2 + 28 + 82 + static_cast<float>(i) * 170;
-        Button* b = Clicky(Widgets::MakeButton(right, std::string("Scheme ") + kSchemes[i], Anchor::Top, {x, -90},
+        const float x = -kRightW / 2 + 28 + 82 + static_cast<float>(i) * 170;
+        Button* b = Clicky(Widgets::MakeButton(card, std::string("Scheme ") + kSchemes[i], Anchor::Top, {x, -90},
                                                {160, 60}, kSchemes[i], ButtonColor::White));
         // One size for the four captions; the long ones take two lines.
         if (engine::Transform* t = b->gameObject().transform.Find("Text")) {
@@ -160,11 +154,15 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
         b->onClick.AddListener(options, &PlayerOptionsPanel::SelectScheme, i);
         options->schemeButtons[i] = b;
     }
+}
+
+// A caption per driving action and a button per key slot, which starts a rebind.
+void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
     auto headStyle = Theme::Body(20, ShapeArt::Hex(0x51607A));
     headStyle.bold = true;
     headStyle.wrap = false;
     headStyle.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(right, "Keys Heading", Anchor::Top, {-rightW / 2 + 28 + 150, -172}, {300, 36}, "DRIVING KEYS",
+    Widgets::MakeLabel(card, "Keys Heading", Anchor::Top, {-kRightW / 2 + 28 + 150, -172}, {300, 36}, "DRIVING KEYS",
                        headStyle);
     for (int a = 0; a < static_cast<int>(engine::vehicle::KeyBindings::kActions); ++a) {
         const auto action = static_cast<engine::vehicle::DriveAction>(a);
@@ -173,26 +171,50 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
         style.bold = true;
         style.wrap = false;
         style.align = TextAlign::MiddleLeft;
-        Widgets::MakeLabel(right, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
-                           {-rightW / 2 + 28 + 150, y}, {300, 46}, PlayerOptionsPanel::ActionCaption(action), style);
+        Widgets::MakeLabel(card, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
+                           {-kRightW / 2 + 28 + 150, y}, {300, 46}, PlayerOptionsPanel::ActionCaption(action), style);
         for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
             const int binding = a * engine::vehicle::KeyBindings::kSlots + slot;
-            Button* k = Clicky(Widgets::MakeButton(right, "Key " + std::to_string(binding), Anchor::Top,
+            Button* k = Clicky(Widgets::MakeButton(card, "Key " + std::to_string(binding), Anchor::Top,
                                                    {60 + static_cast<float>(slot) * 170, y}, {156, 46}, "-",
                                                    ButtonColor::White));
             k->onClick.AddListener(options, &PlayerOptionsPanel::BeginRebind, binding);
             options->keyButtons[binding] = k;
         }
     }
+}
+
+// The control scheme, then the keys, their prompt and their reset. Returns the card.
+GameObject* BuildControlsCard(GameObject* page, PlayerOptionsPanel* options) {
+    GameObject* right = Card(page, "Controls Card", "CONTROLS", Anchor::Top,
+                             {kCardsLeft + kLeftW + kGap + kRightW / 2, -150}, {kRightW, 520});
+    BuildSchemeButtons(right, options);
+    BuildKeyRows(right, options);
     auto promptStyle = Theme::Body(19, ShapeArt::Hex(0x51607A));
     promptStyle.wrap = false;
     promptStyle.bestFit = true;
     promptStyle.align = TextAlign::MiddleLeft;
     options->prompt =
-        Widgets::MakeLabel(right, "Keys Prompt", Anchor::Bottom, {0, 14}, {rightW - 56, 32}, "", promptStyle);
-    Clicky(Widgets::MakeButton(right, "Reset Keys Button", Anchor::Top, {rightW / 2 - 28 - 95, -164}, {190, 48},
+        Widgets::MakeLabel(right, "Keys Prompt", Anchor::Bottom, {0, 14}, {kRightW - 56, 32}, "", promptStyle);
+    Clicky(Widgets::MakeButton(right, "Reset Keys Button", Anchor::Top, {kRightW / 2 - 28 - 95, -164}, {190, 48},
                                "RESET KEYS", ButtonColor::Orange))
         ->onClick.AddListener(options, &PlayerOptionsPanel::ResetKeys);
+    return right;
+}
+
+}  // namespace
+
+SettingsPage BuildSettingsPage(GameObject* parent) {
+    SettingsPage out;
+    GameObject* page = &Widgets::MakeRect(parent, "Settings Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    page->SetActive(false);
+    out.page = page;
+    Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
+                       ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
+    Text* coins = BuildHeader(page, out);
+    out.options = page->AddComponent<PlayerOptionsPanel>();
+    GameObject* left = BuildSoundCard(page, coins, out);
+    GameObject* right = BuildControlsCard(page, out.options);
 
     // Each showing fades the page in and slides the two cards in from the left.
     page->AddComponent<engine::ui::CanvasGroup>();
