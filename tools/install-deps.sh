@@ -10,7 +10,7 @@ packages=(
   libepoxy-dev libbullet-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
-  libnotify-bin
+  libnotify-bin openssl ca-certificates
   clang-format clang-tidy
 )
 

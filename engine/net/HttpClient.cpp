@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -63,6 +65,16 @@ size_t HttpClient::OnData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+std::string HttpClient::SystemCaBundle() {
+    // Debian and Ubuntu, Fedora and its kin, openSUSE, Alpine.
+    for (const char* file : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
+                             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
 RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody) {
     auto request = std::make_shared<Request>();
     request->url_ = std::move(url);
@@ -95,6 +107,7 @@ RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits 
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "SkywayStunts");
+    if (!caBundle_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle_.c_str());
     if (kind == Request::Kind::Post) {
         t->headers = curl_slist_append(nullptr, "Content-Type: application/json");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);

@@ -31,6 +31,14 @@ public:
     RequestPtr GetText(std::string url, RequestLimits limits = kTextLimits);
     RequestPtr PostJson(std::string url, std::string body, RequestLimits limits = kTextLimits);
 
+    // The certificate authorities https answers are checked against: a PEM bundle file. Starts as the
+    // system's bundle (SystemCaBundle); a port without one (Android) sets the file it ships among its
+    // assets, extracted to a readable path. An empty path leaves libcurl's built-in choice.
+    void SetCaBundle(std::string file) { caBundle_ = std::move(file); }
+    const std::string& CaBundle() const { return caBundle_; }
+    // The first of the usual system bundle files that exists (Debian's first); empty when none does.
+    static std::string SystemCaBundle();
+
     // Flight mode: every new request fails at the next poll, as without a network.
     void SetOffline(bool offline) { offline_ = offline; }
 
@@ -54,6 +62,7 @@ private:
 
     void* multi_ = nullptr;
     bool offline_ = false;
+    std::string caBundle_ = SystemCaBundle();
     std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
     std::vector<std::unique_ptr<Transfer>> running_;
 };

@@ -1,10 +1,13 @@
 #include "game/scenes/GameSystems.h"
 
+#include <string>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/services/Analytics.h"
@@ -17,7 +20,11 @@ engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOpti
     // The order is the order of their hooks within a phase: physics steps before anything reads poses,
     // the UI lays out last in the frame, after tweens moved its panels.
     // Downloads are read at the start of the frame, so what arrived is there for every moment after.
-    world.AddSystem<engine::net::HttpClient>();
+    auto& http = world.AddSystem<engine::net::HttpClient>();
+    // A build that ships its own certificate authorities (Android: a file among the assets) names it;
+    // otherwise the system's bundle stands.
+    if (std::string caBundle = engine::platform::Settings::String("net", "caBundle"); !caBundle.empty())
+        http.SetCaBundle(std::move(caBundle));
     world.AddSystem<engine::physics::PhysicsWorld>();
     world.AddSystem<engine::tween::TweenSystem>();
     engine::audio::AudioSettings audio;
