@@ -13,6 +13,10 @@ namespace {
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 
+// Steep: the nose more than 20 degrees up or down (steeper than any ramp), or the car leaning over
+// more than 60 degrees (a banked curve leans far less).
+constexpr float kSteepPitch = 0.342f, kWallUp = 0.5f;
+
 // Position of p along segment a-b in the ground plane: 0 at a, 1 at b (unclamped).
 float Along(const Vec3& a, const Vec3& b, const Vec3& p) {
     const Vec2 ab = Flat(b) - Flat(a);
@@ -95,7 +99,11 @@ CarInput Autopilot::ProvideInput(const CarController& car) {
     const Vec3 local = glm::inverse(rot) * (aim - pos);
     const float alpha = std::atan2(local.x, local.z);
     const float wheelAngle = std::atan(2.0f * car.Wheelbase() * std::sin(alpha) / lookAhead) * 180.0f / 3.14159265f;
-    in.steer = car.IsGrounded() ? std::clamp(wheelAngle / std::max(car.MaxSteerAngle(), 1.0f), -1.0f, 1.0f) : 0.0f;
+    // Tipped steeply (in a loop, up a wall) the map of the ground says nothing about where to steer:
+    // the wheel is held straight and the piece carries the car round.
+    const bool steep = std::fabs((rot * Vec3(0, 0, 1)).y) > kSteepPitch || (rot * Vec3(0, 1, 0)).y < kWallUp;
+    in.steer =
+        car.IsGrounded() && !steep ? std::clamp(wheelAngle / std::max(car.MaxSteerAngle(), 1.0f), -1.0f, 1.0f) : 0.0f;
 
     // Target speed: this segment's, lowered so the car can still brake down to every slower point ahead.
     float target = glm::mix(pts[segment_].speedKmh, pts[segment_ + 1].speedKmh, t) / 3.6f;

@@ -66,6 +66,10 @@ void ContentNode::Fail(std::string_view what) const {
 }
 
 void ContentNode::AllowKeys(std::initializer_list<std::string_view> keys) const {
+    AllowKeys(std::vector<std::string_view>(keys));
+}
+
+void ContentNode::AllowKeys(const std::vector<std::string_view>& keys) const {
     if (!json_->is_object()) Fail(fmt::format("expected an object, found {}", TypeName(*json_)));
     for (const auto& [key, value] : json_->items()) {
         if (!key.empty() && key[0] == '_') continue;

@@ -39,6 +39,7 @@ public:
 
     // Every key must be one of `keys` (keys beginning with "_" are comments).
     void AllowKeys(std::initializer_list<std::string_view> keys) const;
+    void AllowKeys(const std::vector<std::string_view>& keys) const;  // keys that depend on the case
     bool Has(std::string_view key) const;
     ContentNode Need(std::string_view key) const;  // the object must have it
     std::optional<ContentNode> Get(std::string_view key) const;

@@ -13,8 +13,9 @@ LevelCatalogue LevelCatalogue::Parse(const nlohmann::json& json, const std::stri
         const ContentNode root = ContentNode::Root(json, name);
         root.AllowKeys({"levels", "levelScore"});
         for (const ContentNode& n : root.Need("levels").Items(1)) {
-            n.AllowKeys({"file", "scene"});
-            out.levels.push_back({n.Need("file").String(), n.Need("scene").OneOf({"InGame1", "InGame2"})});
+            n.AllowKeys({"file", "scene", "setting"});
+            out.levels.push_back({n.Need("file").String(), n.Need("scene").OneOf({"InGame1", "InGame2"}),
+                                  n.Has("setting") ? n.Need("setting").OneOf({"sea", "canyon", "city"}) : ""});
         }
         for (const ContentNode& n : root.Need("levelScore").Items()) out.levelScore.push_back(n.Integer(0, 1000000));
         if (out.levelScore.size() < out.levels.size())

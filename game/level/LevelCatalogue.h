@@ -10,8 +10,9 @@
 namespace game {
 
 struct LevelEntry {
-    std::string file;   // under the content folder
-    std::string scene;  // "InGame1" or "InGame2"
+    std::string file;     // under the content folder
+    std::string scene;    // "InGame1" or "InGame2"
+    std::string setting;  // the world around the track: "sea", "canyon" or "city"; the scene's own when empty
 };
 
 class LevelCatalogue {

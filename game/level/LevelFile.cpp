@@ -19,6 +19,7 @@
 #include "game/level/IntroCamAnim.h"
 #include "game/level/MaterialOffSet.h"
 #include "game/level/MoveDummy.h"
+#include "game/level/TrackPieces.h"
 #include "game/level/VehicleGetDownChecker.h"
 
 namespace game {
@@ -51,18 +52,65 @@ LevelItem Start(const ContentNode& n) {
 }
 
 LevelItem Piece(const ContentNode& n) {
-    n.AllowKeys({"shape", "material", "size", "position", "rotation", "color", "tag", "solid", "name"});
     LevelItem item = Item(LevelPart::Piece, "");
-    item.wedge = n.Need("shape").OneOf({"box", "wedge"}) == "wedge";
-    item.material = n.Need("material")
-                        .OneOf({"asphalt", "bridge", "kicker", "pillar", "barrier", "concrete", "checker", "hazard",
-                                "grass", "rock", "water"});
-    item.size = n.Need("size").Size();
+    item.shape =
+        n.Need("shape").OneOf({"box", "wedge", "loop", "bank", "halfpipe", "boost", "plank", "slider", "swing"});
+    item.wedge = item.shape == "wedge";
+    const bool curved = item.shape == "loop" || item.shape == "bank" || item.shape == "halfpipe";
+    std::vector<std::string_view> keys{"shape", "material", "position", "rotation", "color", "tag", "name"};
+    if (!curved) keys.push_back("size");
+    if (item.shape == "box" || item.shape == "wedge" || item.shape == "plank") keys.push_back("solid");
+    if (curved) keys.insert(keys.end(), {"width", "radius"});
+    if (item.shape == "bank") keys.insert(keys.end(), {"angle", "bank"});
+    if (item.shape == "halfpipe") keys.push_back("length");
+    if (item.shape == "boost") keys.push_back("strength");
+    if (item.shape == "slider") keys.insert(keys.end(), {"travel", "period", "phase"});
+    if (item.shape == "swing") keys.insert(keys.end(), {"arm", "amplitude", "period", "phase"});
+    n.AllowKeys(keys);
+    // The new kinds have a look of their own unless told otherwise.
+    const char* kindLook = item.shape == "loop" || item.shape == "bank"      ? "asphalt"
+                           : item.shape == "halfpipe"                        ? "concrete"
+                           : item.shape == "boost"                           ? "boost"
+                           : item.shape == "plank"                           ? "wood"
+                           : item.shape == "slider" || item.shape == "swing" ? "hazard"
+                                                                             : nullptr;
+    const std::initializer_list<std::string_view> materials{"asphalt",  "bridge",  "kicker", "pillar", "barrier",
+                                                            "concrete", "checker", "hazard", "grass",  "rock",
+                                                            "water",    "wood",    "boost",  "roof",   "tower"};
+    item.material = kindLook && !n.Has("material") ? kindLook : n.Need("material").OneOf(materials);
+    if (curved) {
+        item.width = n.Need("width").Number(1, 50);
+        item.radius = n.Need("radius").Number(item.shape == "loop" ? 3.0f : 1.0f, 500);
+        if (item.shape == "bank") {
+            item.angle = n.Need("angle").Number(-180, 180);
+            if (item.angle == 0) n.Need("angle").Fail("a curve must turn");
+            item.bank = n.Has("bank") ? n.Need("bank").Number(0, 60) : 20.0f;
+        }
+        if (item.shape == "halfpipe") item.length = n.Need("length").Number(1, 1000);
+        item.size = Vec3(item.width + 2 * (item.shape == "halfpipe" ? item.radius : 0), 1, item.length);
+    } else {
+        item.size = n.Need("size").Size();
+    }
     Pose(n, item);
     if (auto c = n.Get("color")) item.color = c->Colour();
     if (auto t = n.Get("tag")) item.tag = t->OneOf({"Fail"});
     item.solid = n.BoolOr("solid", true);
     if (!item.solid && !item.tag.empty()) n.Need("tag").Fail("a piece without a collider cannot be a fail obstacle");
+    if (item.shape == "boost") {
+        if (!item.tag.empty()) n.Need("tag").Fail("a boost pad cannot be a fail obstacle");
+        item.strength = n.Has("strength") ? n.Need("strength").Number(1, 200) : 30.0f;
+    }
+    if (item.shape == "slider") {
+        item.travel = n.Need("travel").Vector();
+        item.period = n.Has("period") ? n.Need("period").Number(0.2f, 120) : 4.0f;
+        item.phase = n.Has("phase") ? n.Need("phase").Number(0, 1) : 0.0f;
+    }
+    if (item.shape == "swing") {
+        item.arm = n.Need("arm").Number(0.5f, 100);
+        item.amplitude = n.Has("amplitude") ? n.Need("amplitude").Number(1, 170) : 45.0f;
+        item.period = n.Has("period") ? n.Need("period").Number(0.2f, 120) : 4.0f;
+        item.phase = n.Has("phase") ? n.Need("phase").Number(0, 1) : 0.0f;
+    }
     item.name = n.Has("name") ? n.Need("name").String() : (item.wedge ? "Ramp" : "Piece");
     return item;
 }
@@ -342,20 +390,22 @@ private:
         root_->AddComponent<LevelDrivingLine>()->line = level_.drivingLine;
     }
 
+    // One piece: a box or a wedge collider, or a stunt piece's collider and what makes it act.
+    void BuildPiece(const LevelItem& p) {
+        GameObject* o = Make(p, root_);
+        if (p.solid && p.shape == "wedge") o->AddComponent<engine::physics::WedgeCollider>()->size = p.size;
+        else if (p.solid && p.shape == "box") o->AddComponent<engine::physics::BoxCollider>()->size = p.size;
+        else if (p.solid) TrackPieces::Equip(world_, *o, p);
+        Decorate(*o, p);
+    }
+
     // The start, the pieces the car drives on and hits, the triggers and the stars.
     void BuildCourse() {
         GameObject* start = Make(level_.start, root_);
         data_->startPos = start;
         Decorate(*start, level_.start);
 
-        for (const LevelItem& p : level_.pieces) {
-            GameObject* o = Make(p, root_);
-            if (p.solid) {
-                if (p.wedge) o->AddComponent<engine::physics::WedgeCollider>()->size = p.size;
-                else o->AddComponent<engine::physics::BoxCollider>()->size = p.size;
-            }
-            Decorate(*o, p);
-        }
+        for (const LevelItem& p : level_.pieces) BuildPiece(p);
         for (const LevelItem& t : level_.triggers) Decorate(*Volume(t, root_), t);
         for (const LevelItem& s : level_.stars) Decorate(*Volume(s, root_), s);
     }

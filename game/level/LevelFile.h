@@ -47,8 +47,11 @@ enum class LevelPart {
 struct LevelItem {
     LevelPart part = LevelPart::Piece;
     std::string name;
-    std::string tag;       // triggers, and "Fail" on solid obstacles
-    bool wedge = false;    // pieces: a ramp instead of a box
+    std::string tag;     // triggers, and "Fail" on solid obstacles
+    bool wedge = false;  // pieces: a ramp instead of a box
+    // pieces: "box", "wedge" or a kind of TrackPieces ("loop", "bank", "halfpipe", "boost", "plank",
+    // "slider", "swing")
+    std::string shape = "box";
     std::string material;  // pieces: the kind of surface
     engine::Vec3 size{1};
     engine::Vec3 position{0};
@@ -62,6 +65,12 @@ struct LevelItem {
     float scrollSpeed = 0;   // scrolling surfaces: texture repeats per second
     bool scrollAlongY = false;
     float tiles = 1;  // scrolling surfaces: texture repeats across the surface
+    // Curved pieces: road width, radius (a loop's tightest, a curve's and a half-pipe wall's), the
+    // curve's turn and lean in degrees, the half-pipe's length.
+    float width = 8, radius = 8, angle = 90, bank = 20, length = 40;
+    float strength = 30;                                   // boost pads: km/h added
+    engine::Vec3 travel{0};                                // sliding blocks: from one end to the other
+    float arm = 6, amplitude = 45, period = 4, phase = 0;  // moving blocks
 };
 
 // A flock: birds that share one looping path of waypoints, each in a trigger volume.

@@ -12,6 +12,7 @@
 #include "engine/render/TextureGen.h"
 #include "game/level/ActorModels.h"
 #include "game/level/MeshDisabler.h"
+#include "game/level/TrackPieces.h"
 
 namespace game {
 
@@ -102,6 +103,25 @@ LevelLook::LevelLook() {
         Make("Water", {1, 1, 1, 1}, TG::Noise(64, {0.10f, 0.38f, 0.62f, 1}, {0.22f, 0.56f, 0.80f, 1}, 17), 0.9f);
     tile_["water"] = 10;
 
+    // Sawn boards: grain along the plank.
+    materials_["wood"] =
+        Make("Wood", {1, 1, 1, 1}, TG::Stripes(64, 6, {0.55f, 0.36f, 0.2f, 1}, {0.66f, 0.45f, 0.26f, 1}, true), 0.1f);
+    tile_["wood"] = 2;
+    // Bands across the pad, lit so a pad reads as a pad at night and in mist too.
+    auto boost = Make("Boost", {1, 1, 1, 1}, TG::Stripes(64, 3, {0.1f, 0.9f, 1.0f, 1}, {0.05f, 0.2f, 0.35f, 1}, false));
+    boost->emission = {0.05f, 0.45f, 0.55f};
+    materials_["boost"] = boost;
+    tile_["boost"] = 2;
+    // The city: tar-paper roofs, and tower walls whose windows glow.
+    materials_["roof"] =
+        Make("Roof", {1, 1, 1, 1}, TG::Noise(64, {0.2f, 0.21f, 0.24f, 1}, {0.3f, 0.31f, 0.34f, 1}, 19, 8, 3), 0.1f);
+    tile_["roof"] = 6;
+    auto tower =
+        Make("Tower", {1, 1, 1, 1}, TG::Checker(64, 8, {0.98f, 0.82f, 0.45f, 1}, {0.1f, 0.12f, 0.18f, 1}), 0.3f);
+    tower->emission = {0.35f, 0.28f, 0.14f};
+    materials_["tower"] = tower;
+    tile_["tower"] = 3;
+
     star_ = Make("Star", {1.0f, 0.82f, 0.15f, 1}, nullptr, 0.9f);
     star_->emission = {0.55f, 0.42f, 0.05f};
     beacon_ = Make("Beacon", {0.3f, 1.0f, 0.55f, 0.75f});
@@ -136,9 +156,18 @@ void LevelLook::Decorate(engine::World& world, GameObject& o, const LevelItem& i
     };
     switch (item.part) {
         case LevelPart::Piece: {
-            auto mesh = item.wedge ? render::Mesh::Wedge(item.size) : render::Mesh::Box(item.size);
             const std::string kind = materials_.count(item.material) ? item.material : "concrete";
-            TileUvs(*mesh, item.size, tile_.at(kind), kind == "asphalt" || kind == "bridge");
+            const bool road = kind == "asphalt" || kind == "bridge";
+            render::MeshPtr mesh = TrackPieces::Surface(item);
+            if (mesh && (item.shape == "loop" || item.shape == "bank" || item.shape == "halfpipe")) {
+                // Texture coordinates come in metres: across the road, then along it.
+                for (Vec2& uv : mesh->uvs)
+                    uv = {road ? uv.x / item.width : uv.x / tile_.at(kind), uv.y / tile_.at(kind)};
+                mesh->MarkChanged();
+            } else {
+                if (!mesh) mesh = item.wedge ? render::Mesh::Wedge(item.size) : render::Mesh::Box(item.size);
+                TileUvs(*mesh, item.size, tile_.at(kind), road);
+            }
             render::MaterialPtr material = Material(kind);
             if (item.color) {
                 auto tinted = std::make_shared<render::Material>(*material);

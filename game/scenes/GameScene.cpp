@@ -17,6 +17,7 @@
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/UIController.h"
@@ -31,6 +32,7 @@
 #include "game/level/LevelLook.h"
 #include "game/level/PlayerScript.h"
 #include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/CityEnvironment.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
@@ -315,9 +317,14 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
 
 void BuildGameScene(engine::World& world, const std::string& sceneName, const GameSetup& setup) {
     const GameContent& content = GameContent::Get(setup.contentDir);
-    const bool sea = sceneName != kGameScene2;
-    if (sea) SeaEnvironment::Build(world);
-    else CanyonEnvironment::Build(world);
+    // The world around the track: the chosen level's own setting, else the scene's.
+    std::string setting = sceneName != kGameScene2 ? "sea" : "canyon";
+    const int chosen = LevelSelection::levelNumber;
+    if (chosen >= 1 && chosen <= content.LevelCount() && !content.levelList.levels[chosen - 1].setting.empty())
+        setting = content.levelList.levels[chosen - 1].setting;
+    if (setting == "city") CityEnvironment::Build(world);
+    else if (setting == "canyon") CanyonEnvironment::Build(world);
+    else SeaEnvironment::Build(world);
 
     GameObject* soundObj = world.CreateObject("Sound Manager");
     soundObj->AddComponent<SoundManager>()->UseGameClips();
