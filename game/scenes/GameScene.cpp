@@ -33,6 +33,7 @@
 #include "game/level/PlayerScript.h"
 #include "game/scenes/CanyonEnvironment.h"
 #include "game/scenes/CityEnvironment.h"
+#include "game/scenes/LevelGridPages.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
@@ -326,6 +327,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     else if (setting == "canyon") CanyonEnvironment::Build(world);
     else SeaEnvironment::Build(world);
 
+    world.CreateObject("Best Stars")->AddComponent<BestStarsRecorder>();
     GameObject* soundObj = world.CreateObject("Sound Manager");
     soundObj->AddComponent<SoundManager>()->UseGameClips();
 

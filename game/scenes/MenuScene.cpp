@@ -39,7 +39,9 @@
 #include "game/frontend/Widgets.h"
 #include "game/level/CarModel.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LevelGridPages.h"
 #include "game/scenes/LevelLocks.h"
+#include "game/scenes/LevelMapArt.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -393,45 +395,90 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
     ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{150, 156, 172, 255}};
     auto* locks = page->AddComponent<LevelLocks>();
 
+    // Pages of a dozen levels, four across and three down, with arrows either side.
+    auto* paging = page->AddComponent<LevelGridPages>();
     const int count = content.LevelCount();
-    constexpr int kColumns = 6;
-    const int rows = (count + kColumns - 1) / kColumns;
-    const float cell = rows > 2 ? 150 : 178, gap = rows > 2 ? 14 : 22;
-    GameObject* grid =
-        &Widgets::MakeRect(page, "Grid", Anchor::Center, {0, -46},
-                           {kColumns * (cell + gap) - gap, static_cast<float>(rows) * (cell + gap) - gap})
-             ->gameObject();
+    constexpr int kColumns = 4, kRows = 3;
+    const float cellW = 236, cellH = 146, gap = 16;
+    const int pageCount = std::max(1, (count + LevelGridPages::kPerPage - 1) / LevelGridPages::kPerPage);
+    GameObject* pagesRoot = &Widgets::MakeRect(page, "Grid", Anchor::Center, {0, -40},
+                                               {kColumns * (cellW + gap) - gap, kRows * (cellH + gap) - gap})
+                                 ->gameObject();
+    for (int p = 0; p < pageCount; ++p) {
+        auto* grid = Widgets::MakeRect(pagesRoot, "Page " + std::to_string(p + 1), Anchor::Stretch, {0, 0}, {0, 0});
+        paging->pages.emplace_back(&grid->gameObject());
+    }
     for (int n = 1; n <= count; ++n) {
-        const int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
+        const int index = (n - 1) % LevelGridPages::kPerPage;
+        const int col = index % kColumns, row = index / kColumns;
+        GameObject* grid = paging->pages[static_cast<size_t>((n - 1) / LevelGridPages::kPerPage)].Get();
         const std::string scene = content.SceneOf(n);
         const ButtonColor color = scene == "InGame2" ? ButtonColor::Orange : ButtonColor::Blue;
-        Button* b = Widgets::MakeButton(
-            grid, "Level " + std::to_string(n), Anchor::TopLeft,
-            {static_cast<float>(col) * (cell + gap), -static_cast<float>(row) * (cell + gap)}, {cell, cell}, "", color);
+        Button* b =
+            Widgets::MakeButton(grid, "Level " + std::to_string(n), Anchor::TopLeft,
+                                {static_cast<float>(col) * (cellW + gap), -static_cast<float>(row) * (cellH + gap)},
+                                {cellW, cellH}, "", color);
         b->gameObject().GetComponent<engine::ui::RectTransform>()->pivot = {0, 1};
         GameObject* o = &b->gameObject();
-        // The caption MakeButton made is replaced by the number and the status line.
+        // The caption MakeButton made is replaced by the number, the level's picture and name, its best
+        // stars and the status line.
         if (engine::Transform* t = o->transform.Find("Text")) t->gameObject().SetActive(false);
-        Widgets::MakeLabel(o, "Number", Anchor::Center, {0, 18}, {cell, cell * 0.5f}, std::to_string(n),
-                           Theme::ButtonText(color, cell * 0.42f));
-        Image* strip = Widgets::MakeImage(o, "Status Strip", Anchor::StretchBottom, {0, 0}, {0, cell * 0.28f},
-                                          Theme::DarkPanel(), Vec4(1, 1, 1, 0.55f));
+        const LevelDesc* level = static_cast<size_t>(n - 1) < content.levels.size() && content.levels[n - 1]
+                                     ? &*content.levels[n - 1]
+                                     : nullptr;
+        std::string setting = content.levelList.levels[n - 1].setting;
+        if (setting.empty()) setting = scene == "InGame2" ? "canyon" : "sea";
+        if (level) {
+            Image* map = Widgets::MakeImage(o, "Picture", Anchor::TopLeft, {12, -12}, {112, 84},
+                                            LevelMapArt::Make(*level, setting, 112, 84));
+            map->gameObject().GetComponent<engine::ui::RectTransform>()->pivot = {0, 1};
+            map->raycastTarget = false;
+        }
+        Widgets::MakeLabel(o, "Number", Anchor::TopRight, {-14, -8}, {100, 50}, std::to_string(n),
+                           Theme::ButtonText(color, 44))
+            ->gameObject()
+            .GetComponent<engine::ui::RectTransform>()
+            ->pivot = {1, 1};
+        Text* name = Widgets::MakeLabel(o, "Name", Anchor::TopRight, {-8, -54}, {108, 50}, level ? level->name : "",
+                                        Theme::ButtonText(color, 20));
+        name->gameObject().GetComponent<engine::ui::RectTransform>()->pivot = {1, 1};
+        std::vector<engine::Ref<Image>> starIcons;
+        const int starCount = level ? static_cast<int>(level->stars.size()) : 0;
+        for (int st = 0; st < starCount; ++st) {
+            Image* star = Widgets::MakeIcon(o, "Star " + std::to_string(st + 1), Anchor::BottomLeft,
+                                            {14 + 24.0f * static_cast<float>(st), 52}, {22, 22}, Icon::StarEmpty);
+            star->raycastTarget = false;
+            starIcons.emplace_back(star);
+        }
+        paging->stars.push_back(std::move(starIcons));
+        Image* strip = Widgets::MakeImage(o, "Status Strip", Anchor::StretchBottom, {0, 0}, {0, 34}, Theme::DarkPanel(),
+                                          Vec4(1, 1, 1, 0.55f));
         strip->raycastTarget = false;
-        strip->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({10, cell * 0.68f, 10, 12});
+        strip->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({10, cellH - 42, 10, 8});
         Text* status = Widgets::MakeLabel(&strip->gameObject(), "Status", Anchor::Stretch, {0, 0}, {0, 0}, "LOCKED",
-                                          Theme::ButtonText(ButtonColor::Grey, cell * 0.13f));
+                                          Theme::ButtonText(ButtonColor::Grey, 20));
         o->AddComponent<GameSceneName>()->gamescenename =
             scene == "InGame2" ? GameSceneEnum::ingame2 : GameSceneEnum::inGame1;
         b->onClick.AddListener(ls, &LevelSelection::LevelClick, n);
-        GameObject* lock =
-            &Widgets::MakeIcon(o, "Lock", Anchor::TopRight, {8, 8}, {cell * 0.34f, cell * 0.34f}, Icon::Lock)
-                 ->gameObject();
+        GameObject* lock = &Widgets::MakeIcon(o, "Lock", Anchor::TopRight, {8, 8}, {46, 46}, Icon::Lock)->gameObject();
         ls->levels.emplace_back(o->GetComponent<Image>());
         ls->selectBtnText.emplace_back(status);
         locks->labels.emplace_back(status);
         locks->icons.emplace_back(lock);
     }
-    Entrance(page, {grid});
+    // The arrows and the page number.
+    Button* prev = Widgets::MakeButton(page, "Previous Page", Anchor::Center, {-560, -40}, {80, 80}, "",
+                                       ButtonColor::Yellow, Icon::ArrowLeft, true);
+    Button* next = Widgets::MakeButton(page, "Next Page", Anchor::Center, {560, -40}, {80, 80}, "", ButtonColor::Yellow,
+                                       Icon::ArrowRight, true);
+    prev->onClick.AddListener(paging, &LevelGridPages::PreviousPage);
+    next->onClick.AddListener(paging, &LevelGridPages::NextPage);
+    paging->previous = &prev->gameObject();
+    paging->next = &next->gameObject();
+    paging->pageText = Widgets::MakeLabel(page, "Page Number", Anchor::Bottom, {0, 30}, {300, 40}, "PAGE 1 / 1",
+                                          Theme::ButtonText(ButtonColor::Grey, 24));
+    paging->ShowPage(0);
+    Entrance(page, {pagesRoot});
 }
 
 // --- the loading page ---------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // Names of the core progress keys in the preference store. Every reader and writer of these keys goes
 // through these fields. Values: "vehicleUnlocked" is the car unlock string (one '1'/'0' per car, in car
 // index order, seeded "1000000000"); "totalCoins" the coin balance; "levelUnlocked" the highest level
-// number that may be started (seeded 1).
+// number that may be started (seeded 1); "bestStars" followed by a level number the most stars picked up
+// in one completed run of that level (absent: never completed).
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -12,6 +14,7 @@ public:
     static constexpr std::string_view vehicleUnlocked = "vehicleUnlocked";
     static constexpr std::string_view totalCoins = "totalCoins";
     static constexpr std::string_view levelUnlocked = "levelUnlocked";
+    static std::string BestStars(int level) { return "bestStars" + std::to_string(level); }
 };
 
 }  // namespace game
