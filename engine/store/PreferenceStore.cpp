@@ -402,6 +402,13 @@ bool PreferenceStore::Read(std::string_view key, Value& out) const {
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {
+    if (inTransaction_) {
+        transactionWrites_.emplace_back(std::string(key), value);
+        if (transactionFailed_) {
+            overlay_.insert_or_assign(std::string(key), value);
+            return;
+        }
+    }
     if (!db_ || readOnly_) {
         if (readOnly_) {
             StoreLog().error(
@@ -425,9 +432,49 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
     } else {
         StoreLog().error("cannot save preference '{}' ({}); keeping it for this run only", key, sqlite3_errmsg(db_));
         overlay_.insert_or_assign(std::string(key), value);
+        if (inTransaction_) transactionFailed_ = true;
     }
     sqlite3_reset(upsertStmt_);
     sqlite3_clear_bindings(upsertStmt_);
+}
+
+void PreferenceStore::Transaction(const std::function<void()>& writes) {
+    // The overlay of an in-memory or read-only store is all or nothing already; an outer transaction
+    // commits the inner one's writes.
+    if (inTransaction_ || !db_ || readOnly_) {
+        writes();
+        return;
+    }
+    const auto overlayBefore = overlay_;
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    transactionWrites_.clear();
+    if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        StoreLog().error("cannot begin saving preferences together ({})", sqlite3_errmsg(db_));
+        transactionFailed_ = true;
+    }
+    const auto end = [this] {
+        inTransaction_ = false;
+        transactionWrites_.clear();
+    };
+    try {
+        writes();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        overlay_ = overlayBefore;
+        end();
+        throw;
+    }
+    if (!transactionFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        StoreLog().error("cannot save {} preferences together ({}); keeping them for this run only",
+                         transactionWrites_.size(), sqlite3_errmsg(db_));
+        transactionFailed_ = true;
+    }
+    if (transactionFailed_) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (auto& [key, value] : transactionWrites_) overlay_.insert_or_assign(std::move(key), std::move(value));
+    }
+    end();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {

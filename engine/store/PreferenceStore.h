@@ -1,13 +1,17 @@
 #pragma once
 // The preference store: a persistent map from key strings to typed values, 32-bit integers or strings.
-// Kept in one SQLite table; every write is committed before it returns, so it outlives a killed process.
+// Kept in one SQLite table; every write is committed before it returns, so it outlives a killed process,
+// and writes that belong together (a purchase: the coins and what they bought) commit as one.
 // There is no delete and no explicit save. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +41,12 @@ public:
     void SetString(std::string_view key, std::string_view value);
     // True when the key holds a value of either type.
     bool HasKey(std::string_view key) const;
+
+    // Runs `writes` and commits every write it made at once, when it returns: a process killed before
+    // then keeps none of them. Reads inside see the writes made so far. A call inside another joins
+    // it. When the file refuses any of them, all of them are kept for this run only (logged), as a
+    // single failed write is; an exception from `writes` takes every write back and goes on up.
+    void Transaction(const std::function<void()>& writes);
 
     // Whether writes reach the file: false for an in-memory store, including the fallback after a
     // file could not be used, and for a read-only one.
@@ -75,6 +85,11 @@ private:
     sqlite3_stmt* upsertStmt_ = nullptr;
     bool readOnly_ = false;
     bool journalDamaged_ = false;  // and copied aside at open
+    // While a transaction runs: what it wrote (to keep for this run if the commit fails), and whether a
+    // write failed already (SQLite may have ended the transaction then, so the rest go to the overlay).
+    bool inTransaction_ = false;
+    bool transactionFailed_ = false;
+    std::vector<std::pair<std::string, Value>> transactionWrites_;
     // Values this run could not write to the file (or every value of an in-memory store): reads see
     // them first, so a run stays consistent after a failed write.
     std::map<std::string, Value, std::less<>> overlay_;

@@ -18,4 +18,6 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 
 bool Prefs::HasKey(std::string_view key) { return PreferenceStore::Current().HasKey(key); }
 
+void Prefs::Transaction(const std::function<void()>& writes) { PreferenceStore::Current().Transaction(writes); }
+
 }  // namespace engine::store

@@ -17,6 +17,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,87 @@ TEST(PreferenceStore, EveryAcknowledgedWriteSurvivesAKilledProcess) {
             EXPECT_EQ(store->GetInt(key(round - 1, 1)), 1);
         }
     }
+}
+
+// A purchase: the unlock string and the coins it cost. A process killed anywhere inside the transaction
+// leaves both as they were; once it returns, both are in the file.
+struct PurchaseKill {
+    const char* name;
+    bool killInside;
+};
+void PrintTo(const PurchaseKill& k, std::ostream* os) { *os << k.name; }
+
+class TransactionKill : public ::testing::TestWithParam<PurchaseKill> {};
+
+TEST_P(TransactionKill, KeepsBothWritesOrNeither) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    {
+        auto store = PreferenceStore::Open(file);
+        store->SetString("vehicleUnlocked", "1000000000");
+        store->SetInt("totalCoins", 5000);
+    }
+    const bool inside = GetParam().killInside;
+    KilledWriter(file, [inside](PreferenceStore& store) {
+        store.Transaction([&] {
+            store.SetString("vehicleUnlocked", "1100000000");
+            if (store.GetString("vehicleUnlocked") != "1100000000") _exit(3);  // a read inside sees the write
+            if (inside) kill(getpid(), SIGKILL);
+            store.SetInt("totalCoins", 0);
+        });
+    });
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetString("vehicleUnlocked"), inside ? "1000000000" : "1100000000");
+    EXPECT_EQ(store->GetInt("totalCoins"), inside ? 5000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransactionKill,
+                         ::testing::Values(PurchaseKill{"BetweenTheWrites", true}, PurchaseKill{"AfterTheEnd", false}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST(PreferenceStore, ATransactionTheFileRefusesIsKeptWholeForThisRun) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    store->SetInt("totalCoins", 5000);
+
+    // Another connection holds the write lock past the store's patience.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->Transaction([&] {
+        store->SetString("vehicleUnlocked", "1100000000");
+        store->SetInt("totalCoins", 0);
+    });
+    EXPECT_GE(StoreErrors(log), 1u);
+    EXPECT_EQ(store->GetString("vehicleUnlocked"), "1100000000") << "this run sees the purchase";
+    EXPECT_EQ(store->GetInt("totalCoins"), 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.reset();
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_FALSE(reopened->HasKey("vehicleUnlocked")) << "neither write reached the file";
+    EXPECT_EQ(reopened->GetInt("totalCoins"), 5000);
+}
+
+TEST(PreferenceStore, AnExceptionInsideATransactionTakesItsWritesBack) {
+    TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    store->SetInt("totalCoins", 5000);
+    EXPECT_THROW(store->Transaction([&] {
+        store->SetInt("totalCoins", 0);
+        store->Transaction([&] { store->SetString("vehicleUnlocked", "1100000000"); });  // joins the outer one
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetInt("totalCoins"), 5000);
+    EXPECT_FALSE(store->HasKey("vehicleUnlocked"));
+    // The store goes on as before: the next write commits on its own.
+    store->SetInt("totalCoins", 4000);
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(file)->GetInt("totalCoins"), 4000);
 }
 
 TEST(Prefs, GoesThroughTheCurrentStore) {
