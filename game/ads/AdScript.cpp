@@ -21,6 +21,7 @@
 #include "game/ads/ShareApp.h"
 #include "game/ads/StoreLinks.h"
 #include "game/state/GameEnumsData.h"
+#include "game/state/Wallet.h"
 
 #ifndef SKYWAY_TESTING_AD_IDS
 #define SKYWAY_TESTING_AD_IDS 0
@@ -187,7 +188,10 @@ bool AdScript::ShareGame() {
 
 void AdScript::LoadMenuScene() { world().LoadScene(1); }
 
+// Each video watched to the end pays videoRewardCoins, committed with the count of videos paid.
 void AdScript::RewardedVideoWatched() {
+    Wallet::Credit(videoRewardCoins,
+                   [] { Prefs::SetInt(Wallet::rewardedVideosPaid, Prefs::GetInt(Wallet::rewardedVideosPaid, 0) + 1); });
     if (rewardSuccessEvent) rewardSuccessEvent(true);
 }
 

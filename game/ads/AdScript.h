@@ -88,7 +88,7 @@ public:
     engine::Ref<engine::ui::Image> MenuAdImage;
     engine::Ref<engine::ui::Image> ExitAdImage;
     std::string gameName = "Skyway Stunts";  // the app's display name replaces it on the first frame
-    int videoRewardCoins = 500;              // coins advertised for watching a rewarded video
+    int videoRewardCoins = 500;              // coins paid for each rewarded video watched to the end
     engine::Ref<engine::ui::Text> debugTxt;  // the ad test scene's status line
     // rewardBasedVideo, the AdMob rewarded-video handle, lives in the rewarded piece.
 

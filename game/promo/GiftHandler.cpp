@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/ads/AdScript.h"
 #include "game/state/GameEnumsData.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -51,7 +52,12 @@ void GiftHandler::OpenGiftPopUp() {
             {.duration = 0.3f, .ease = engine::tween::Ease::linear, .space = engine::Space::Self});
 }
 
-void GiftHandler::AdCoins(int adcoins) { Log().info("Ad Coins Here According to game ({} coins)", adcoins); }
+// Called inside the store commit that writes the gift's flag, so the flag and the coins are kept
+// together or not at all.
+void GiftHandler::AdCoins(int adcoins) {
+    Log().info("gift pays {} coins", adcoins);
+    Wallet::Credit(adcoins, nullptr);
+}
 
 void GiftHandler::Gifts(const std::string& name) {
     AdScript* ads = AdScript::_instance.Get();
@@ -68,23 +74,29 @@ void GiftHandler::Gifts(const std::string& name) {
         if (!once(GameEnumsData::isFbLike)) return;
         Log().info("gift Like");
         Links::Open(Settings::String("promotion", "socialPageLink"));
-        Prefs::SetString(GameEnumsData::isFbLike, "true");
-        AdCoins(fbLikeCoins);
+        Prefs::Transaction([&] {
+            Prefs::SetString(GameEnumsData::isFbLike, "true");
+            AdCoins(fbLikeCoins);
+        });
         CheckClicks();
     } else if (name == "Share") {
         if (!once(GameEnumsData::isShare)) return;
         Log().info("gift Share");
-        Prefs::SetString(GameEnumsData::isShare, "true");
-        AdCoins(fbShareCoins);
+        Prefs::Transaction([&] {
+            Prefs::SetString(GameEnumsData::isShare, "true");
+            AdCoins(fbShareCoins);
+        });
         CheckClicks();
         if (ads) ads->FacebookShareSDK();
     } else if (name == "Subscribe") {
         if (!once(GameEnumsData::isSubscribe)) return;
         Log().info("gift Subscribe");
         Links::Open(Settings::String("promotion", "videoChannelLink"));
-        Prefs::SetString(GameEnumsData::isSubscribe, "true");
+        Prefs::Transaction([&] {
+            Prefs::SetString(GameEnumsData::isSubscribe, "true");
+            AdCoins(subscribeCoins);
+        });
         CheckClicks();
-        AdCoins(subscribeCoins);
     } else if (name == "WatchVideo") {
         Log().info("gift WatchVideo");
         if (ads) ads->CallMethod("ShowVideoNetRewardedAd");

@@ -26,6 +26,7 @@
 #include "engine/vehicle/CarController.h"
 #include "game/frontend/ButtonTouchFeel.h"
 #include "game/frontend/CarSelection.h"
+#include "game/frontend/CoinCounter.h"
 #include "game/frontend/GameSceneName.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
@@ -96,6 +97,7 @@ Text* CoinBadge(GameObject* parent, Anchor anchor, Vec2 position) {
     style.align = TextAlign::MiddleRight;
     style.bestFit = true;
     Text* coins = Widgets::MakeLabel(b, "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", style);
+    b->AddComponent<CoinCounter>()->text = coins;
     return coins;
 }
 

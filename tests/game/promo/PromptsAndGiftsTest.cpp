@@ -234,7 +234,8 @@ TEST_F(PromptsTest, GiftsAreTakenOnceAndRemembered) {
     g.Gifts("Share");
     EXPECT_EQ(Prefs::GetString(GameEnumsData::isShare), "true");
     EXPECT_EQ(engine::platform::Share::SentTexts().size(), 1u) << "the gift's social hook shares nothing";
-    EXPECT_EQ(Prefs::GetInt("totalCoins", 0), coins) << "gifts credit no coins";
+    EXPECT_EQ(Prefs::GetInt("totalCoins", 0), coins + g.fbLikeCoins + g.fbShareCoins)
+        << "Like and Share paid once each";
 
     testing_support::LogCapture log;
     g.Gifts("WatchVideo");
