@@ -136,6 +136,10 @@ def main():
     faults = []
     order, links = read_layers()
     layers = set(order)
+    # A declaration the reader no longer recognises must not pass as a tree without faults.
+    for kind in ("engine", "game"):
+        if not any(name.startswith(kind + "/") for name in order):
+            faults.append(f"{kind}/CMakeLists.txt: no layer declarations found (engine_module / game_library)")
     reach = closures(order, links, faults)
     files = source_files()
     for path in files:
