@@ -7,6 +7,12 @@
 // (AdOverlay) that takes all input until the player closes it.
 //
 // Every call and every answer is logged on "Ads".
+//
+// What an Android adapter behind these calls must do (android/README.md lists its manifest and
+// Gradle entries): call each SDK on the UI thread and return at once; bring every SDK callback back
+// to the game's thread, queued and delivered from the frame loop, never raised from the SDK's thread
+// or inside the call that caused it; raise a show failure's callback; and raise onFullScreen when the
+// network's activity covers the game and when it has closed.
 #include <cstdint>
 #include <functional>
 #include <memory>
