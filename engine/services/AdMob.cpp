@@ -130,6 +130,7 @@ void AdMobRewardedVideo::Show() {
     if (networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Empty;
         Log().info("AdMob: rewarded video failed to show");
+        networks_.Post(0, [this] { onAdFailedToShow.Raise("the video could not play"); });
         return;
     }
     AdShow show;

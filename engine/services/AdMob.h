@@ -55,6 +55,7 @@ public:
     AdEvent<AdReward> onAdRewarded;
     AdEvent<> onAdClosed;
     AdEvent<> onAdLeavingApplication;
+    AdEvent<std::string> onAdFailedToShow;  // the reason; the video is gone and a new one must load
 
     // Ignored (logged) while a video is loading, loaded or on screen.
     void LoadAd(const AdRequest& request, const std::string& adUnitId);

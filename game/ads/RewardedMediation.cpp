@@ -191,6 +191,14 @@ void RewardedMediation::InitializeRewardedAdEvents() {
         guard);
     rewardBasedVideo->onAdLeavingApplication.Subscribe([] { Log().info("HandleRewardBasedVideoLeftApplication"); },
                                                        guard);
+    // A video that cannot play is gone: without this the request flag stayed set for the run.
+    rewardBasedVideo->onAdFailedToShow.Subscribe(
+        [this](const std::string& message) {
+            Log().info("HandleRewardBasedVideoFailedToShow: {}", message);
+            admobRewardedAdRequested = false;
+            RequestRewardBasedVideo();
+        },
+        guard);
 }
 
 void RewardedMediation::OnVideoNetDidFinish(const std::string& placementId, engine::services::ShowResult showResult) {

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Links.h"
 #include "engine/render/Texture.h"
+#include "engine/services/AdMob.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/VideoNet.h"
@@ -364,6 +365,32 @@ TEST_F(RewardedPiece, AWatchedAdmobVideoPaysOnce) {
     StepFrames(2);
     EXPECT_EQ(holder->videosWatched, 1);
     EXPECT_TRUE(rewarded.RewardedRequested()) << "the next one asked for when it closed";
+}
+
+TEST_F(RewardedPiece, AnAdmobVideoThatFailsToShowIsAskedForAgain) {
+    auto& networks = Networks(true, false, false);
+    auto rates = networks.Rates(engine::services::AdNetworkId::AdMob);
+    rates.showFailure = 1;
+    networks.SetRates(engine::services::AdNetworkId::AdMob, rates);
+    holder->config = game::AdConfig{.rewardedAdsOrderData = {0, 0, 0}};
+    game::RewardedMediation rewarded = Make();
+    holder->Hold(rewarded);
+    rewarded.InitializeRewardedAdEvents();
+    rewarded.RequestRewardBasedVideo();
+    StepSeconds(1);
+    int failures = 0;
+    networks.admob().RewardedVideo().onAdFailedToShow.Subscribe([&](const std::string&) { ++failures; });
+    rewarded.ShowRewardedVideo();
+    StepFrames(2);
+    EXPECT_EQ(failures, 1) << "the failure is raised";
+    EXPECT_EQ(OnScreen(networks), "");
+
+    rates.showFailure = 0;
+    networks.SetRates(engine::services::AdNetworkId::AdMob, rates);
+    StepSeconds(1);  // the new video loads
+    rewarded.ShowRewardedVideo();
+    StepFrames(2);
+    EXPECT_EQ(OnScreen(networks), "AdMob") << "a new video was asked for after the failure";
 }
 
 class GiftVideo : public RewardedPiece, public testing::WithParamInterface<bool> {};
