@@ -1,6 +1,7 @@
 #include "engine/services/AdMob.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/services/AdShow.h"
 
@@ -48,6 +49,7 @@ void AdMobInterstitial::LoadAd(const AdRequest&) {
         if (!ad || ad->state_ != State::Loading) return;  // destroyed (or released) meanwhile
         if (outcome.filled) {
             ad->state_ = State::Loaded;
+            ad->loadedAt_ = ad->networks_.world().time.UnscaledNow();
             Log().info("AdMob: interstitial #{} loaded", ad->serial_);
             ad->onAdLoaded.Raise();
         } else {
@@ -64,9 +66,15 @@ void AdMobInterstitial::Show() {
         Log().info("AdMob: interstitial #{} not shown: not loaded", serial_);
         return;
     }
-    if (networks_.RollShowFailure(AdNetworkId::AdMob)) {
+    const bool stale = networks_.world().time.UnscaledNow() - loadedAt_ > kExpirySeconds;
+    if (stale || networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Shown;
-        Log().info("AdMob: interstitial #{} failed to show", serial_);
+        Log().info("AdMob: interstitial #{} failed to show{}", serial_, stale ? ": expired" : "");
+        std::weak_ptr<AdMobInterstitial> self = weak_from_this();
+        networks_.Post(0, [self, stale] {
+            if (auto ad = self.lock())
+                ad->onAdFailedToShow.Raise(stale ? "the advert expired" : "the advert could not play");
+        });
         return;
     }
     std::weak_ptr<AdMobInterstitial> self = weak_from_this();

@@ -25,7 +25,11 @@ public:
     AdEvent<std::string> onAdFailedToLoad;  // the reason
     AdEvent<> onAdOpening;
     AdEvent<> onAdClosed;
-    AdEvent<> onAdLeavingApplication;  // the player tapped the advert
+    AdEvent<> onAdLeavingApplication;       // the player tapped the advert
+    AdEvent<std::string> onAdFailedToShow;  // the reason (a stale advert, a failed play)
+
+    // A loaded interstitial older than this is stale, as the network's are: it fails to show.
+    static constexpr double kExpirySeconds = 3600;
 
     const std::string& AdUnitId() const { return adUnitId_; }
     void LoadAd(const AdRequest& request);
@@ -44,6 +48,7 @@ private:
     std::string adUnitId_;
     int serial_;  // names the interstitial in the log
     State state_ = State::Empty;
+    double loadedAt_ = 0;  // unscaled seconds
 };
 
 class AdMobRewardedVideo {

@@ -283,6 +283,10 @@ void InterstitialMediation::RequestInterstitialAds() {
     interstitial->onAdOpening.Subscribe([] { Log().info("HandleOnAdOpened"); }, guard);
     interstitial->onAdClosed.Subscribe([] { Log().info("HandleOnAdClosed"); }, guard);
     interstitial->onAdLeavingApplication.Subscribe([] { Log().info("HandleOnAdLeavingApplication"); }, guard);
+    // A stale or failed show: the advert is gone, and the flag was cleared when it was shown, so the
+    // next game start asks for a fresh one.
+    interstitial->onAdFailedToShow.Subscribe(
+        [](const std::string& message) { Log().info("HandleOnAdFailedToShow: {}", message); }, guard);
     interstitial->onAdClosed.Subscribe([] { Log().info("Interstitial_OnAdClosed"); }, guard);
     interstitial->LoadAd(engine::services::AdRequest{});
     isAdmobInterstitialAdLoaded = true;

@@ -298,6 +298,30 @@ TEST_F(InterstitialPiece, AFailedAdmobLoadBlocksAdmobOnlyUntilItsBackoffEnds) {
     EXPECT_EQ(OnScreen(networks), "AdMob") << "the network recovered";
 }
 
+TEST_F(InterstitialPiece, AnInterstitialLoadedAnHourAgoFailsToShowAndAFreshOneIsAskedFor) {
+    auto& networks = Networks(true, false, false);
+    holder->config = game::AdConfig{.adsOrderData = {0, 0, 0, 0}, .internalAdsActive = 0};
+    game::InterstitialMediation ads = Make();
+    holder->Hold(ads);
+    ads.ArmTimer();
+    ads.PrepareNextNetwork();
+    const auto* stale = ads.Interstitial();
+    StepSeconds(1);
+    ASSERT_TRUE(stale->IsLoaded());
+    StepSeconds(engine::services::AdMobInterstitial::kExpirySeconds, 1.0);
+    testing_support::LogCapture log;
+    ads.ShowAd();
+    StepFrames(2);
+    EXPECT_EQ(OnScreen(networks), "") << "stale";
+    EXPECT_TRUE(log.Contains("HandleOnAdFailedToShow: the advert expired"));
+    ads.PrepareNextNetwork();
+    EXPECT_NE(ads.Interstitial(), stale) << "a fresh one asked for";
+    StepSeconds(adDelay + 1);
+    ads.ShowAd();
+    StepFrames(2);
+    EXPECT_EQ(OnScreen(networks), "AdMob");
+}
+
 TEST(LoadBackoff, DoublesToItsCapWithJitterInTheUpperHalfAndStartsAgainAfterAFill) {
     game::LoadBackoff backoff(7, 10, 100);
     const float ceilings[] = {10, 20, 40, 80, 100, 100};
