@@ -83,8 +83,10 @@ LevelLook::LevelLook() {
     materials_["barrier"] =
         Make("Barrier", {1, 1, 1, 1}, TG::Stripes(64, 2, {0.92f, 0.12f, 0.12f, 1}, {0.97f, 0.97f, 0.97f, 1}));
     tile_["barrier"] = 2;
+    // Mid grey with a wide spread: sun and sky light together add about half again to a deck facing
+    // up, and a lighter albedo burns to flat white in the sea's midday sun.
     materials_["concrete"] = Make("Concrete", {1, 1, 1, 1},
-                                  TG::Noise(64, {0.70f, 0.71f, 0.73f, 1}, {0.86f, 0.86f, 0.87f, 1}, 5, 8, 3), 0.1f);
+                                  TG::Noise(64, {0.44f, 0.45f, 0.47f, 1}, {0.64f, 0.64f, 0.65f, 1}, 5, 8, 3), 0.1f);
     tile_["concrete"] = 5;
     materials_["checker"] = Make("Checker", {1, 1, 1, 1}, TG::Checker(64, 4, {1, 1, 1, 1}, {0.06f, 0.06f, 0.07f, 1}));
     tile_["checker"] = 1.5f;

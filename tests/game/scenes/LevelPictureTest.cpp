@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,51 +78,70 @@ protected:
     static inline engine::render::GlRenderer* renderer_ = nullptr;
 };
 
-TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
-    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context (libegl1, libegl-mesa0 missing?)";
-    const std::string content = testing_support::ContentDir();
-    const LevelCatalogue list = LevelCatalogue::Read(content + "/levels.json", "levels.json");
-    ASSERT_LT(GetParam(), list.levels.size());
-    const LevelEntry& entry = list.levels[GetParam()];
-    auto level = LevelFile::Read(content + "/" + entry.file, entry.file);
-    ASSERT_TRUE(level);
-    const CarCatalogue cars = CarCatalogue::Read(content + "/cars.json", "cars.json");
-    ASSERT_FALSE(cars.cars.empty());
-    ASSERT_TRUE(cars.cars[0]);
-
+// A level set up as a player meets it, stepped on the manual clock and drawn on request.
+struct LevelShot {
+    std::optional<LevelDesc> level;
+    CarCatalogue cars;
     engine::World world;
-    engine::ui::UiSystem& ui = AddGameSystems(world, {.audioDevice = false, .screenWidth = kW, .screenHeight = kH});
-    const bool sea = entry.scene == "InGame1";
+    engine::ui::UiSystem* ui = nullptr;
     engine::GameObject* car = nullptr;
     engine::GameObject* camera = nullptr;
     engine::GameObject* root = nullptr;
+    bool sea = false;
+};
+
+std::unique_ptr<LevelShot> SetUpLevel(size_t index) {
+    const std::string content = testing_support::ContentDir();
+    const LevelCatalogue list = LevelCatalogue::Read(content + "/levels.json", "levels.json");
+    if (index >= list.levels.size()) return nullptr;
+    const LevelEntry& entry = list.levels[index];
+    auto shot = std::make_unique<LevelShot>();
+    auto read = LevelFile::Read(content + "/" + entry.file, entry.file);
+    if (!read) return nullptr;
+    shot->level = std::move(read);
+    shot->cars = CarCatalogue::Read(content + "/cars.json", "cars.json");
+    if (shot->cars.cars.empty() || !shot->cars.cars[0]) return nullptr;
+    engine::World& world = shot->world;
+    shot->ui = &AddGameSystems(world, {.audioDevice = false, .screenWidth = kW, .screenHeight = kH});
+    shot->sea = entry.scene == "InGame1";
+    const LevelDesc& level = *shot->level;
     world.Build([&] {
-        if (sea) SeaEnvironment::Build(world);
+        if (shot->sea) SeaEnvironment::Build(world);
         else CanyonEnvironment::Build(world);
         LevelBuildOptions options;
         options.decorate = LevelLook::Decorator(world);
-        root = LevelFile::Build(world, *level, options);
-        const auto& tuning = cars.cars[0]->tuning;
-        car = engine::vehicle::CarController::CreateCar(world, tuning, level->start.position,
-                                                        engine::Quat(glm::radians(level->start.rotation)));
-        CarModel::Build(world, *car, cars.cars[0]->look, tuning);
-        car->AddComponent<PlayerScript>();
-        car->AddComponent<engine::vehicle::Autopilot>()->line = level->drivingLine;
-        camera = world.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        auto* cam = camera->AddComponent<engine::render::Camera>();
-        cam->farClipPlane = GetParam() == 5 ? 65 : 1200;  // level 6 is played with a short view
-        camera->AddComponent<engine::vehicle::FollowCamera>();
+        shot->root = LevelFile::Build(world, level, options);
+        const auto& tuning = shot->cars.cars[0]->tuning;
+        shot->car = engine::vehicle::CarController::CreateCar(world, tuning, level.start.position,
+                                                              engine::Quat(glm::radians(level.start.rotation)));
+        CarModel::Build(world, *shot->car, shot->cars.cars[0]->look, tuning);
+        shot->car->AddComponent<PlayerScript>();
+        shot->car->AddComponent<engine::vehicle::Autopilot>()->line = level.drivingLine;
+        shot->camera = world.CreateObject("Main Camera");
+        shot->camera->SetTag("MainCamera");
+        auto* cam = shot->camera->AddComponent<engine::render::Camera>();
+        cam->farClipPlane = index == 5 ? 65 : 1200;  // level 6 is played with a short view
+        shot->camera->AddComponent<engine::vehicle::FollowCamera>();
     });
-    root->SetActive(true);
-    camera->GetComponent<engine::vehicle::FollowCamera>()->SetTarget(car);
+    shot->root->SetActive(true);
+    shot->camera->GetComponent<engine::vehicle::FollowCamera>()->SetTarget(shot->car);
     // As once the countdown panel comes in: the goal marker, and the intro camera it carries, go.
-    if (LevelData* data = root->GetComponent<LevelData>(); data && data->levelTarget)
+    if (LevelData* data = shot->root->GetComponent<LevelData>(); data && data->levelTarget)
         data->levelTarget->SetActive(false);
+    return shot;
+}
+
+TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
+    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context (libegl1, libegl-mesa0 missing?)";
+    auto shot = SetUpLevel(GetParam());
+    ASSERT_TRUE(shot);
+    engine::World& world = shot->world;
+    engine::GameObject* car = shot->car;
+    const CarCatalogue& cars = shot->cars;
     // Into the run: past the start, and on most levels up to or over the first ramp.
     for (int i = 0; i < 4 * 60; ++i) world.Step(1.0 / 60);
 
-    renderer_->Render(world, ui.DrawList());
+    renderer_->Render(world, shot->ui->DrawList());
     Picture pic;
     ASSERT_TRUE(renderer_->ReadPixels(pic.px, pic.w, pic.h));
     ASSERT_EQ(pic.w, kW);
@@ -160,6 +181,35 @@ TEST_P(LevelPicture, ShowsTheSkyTheCarAndTheTrack) {
     const Rgb deck = pic.At(kW / 2, kH - 6);
     EXPECT_GT(std::abs(deck.r - sky.r) + std::abs(deck.g - sky.g) + std::abs(deck.b - sky.b), 60)
         << "track below the car";
+}
+
+// Sunlit decks and walls keep their texture: through the run, no picture has a large patch burnt
+// to white (every channel at the top of the range, which is what an over-bright lit surface gives).
+TEST_P(LevelPicture, NoLargeSurfaceBurntToWhite) {
+    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context (libegl1, libegl-mesa0 missing?)";
+    auto shot = SetUpLevel(GetParam());
+    ASSERT_TRUE(shot);
+    constexpr double kMaxWhiteShare = 0.02;
+    for (int second = 1; second <= 16; ++second) {
+        for (int i = 0; i < 60; ++i) shot->world.Step(1.0 / 60);
+        if (second % 3) continue;
+        renderer_->Render(shot->world, shot->ui->DrawList());
+        Picture pic;
+        ASSERT_TRUE(renderer_->ReadPixels(pic.px, pic.w, pic.h));
+        int white = 0;
+        for (int y = 0; y < pic.h; ++y)
+            for (int x = 0; x < pic.w; ++x) {
+                const Rgb c = pic.At(x, y);
+                white += std::min({c.r, c.g, c.b}) >= 250;
+            }
+        const double share = static_cast<double>(white) / (pic.w * pic.h);
+        EXPECT_LT(share, kMaxWhiteShare) << "at " << second << " s, " << share * 100 << "% of the picture is white";
+        if (const char* dir = std::getenv("SKYWAY_LEVEL_PICTURES")) {
+            char name[40];
+            std::snprintf(name, sizeof name, "/level%02zu-%02ds.png", GetParam() + 1, second);
+            EXPECT_TRUE(renderer_->Screenshot(dir + std::string(name)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& paramInfo) {
