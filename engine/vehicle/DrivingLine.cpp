@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine::vehicle {
@@ -10,6 +12,24 @@ float DrivingLine::Length() const {
     float len = 0;
     for (size_t i = 1; i < points.size(); ++i) len += glm::distance(points[i - 1].position, points[i].position);
     return len;
+}
+
+float DrivingLine::DistanceAlong(const Vec3& p) const {
+    if (Empty()) return 0;
+    float best = 0, bestDistance2 = -1, start = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vec3 a = points[i - 1].position, ab = points[i].position - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const Vec3 d = a + ab * t - p;
+        const float d2 = glm::dot(d, d), len = std::sqrt(len2);
+        if (bestDistance2 < 0 || d2 < bestDistance2) {
+            bestDistance2 = d2;
+            best = start + t * len;
+        }
+        start += len;
+    }
+    return best;
 }
 
 DrivingLine ParseDrivingLine(const nlohmann::json& json) {

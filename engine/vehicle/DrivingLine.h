@@ -18,6 +18,9 @@ struct DrivingLine {
 
     bool Empty() const { return points.size() < 2; }
     float Length() const;
+    // How far along the line the point nearest to `p` lies, in metres from the first point (0 for an
+    // empty line). Nearest in 3D, so a loop's top and its entry below stay apart.
+    float DistanceAlong(const Vec3& p) const;
 };
 
 // Bad data logs one line ("Vehicle" category) and gives an empty line. A missing "speed" means 60.

@@ -1,5 +1,6 @@
 #include "game/level/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -152,6 +153,7 @@ engine::Sequence GameManager::CountDown() {
         StartCountDown();
     } else {
         if (countDownText) countDownText->SetText("GO");
+        goTime = world().time.Now();
         Invoke("EnableControlls", 1.0f);
     }
 }
@@ -171,6 +173,17 @@ void GameManager::EnableControlls() {
     Invoke("DisableCountDownText", 1.0f);
     if (controlls) controlls->SetActive(true);
     SetCarControllable(true);
+    if (goTime < 0) goTime = world().time.Now();  // a run that skipped the countdown starts here
+}
+
+float GameManager::RunSeconds() const {
+    if (goTime < 0) return 0;
+    const double end = endTime >= 0 ? endTime : world().time.Now();
+    return static_cast<float>(std::max(0.0, end - goTime));
+}
+
+void GameManager::EndRun() {
+    if (endTime < 0) endTime = world().time.Now();
 }
 
 void GameManager::DisableCountDownText() {

@@ -53,6 +53,13 @@ public:
     engine::Ref<engine::GameObject> helpPopup;
     engine::Ref<engine::vehicle::FollowCamera> rccCam;
     int type = 0;  // camera view: 0 default, 1 top
+    // Game seconds since the scene started at "GO" and at the finish or the fail; -1 until then.
+    double goTime = -1, endTime = -1;
+
+    // The run's time from "GO": still at the end once the level is complete or failed.
+    float RunSeconds() const;
+    // The finish or the fail: stops the run's clock (once).
+    void EndRun();
 
     void SetCarsAndLevels();
     // One countdown step; started as the sequence "CountDown" (StartCountDown does that).

@@ -62,6 +62,7 @@ void PlayerScript::OnTriggerEnter(const engine::Contact& contact) {
         if (!gm || gm->isLevelFail) return;
         PlayEffect(world(), 5);
         gm->isLevelComplete = true;
+        gm->EndRun();
         Invoke("ShowLevelComplete", 1);
         if (FinishEffect::instance) FinishEffect::instance->ShowParticleEffect();
     } else if (other.CompareTag("Park")) {
@@ -96,6 +97,7 @@ void PlayerScript::LevelFail() {
     if (!gm || gm->isLevelComplete) return;
     Invoke("ShowLevelFail", 1);
     gm->isLevelFail = true;
+    gm->EndRun();
 }
 
 void PlayerScript::ShowLevelComplete() {

@@ -19,9 +19,11 @@ void VehicleGetDownChecker::OnTriggerEnter(const engine::Contact& contact) {
     --_getDownCount;
     if (UIController* ui = UIController::Instance(); ui && ui->getDownTxt)
         ui->getDownTxt->SetText("Target :   " + std::to_string(_getDownCount));
-    if (_getDownCount <= 0)
-        if (GameManager* gm = GameManager::_instance(); gm && gm->levelCompletePage)
-            gm->levelCompletePage->SetActive(true);
+    if (_getDownCount > 0) return;
+    if (GameManager* gm = GameManager::_instance()) {
+        gm->EndRun();
+        if (gm->levelCompletePage) gm->levelCompletePage->SetActive(true);
+    }
 }
 
 }  // namespace game

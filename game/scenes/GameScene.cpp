@@ -38,6 +38,7 @@
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
 #include "game/scenes/LevelRunReport.h"
+#include "game/scenes/RunHudLayout.h"
 #include "game/scenes/SeaEnvironment.h"
 #include "game/scenes/SteeringWheel.h"
 #include "game/scenes/TouchPedals.h"
@@ -140,6 +141,7 @@ Text* BuildHud(GameObject* ui, GameManager* gm) {
     Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, "MORE GAMES",
                                ButtonColor::Yellow))
         ->onClick.AddListener(gm, &GameManager::MoreGamesClicked);
+    RunHudLayout::Build(hud);
     return levelLabel;
 }
 
@@ -244,6 +246,10 @@ void BuildResultFigures(Page* page, GameObject* pageObj, GameObject* card) {
     page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, "REWARD");
     page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, "STARS");
     page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, "COINS");
+    // The stars show as pictures: their count stays in the row's (hidden) value text.
+    GameObject* starsValue = &page->starsCollectedText->gameObject();
+    starsValue->SetActive(false);
+    RunHudLayout::AddResult(pageObj, card, &starsValue->transform.Parent()->gameObject(), -378);
     Image* b = Widgets::MakeImage(pageObj, "Coin Badge", Anchor::TopRight, {-24, -136}, {230, 70}, Theme::DarkPanel());
     Widgets::MakeIcon(&b->gameObject(), "Icon", Anchor::Left, {38, 0}, {50, 50}, Icon::Coin);
     auto style = Theme::Title(34);
@@ -255,7 +261,7 @@ void BuildResultFigures(Page* page, GameObject* pageObj, GameObject* card) {
 // The two result pages, each with its way on.
 void BuildResultPages(LevelUi& u, GameManager* gm) {
     GameObject* card = nullptr;
-    u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 520}, &card, ButtonColor::Green);
+    u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 610}, &card, ButtonColor::Green);
     auto* lc = u.complete->AddComponent<LevelComplete>();
     BuildResultFigures(lc, u.complete, card);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-200, 36}, {170, 90}, "", ButtonColor::Blue,
@@ -268,7 +274,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
                                Icon::ArrowRight))
         ->onClick.AddListener(lc, &LevelComplete::NextClick);
 
-    u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 520}, &card, ButtonColor::Red);
+    u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 610}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
     BuildResultFigures(lf, u.fail, card);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME", ButtonColor::Blue,

@@ -1,0 +1,34 @@
+#include "game/level/ResultSummary.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/Theme.h"
+#include "game/level/GameManager.h"
+#include "game/level/PlayerScript.h"
+#include "game/level/RunHud.h"
+
+namespace game {
+
+void ResultSummary::OnEnable() {
+    const int total = std::min(LevelStarTotal(), static_cast<int>(stars.size()));
+    const int got = PlayerScript::instance ? PlayerScript::instance->starCollected : 0;
+    // Packed to the right of the row, closer together when a level has many.
+    const float spacing = total > 0 ? std::min(kStarSpacing, kRowRoom / static_cast<float>(total)) : kStarSpacing;
+    for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
+        if (!stars[i]) continue;
+        stars[i]->gameObject().SetActive(i < total);
+        if (auto* rect = stars[i]->gameObject().GetComponent<engine::ui::RectTransform>())
+            rect->anchoredPosition.x = rightEdge - static_cast<float>(total - 1 - i) * spacing;
+        stars[i]->SetSprite(Theme::IconSprite(i < got ? Icon::StarFilled : Icon::StarEmpty));
+    }
+    if (timeText) {
+        const GameManager* gm = GameManager::_instance();
+        timeText->SetText(FormatRunTime(gm ? gm->RunSeconds() : 0.0f));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// What a result page shows of the run besides its coins: a star picture for each of the level's
+// stars (filled for those collected) and the time from "GO".
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class ResultSummary : public engine::Component {
+public:
+    // Star pictures, left to right; those beyond the level's total are hidden.
+    std::vector<engine::Ref<engine::ui::Image>> stars;
+    float rightEdge = 0;  // the x of the last star, right-anchored in its row
+    engine::Ref<engine::ui::Text> timeText;
+
+    static constexpr float kStarSpacing = 50;  // canvas units between star centres
+    static constexpr float kRowRoom = 260;     // the row's width the stars may take
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace game
