@@ -227,7 +227,8 @@ TEST_F(RunControllerTest, RetryReloadsTheActiveGameScene) {
         Load(scene);
         StepGameSeconds(0.2);
         const int before = builds_;
-        GameManager* first = &gm();
+        // A handle, not the address: the new controller may be built where the old one was freed.
+        engine::Ref<GameManager> first = &gm();
         gm().PauseClicked();
         gm().RetryClicked();
         EXPECT_EQ(world.time.TimeScale(), 1);
@@ -235,7 +236,8 @@ TEST_F(RunControllerTest, RetryReloadsTheActiveGameScene) {
         StepGameSeconds(5.2);  // the loading bar fills in 4.95 s
         EXPECT_EQ(builds_, before + 1) << "the scene was built again";
         EXPECT_EQ(world.ActiveSceneName(), scene);
-        EXPECT_NE(GameManager::_instance(), first);
+        EXPECT_FALSE(first.IsValid()) << "the old controller went with its scene";
+        EXPECT_NE(GameManager::_instance(), nullptr);
     }
 }
 
