@@ -22,15 +22,16 @@ void AudioSource::Play() {
         log::Get("Audio").warn("'{}' cannot play while inactive", gameObject().Name());
         return;
     }
-    if (!clip_) {
+    if (!clip_ && !generator_) {
         log::Get("Audio").warn("'{}' has no clip to play", gameObject().Name());
         return;
     }
     Stop();
-    if (clip_->FrameCount() == 0) return;
+    if (!generator_ && clip_->FrameCount() == 0) return;
     system_ = world().GetSystem<AudioSystem>();
-    sounding_ = clip_;
-    soundingLoop_ = loop_;
+    // A generator writes over a silent loop on its channel.
+    sounding_ = generator_ ? AudioSystem::SilentLoop() : clip_;
+    soundingLoop_ = loop_ || generator_;
     playing_ = true;
     startedAt_ = Clock();
     if (system_) {

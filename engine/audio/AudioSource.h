@@ -9,6 +9,7 @@ namespace engine::audio {
 
 class AudioClip;
 class AudioSystem;
+class SoundGenerator;
 
 class AudioSource : public Component {
 public:
@@ -17,6 +18,9 @@ public:
 
     void SetClip(std::shared_ptr<const AudioClip> clip) { clip_ = std::move(clip); }
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
+    // A sound made as it plays, in place of a clip; it loops until stopped. Takes effect at the next Play.
+    void SetGenerator(std::shared_ptr<SoundGenerator> generator) { generator_ = std::move(generator); }
+    const std::shared_ptr<SoundGenerator>& Generator() const { return generator_; }
     // Takes effect at the next Play.
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
@@ -46,6 +50,7 @@ private:
     void Release();  // forgets the sound and its channel
 
     std::shared_ptr<const AudioClip> clip_;
+    std::shared_ptr<SoundGenerator> generator_;
     // The clip that sounds now; kept alive while the mixer reads it.
     std::shared_ptr<const AudioClip> sounding_;
     AudioSystem* system_ = nullptr;  // set while playing under a system; cleared if the system goes first

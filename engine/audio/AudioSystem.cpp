@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Limiter.h"
+#include "engine/audio/SoundGenerator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -20,6 +22,22 @@ AudioSystem* deviceHolder = nullptr;
 uint64_t deviceGenerations = 0;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The mixer's float bus is summed without clipping; the limiter brings it within its ceiling.
+void LimitBus(void* udata, Uint8* stream, int len) {
+    auto* limiter = static_cast<Limiter*>(udata);
+    limiter->Process({reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float)}, 2);
+}
+
+// A generator's sound in place of its channel's silence; the channel's volume applies after it.
+void RunGenerator(int /*channel*/, void* stream, int len, void* udata) {
+    auto& generator = *static_cast<std::shared_ptr<SoundGenerator>*>(udata);
+    std::span<float> out{static_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float)};
+    std::fill(out.begin(), out.end(), 0.0f);
+    generator->Render(out, deviceHolder ? deviceHolder->DeviceFrequency() : 44100);
+}
+
+void ReleaseGenerator(int /*channel*/, void* udata) { delete static_cast<std::shared_ptr<SoundGenerator>*>(udata); }
 
 }  // namespace
 
@@ -41,7 +59,8 @@ bool AudioSystem::OpenDevice(const AudioSettings& settings) {
         log::Get("Audio").warn("no audio ({}); running without sound", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, settings.bufferFrames) != 0) {
+    // Float samples, stereo: the bus sums without clipping, for the limiter, and generators write floats.
+    if (Mix_OpenAudio(settings.frequency, AUDIO_F32SYS, 2, settings.bufferFrames) != 0) {
         log::Get("Audio").warn("cannot open the audio device ({}); running without sound", Mix_GetError());
         // Quit at the end instead: quitting now waits out SDL's ALSA device watcher, a tenth of a
         // second of start-up on a machine without a sound card.
@@ -57,6 +76,13 @@ bool AudioSystem::OpenDevice(const AudioSettings& settings) {
     channelOwners_.assign(static_cast<size_t>(channels), nullptr);
     Mix_MasterVolume(MixerVolume(masterVolume_));
     Mix_VolumeMusic(MixerVolume(masterVolume_));
+    if (format_ == AUDIO_F32SYS && outputChannels_ == 2) {
+        limiter_ = std::make_unique<Limiter>(Limiter::Settings{.sampleRate = frequency_});
+        Mix_SetPostMix(LimitBus, limiter_.get());
+    } else {
+        log::Get("Audio").warn("the mixer gave format {:#x} with {} channels; no limiter on the master bus", format_,
+                               outputChannels_);
+    }
     log::Get("Audio").info("audio on '{}': {} Hz, {} output channels, {} mixer channels",
                            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency_, outputChannels_,
                            channels);
@@ -72,6 +98,7 @@ AudioSystem::~AudioSystem() {
     playing_.clear();
     if (device_) {
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         deviceHolder = nullptr;
     }
@@ -92,6 +119,12 @@ void AudioSystem::SetPaused(bool paused) {
     if (!device_) return;
     if (paused) Mix_Pause(-1);
     else Mix_Resume(-1);
+}
+
+const std::shared_ptr<const AudioClip>& AudioSystem::SilentLoop() {
+    static const std::shared_ptr<const AudioClip> silence =
+        std::make_shared<AudioClip>("silence", std::vector<float>(size_t{2} * AudioClip::kDefaultSampleRate, 0.0f), 2);
+    return silence;
 }
 
 double AudioSystem::Now() const { return world_.time.UnscaledNow(); }
@@ -125,6 +158,14 @@ int AudioSystem::StartChannel(AudioSource& source, const AudioClip& clip, bool l
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         log::Get("Audio").warn("cannot play clip '{}': {}", clip.Name(), Mix_GetError());
         return -1;
+    }
+    // Halting the channel removes the effect, and its release frees the holder.
+    if (source.generator_ && format_ == AUDIO_F32SYS && outputChannels_ == 2) {
+        auto* holder = new std::shared_ptr<SoundGenerator>(source.generator_);
+        if (!Mix_RegisterEffect(channel, RunGenerator, ReleaseGenerator, holder)) {
+            log::Get("Audio").warn("cannot run a generator on channel {}: {}", channel, Mix_GetError());
+            delete holder;
+        }
     }
     if (paused_) Mix_Pause(channel);  // started in the background: heard once the app is back
     channelOwners_[static_cast<size_t>(channel)] = &source;

@@ -7,6 +7,7 @@
 // runs the same, deterministically, on a manual clock.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -19,6 +20,7 @@ namespace engine::audio {
 
 class AudioClip;
 class AudioSource;
+class Limiter;
 
 struct AudioSettings {
     bool openDevice = true;  // false: run without a device (--headless)
@@ -35,6 +37,7 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     bool HasDevice() const { return device_; }
+    int DeviceFrequency() const { return frequency_; }  // 0 without a device
 
     // 0..1 for all audio, music and effects alike. Kept by the system, so it outlives scene loads; the
     // game does not store it.
@@ -53,6 +56,11 @@ public:
     size_t PlayingCount() const { return playing_.size(); }
     int MixerChannelCount() const { return static_cast<int>(channelOwners_.size()); }
     void StopAll();
+
+    // The clip a generator's source plays under its generator: a second of silence, looped.
+    static const std::shared_ptr<const AudioClip>& SilentLoop();
+    // The master bus's limiter (null without a device): every sample leaves within its ceiling.
+    const Limiter* MasterLimiter() const { return limiter_.get(); }
 
     // Sets sources whose sound ended (one-shots) or whose object went inactive back to not playing, and
     // frees their channels.
@@ -81,6 +89,7 @@ private:
     bool paused_ = false;
     std::vector<AudioSource*> channelOwners_;  // by mixer channel; null when free
     std::vector<AudioSource*> playing_;
+    std::unique_ptr<Limiter> limiter_;  // read on the device's thread while the device is open
 };
 
 }  // namespace engine::audio

@@ -121,6 +121,51 @@ std::shared_ptr<AudioClip> GameClips::Finish() {
     return mix.Finish("finish", 0.9f, 1.0f);
 }
 
+// The suspension bottoming out: a low body under a short, dull knock.
+std::shared_ptr<AudioClip> GameClips::Landing() {
+    Synth mix(0.45, false);
+    Tone body = Kick();
+    body.decay = 0.12f;
+    body.glideFrom = 2.2f;
+    mix.Note(0, 0.05, 58, 0.9f, 0, body);
+    NoiseHit knock;
+    knock.decay = 0.03f;
+    knock.length = 0.15f;
+    knock.highCut = 900;
+    knock.toneHz = 120;
+    knock.toneMix = 0.4f;
+    mix.Noise(0, knock, 0.5f, 0, 21);
+    NoiseHit rattle = Hat(0.12f);
+    rattle.lowCut = 2500;
+    mix.Noise(0.01, rattle, 0.12f, 0.2f, 22);
+    return mix.Finish("landing", 0.85f, 1.0f);
+}
+
+// Metal into concrete: a heavy noise burst, a low boom, clanks and glass settling after it.
+std::shared_ptr<AudioClip> GameClips::Crash() {
+    Synth mix(1.3, false);
+    NoiseHit impact;
+    impact.decay = 0.12f;
+    impact.length = 0.6f;
+    impact.highCut = 5000;
+    impact.highCutEnd = 900;
+    mix.Noise(0, impact, 0.8f, 0, 31);
+    Tone boom = Kick();
+    boom.decay = 0.25f;
+    mix.Note(0, 0.1, 45, 0.8f, 0, boom);
+    const Tone clank = Bell(1.41f, 3.0f, 0.12f);
+    mix.Note(0.02, 0.12, 310, 0.25f, -0.3f, clank);
+    mix.Note(0.09, 0.12, 455, 0.2f, 0.35f, clank);
+    mix.Note(0.21, 0.1, 270, 0.14f, 0.1f, clank);
+    for (int i = 0; i < 5; ++i) {
+        NoiseHit glass = Hat(0.08f);
+        glass.lowCut = 5000;
+        mix.Noise(0.18 + 0.11 * i, glass, 0.14f - 0.02f * static_cast<float>(i), i % 2 ? 0.4f : -0.4f,
+                  static_cast<uint32_t>(40 + i));
+    }
+    return mix.Finish("crash", 0.9f, 1.0f);
+}
+
 // --- music ----------------------------------------------------------------------------------------
 
 // Calm and bright: C  G  Am  F  C  G  F  G at 128 BPM, 8 bars (15 s); the last G leads back to the C.
@@ -327,6 +372,8 @@ std::shared_ptr<AudioClip> GameClips::Make(std::string_view name) {
     if (name == "finish") return Finish();
     if (name == "menuTune") return MenuTune();
     if (name == "gameTune") return GameTune();
+    if (name == "landing") return Landing();
+    if (name == "crash") return Crash();
     engine::log::Get("Audio").warn("the game has no sound named '{}'", name);
     return nullptr;
 }

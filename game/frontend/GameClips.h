@@ -2,7 +2,8 @@
 // The game's sounds, written as scores for the synthesiser; each clip makes its samples the first time
 // it is played or read, so building them all at start-up is cheap.
 //
-// Effects: "click", "pageChange", "carChange", "star", "fail", "finish".
+// Effects: "click", "pageChange", "carChange", "star", "fail", "finish"; the car's "landing" (a thump,
+// played louder for a harder landing) and "crash".
 // Music (seamless loops, silent at both ends): "menuTune" (calm, C major), "gameTune" (driving, A minor).
 #include <array>
 #include <memory>
@@ -18,8 +19,8 @@ namespace game {
 
 class GameClips {
 public:
-    static constexpr std::array<std::string_view, 8> kClipNames = {"click", "pageChange", "carChange", "star",
-                                                                   "fail",  "finish",     "menuTune",  "gameTune"};
+    static constexpr std::array<std::string_view, 10> kClipNames = {
+        "click", "pageChange", "carChange", "star", "fail", "finish", "menuTune", "gameTune", "landing", "crash"};
 
     // Every clip of kClipNames.
     static engine::audio::ClipLibrary MakeAll();
@@ -32,6 +33,8 @@ public:
     static std::shared_ptr<engine::audio::AudioClip> Star();
     static std::shared_ptr<engine::audio::AudioClip> Fail();
     static std::shared_ptr<engine::audio::AudioClip> Finish();
+    static std::shared_ptr<engine::audio::AudioClip> Landing();
+    static std::shared_ptr<engine::audio::AudioClip> Crash();
     static std::shared_ptr<engine::audio::AudioClip> MenuTune();
     static std::shared_ptr<engine::audio::AudioClip> GameTune();
 };

@@ -23,6 +23,7 @@
 #include "game/frontend/UIController.h"
 #include "game/frontend/Widgets.h"
 #include "game/level/AutoSwitchControls.h"
+#include "game/level/CarAudio.h"
 #include "game/level/CarHandler.h"
 #include "game/level/CarModel.h"
 #include "game/level/GameManager.h"
@@ -391,6 +392,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
                                                                     engine::Quat(1, 0, 0, 0), entry->name);
         CarModel::Build(world, *car, entry->look, entry->tuning);
         car->AddComponent<PlayerScript>();
+        car->AddComponent<CarAudio>();
         car->SetActive(false);
         ch->cars.emplace_back(car);
     }

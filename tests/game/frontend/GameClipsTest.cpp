@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(AllClips, GameClipTest,
                          ::testing::Values(ClipCase{"click", 0.02, 0.2, false}, ClipCase{"pageChange", 0.2, 1.0, false},
                                            ClipCase{"carChange", 0.2, 1.0, false}, ClipCase{"star", 0.3, 1.5, false},
                                            ClipCase{"fail", 0.8, 2.5, false}, ClipCase{"finish", 1.0, 2.5, false},
-                                           ClipCase{"menuTune", 8.0, 16.0, true},
-                                           ClipCase{"gameTune", 8.0, 16.0, true}),
+                                           ClipCase{"menuTune", 8.0, 16.0, true}, ClipCase{"gameTune", 8.0, 16.0, true},
+                                           ClipCase{"landing", 0.2, 0.8, false}, ClipCase{"crash", 0.6, 2.0, false}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(GameClips, MakeAllHoldsEveryName) {

@@ -14,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Theme.h"
+#include "engine/vehicle/CarController.h"
+#include "game/frontend/SoundManager.h"
+#include "game/level/CarAudio.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/ResultSummary.h"
@@ -165,6 +168,34 @@ TEST_F(RunHudTest, TheResultPageShowsEachStarAndTheTime) {
     const float x2 = summary->stars[2]->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition.x;
     EXPECT_FLOAT_EQ(x2 - x0, 2 * game::ResultSummary::kStarSpacing);
     EXPECT_EQ(Text(summary->timeText), game::FormatRunTime(runTime)) << "the time at the finish, not at the page";
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The car's sound in a run: full while driving, ducked under the pause page, silent with the effects
+// switch off, and its revs up with the speed.
+TEST_F(RunHudTest, TheCarsSoundDucksUnderPagesAndObeysTheEffectsSwitch) {
+    auto* audio = car().AddComponent<game::CarAudio>();
+    PlaceCar(20, 20);
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(audio->State().level, 1);
+    EXPECT_GT(audio->State().rpm, game::Gearbox::kIdleRpm + 500) << "72 km/h is well above idle";
+    EXPECT_NEAR(audio->State().speedKmh, car().GetComponent<engine::vehicle::CarController>()->SpeedKmh(), 1);
+
+    gm().PauseClicked();
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(audio->State().level, game::CarAudio::kPageDuck);
+    gm().ResumeClicked();
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(audio->State().level, 1);
+
+    game::SoundManager::SetSound(0);
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(audio->State().level, 0);
 }
 
 }  // namespace
