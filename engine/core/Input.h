@@ -73,6 +73,7 @@ enum class Key : uint8_t {
     F10,
     F11,
     F12,
+    Pause,
     Count
 };
 // clang-format on

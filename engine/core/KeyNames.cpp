@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames =
     "0",         "1",     "2",      "3",      "4",         "5",   "6",         "7",          "8",
     "9",         "Space", "Return", "Escape", "Backspace", "Tab", "LeftShift", "RightShift", "LeftCtrl",
     "RightCtrl", "Left",  "Right",  "Up",     "Down",      "F1",  "F2",        "F3",         "F4",
-    "F5",        "F6",    "F7",     "F8",     "F9",        "F10", "F11",       "F12",
+    "F5",        "F6",    "F7",     "F8",     "F9",        "F10", "F11",       "F12",        "Pause",
 };
 
 }  // namespace

@@ -155,6 +155,7 @@ Key Window::KeyFromSdl(int k) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_PAUSE: return Key::Pause;
         default: return Key::Unknown;
     }
 }

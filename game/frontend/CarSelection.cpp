@@ -9,6 +9,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/AdReport.h"
 #include "game/frontend/PageHandler.h"
@@ -58,6 +59,11 @@ void CarSelection::OnEnable() {
 }
 
 void CarSelection::Update() {
+    if (shortOfCoinsFor_ >= 0 && shortOfCoinsFor_ != vehicleIndex) {
+        shortOfCoinsFor_ = -1;
+        coinsMissing_ = 0;
+        SetActive(shortOfCoinsPanel, false);
+    }
     VehicleCostAnimation();
     UpdateVehicleDetails();
 }
@@ -117,7 +123,10 @@ void CarSelection::BuyVehicle(int index) {
     // name a car, so the unlock string never grows past the car list.
     if (!price || *price < 0 || index < 0 || index >= static_cast<int>(myVehicle.size())) return;
     const int coins = Prefs::GetInt(SaveData::totalCoins);
-    if (coins < *price) return;
+    if (coins < *price) {
+        ShortOfCoins(*price - coins);
+        return;
+    }
 
     // A short string (damaged, or from a build with fewer cars) is padded with "not owned" to the car
     // list before the character is set.
@@ -129,6 +138,27 @@ void CarSelection::BuyVehicle(int index) {
     CarUnlockCheck(index);
     Prefs::SetInt(SaveData::totalCoins, Prefs::GetInt(SaveData::totalCoins) - *price);
     UpdateCoinTxt();
+}
+
+void CarSelection::ShortOfCoins(int missing) {
+    coinsMissing_ = missing;
+    shortOfCoinsFor_ = vehicleIndex;
+    if (shortOfCoinsText)
+        shortOfCoinsText->SetText(std::to_string(missing) +
+                                  (missing == 1 ? " more coin needed" : " more coins needed"));
+    SetActive(shortOfCoinsPanel, true);
+    // The price shakes its head: a short sideways wobble that settles where it was.
+    if (!vehicleCostBtn) return;
+    auto* rect = vehicleCostBtn->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    // Measured once, so a second press during a shake settles on the same place.
+    if (!priceHomeX_) priceHomeX_ = rect->anchoredPosition.x;
+    const float home = *priceHomeX_;
+    engine::tween::Value(*vehicleCostBtn, 0, 1,
+                         [ref = engine::Ref<engine::ui::RectTransform>(rect), home](float t) {
+                             if (ref) ref->anchoredPosition.x = home + 16 * std::sin(t * 6 * 3.14159265f) * (1 - t);
+                         },
+                         {.duration = 0.45f});
 }
 
 void CarSelection::UpdateCoinTxt() {

@@ -4,6 +4,7 @@
 // towards the new car's price. The car shown last is the selected car: the game scene reads
 // `vehicleIndex` through `_instance()` after the menu scene is gone, so the page is held as a
 // Retained reference whose plain fields outlive it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     std::vector<VehicleDetails> vehicledetails;                                // ratings of car i
     engine::Ref<engine::ui::Image> maxSpeedImg, accelerationImg, handlingImg;  // filled bars
     engine::Ref<engine::ui::Text> noOfCars;                                    // "n/10"
+    // Shown when BUY is pressed without the coins: how many are missing, and the way to free ones.
+    engine::Ref<engine::GameObject> shortOfCoinsPanel;
+    engine::Ref<engine::ui::Text> shortOfCoinsText;
 
 private:
     bool cashAnim = false;  // the price text counts; once set, for the life of the page
@@ -83,6 +87,8 @@ public:
 
     // For tests and the scene: the price the text shows now.
     float CurrentCost() const { return currentCost; }
+    // The coins the last refused purchase lacked; 0 once the page moves on to another car.
+    int CoinsMissing() const { return coinsMissing_; }
 
 protected:
     void Awake() override;
@@ -93,6 +99,11 @@ protected:
 private:
     void ShowOnly(int index);
     void SetCounter();
+    void ShortOfCoins(int missing);
+
+    int coinsMissing_ = 0;
+    int shortOfCoinsFor_ = -1;         // the car the notice speaks of
+    std::optional<float> priceHomeX_;  // the price button's resting x, once shaken
 };
 
 }  // namespace game

@@ -1,13 +1,32 @@
 #include "game/level/IntroCamAnim.h"
 
+#include <string>
+
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/frontend/LevelSelection.h"
 #include "game/level/GameManager.h"
 
 namespace game {
 
 namespace tween = engine::tween;
+
+namespace {
+
+std::string SeenKey() { return "introSeen" + std::to_string(LevelSelection::levelNumber); }
+
+bool AnyKeyButBack(const engine::Input& in) {
+    for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
+        if (static_cast<engine::Key>(k) != engine::Key::Escape && in.GetKeyDown(static_cast<engine::Key>(k)))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 IntroCamAnim::IntroCamAnim() {
     RegisterMethod("ShowIntroCamTargets", [this] { ShowIntroCamTargets(); });
@@ -29,7 +48,23 @@ void IntroCamAnim::Start() {
     } else {
         engine::log::Get("Scene").warn("intro fly-over on '{}' has no intro camera", gameObject().Name());
     }
+    seenBefore_ = engine::store::Prefs::GetInt(SeenKey(), 0) == 1;
     Invoke("ShowIntroCamTargets", kFirstStepDelay);
+}
+
+void IntroCamAnim::Update() {
+    if (!Skippable()) return;
+    const engine::Input& in = world().input;
+    bool tapped = in.PointerDown();
+    for (const engine::Touch& t : in.Touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
+    if (tapped || AnyKeyButBack(in)) Skip();
+}
+
+void IntroCamAnim::Skip() {
+    if (ended_) return;
+    CancelInvoke();
+    if (introCam) tween::CancelAll(*introCam);
+    DisableIntroCam();
 }
 
 void IntroCamAnim::ShowIntroCamTargets() {
@@ -62,6 +97,9 @@ void IntroCamAnim::ShowCamAnim() {
 }
 
 void IntroCamAnim::DisableIntroCam() {
+    if (ended_) return;
+    ended_ = true;
+    engine::store::Prefs::SetInt(SeenKey(), 1);
     GameManager* gm = GameManager::_instance();
     if (!gm) {
         engine::log::Get("Scene").error("intro fly-over ended without a run controller: no countdown");

@@ -5,6 +5,9 @@
 //
 // With the initial values and k targets (F = first frame): target i is started at F + 2 + 2i and
 // reached 1 s later; the countdown starts at F + 2 + 2k, or 5 s later with the final push.
+//
+// A level whose intro the player has seen to its end before ("introSeen<n>" in the store) lets a tap
+// or a key (not the back key) cut the fly-over short: the countdown starts at once.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,10 +41,19 @@ public:
     void ShowIntroCamTargets();
     void ShowCamAnim();
     void DisableIntroCam();
+    // Ends the fly-over now (the countdown follows as at its end); nothing once it has ended.
+    void Skip();
+    bool Ended() const { return ended_; }
+    bool Skippable() const { return seenBefore_ && !ended_; }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
+
+private:
+    bool ended_ = false;
+    bool seenBefore_ = false;
 };
 
 }  // namespace game

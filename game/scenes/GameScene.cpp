@@ -31,6 +31,7 @@
 #include "game/level/LevelFail.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelLook.h"
+#include "game/level/PauseKey.h"
 #include "game/level/PlayerScript.h"
 #include "game/scenes/CanyonEnvironment.h"
 #include "game/scenes/CityEnvironment.h"
@@ -345,6 +346,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
         world.CreateObject("Auto Switch Controls")->AddComponent<AutoSwitchControls>()->rccSettings =
             &engine::vehicle::ControlSettings::Shared();
     LevelUi ui = BuildLevelUi(world, gm, setup.autopilot);
+    world.CreateObject("Pause Key")->AddComponent<PauseKey>();
     world.CreateObject("UI Controller")->AddComponent<UIController>()->getDownTxtObj = ui.getDown;
 
     GameObject* camObj = world.CreateObject("Main Camera");

@@ -1,5 +1,7 @@
 #include "game/scenes/MenuPromotion.h"
 
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -45,11 +47,15 @@ void MenuPromotion::FillMainMenu(GameObject* page) {
     auto* common = page->GetComponent<CommonButtonsController>();
     if (!common) common = page->AddComponent<CommonButtonsController>();
     Button* rate = SlotButton(page, "Rate Slot", ButtonColor::Yellow, Icon::StarFilled);
+    LabelUnder(rate, "RATE");
     rate->onClick.AddListener(common, &CommonButtonsController::RateClick);
     rate->gameObject().AddComponent<CheckRateButton>();
-    SlotButton(page, "More Games Slot", ButtonColor::Purple, Icon::Play)
-        ->onClick.AddListener(common, &CommonButtonsController::MoreGames_Click);
-    OnAds(SlotButton(page, "Free Gift Slot", ButtonColor::Orange, Icon::Trophy), &AdScript::ShowFreeGiftPopUp);
+    Button* moreGames = SlotButton(page, "More Games Slot", ButtonColor::Purple, Icon::Play);
+    moreGames->onClick.AddListener(common, &CommonButtonsController::MoreGames_Click);
+    LabelUnder(moreGames, "MORE GAMES");
+    Button* gift = SlotButton(page, "Free Gift Slot", ButtonColor::Orange, Icon::Trophy);
+    OnAds(gift, &AdScript::ShowFreeGiftPopUp);
+    LabelUnder(gift, "FREE GIFT");
 
     // Two tiles down the right edge, each a framed picture with a small "NEW" badge.
     GameObject* tiles =
@@ -77,17 +83,43 @@ void MenuPromotion::FillMainMenu(GameObject* page) {
 }
 
 void MenuPromotion::AddResultLinks(GameObject* page) {
+    // Set apart from the page's own buttons and marked as what they are: adverts for other games.
     GameObject* row =
         &Widgets::MakeRect(page, "Promotion Links", Anchor::BottomRight, {-24, 24}, {330, 96})->gameObject();
+    auto heading = Theme::Body(18, engine::Vec4(1, 1, 1, 0.9f));
+    heading.bold = true;
+    heading.shadowOffset = {0, -1};
+    Widgets::MakeLabel(row, "Sponsored", Anchor::Top, {0, 30}, {330, 26}, "SPONSORED GAMES", heading);
     auto* gameOver = row->AddComponent<GameOverAd>();
-    Widgets::MakeButton(row, "Game Over Ad", Anchor::Left, {0, 0}, {96, 96}, "", ButtonColor::Orange, Icon::Car, true)
-        ->onClick.AddListener(gameOver, &GameOverAd::GameOverAdLink);
-    OnAds(
-        Widgets::MakeButton(row, "Velmora", Anchor::Center, {0, 0}, {96, 96}, "", ButtonColor::Red, Icon::Trophy, true),
-        &AdScript::VelmoraLink);
-    OnAds(
-        Widgets::MakeButton(row, "Draxwell", Anchor::Right, {0, 0}, {96, 96}, "", ButtonColor::Blue, Icon::Play, true),
-        &AdScript::DraxwellLink);
+    Button* gameOverAd = Widgets::MakeButton(row, "Game Over Ad", Anchor::Left, {0, 0}, {96, 96}, "",
+                                             ButtonColor::Orange, Icon::Car, true);
+    gameOverAd->onClick.AddListener(gameOver, &GameOverAd::GameOverAdLink);
+    Button* velmora =
+        Widgets::MakeButton(row, "Velmora", Anchor::Center, {0, 0}, {96, 96}, "", ButtonColor::Red, Icon::Trophy, true);
+    OnAds(velmora, &AdScript::VelmoraLink);
+    Button* draxwell =
+        Widgets::MakeButton(row, "Draxwell", Anchor::Right, {0, 0}, {96, 96}, "", ButtonColor::Blue, Icon::Play, true);
+    OnAds(draxwell, &AdScript::DraxwellLink);
+    for (Button* b : {gameOverAd, velmora, draxwell}) {
+        Image* tag = Widgets::MakeImage(&b->gameObject(), "Ad Tag", Anchor::TopRight, {10, 8}, {46, 28},
+                                        Theme::ButtonFace(ButtonColor::Yellow));
+        tag->type = Image::Type::Sliced;
+        tag->raycastTarget = false;
+        Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, "AD",
+                           Theme::ButtonText(ButtonColor::Yellow, 17));
+    }
+}
+
+void MenuPromotion::LabelUnder(Button* button, const char* caption) {
+    // On a dark pill, so it reads over the menu's clouds as well as its sky.
+    const float width = 24 + 13.0f * static_cast<float>(std::string_view(caption).size());
+    Image* pill = Widgets::MakeImage(&button->gameObject(), "Label", Anchor::Bottom, {0, -28}, {width, 26},
+                                     Theme::DarkPanel(), engine::Vec4(1, 1, 1, 0.85f));
+    pill->raycastTarget = false;
+    auto style = Theme::Body(20, engine::Vec4(1));
+    style.bold = true;
+    style.wrap = false;
+    Widgets::MakeLabel(&pill->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, caption, style);
 }
 
 }  // namespace game

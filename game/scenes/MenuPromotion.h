@@ -5,6 +5,9 @@
 namespace engine {
 class GameObject;
 }
+namespace engine::ui {
+class Button;
+}
 
 namespace game {
 
@@ -14,6 +17,8 @@ public:
     static void FillMainMenu(engine::GameObject* page);
     // A row of three small links on a result page: the game-over advert and the two sibling games.
     static void AddResultLinks(engine::GameObject* page);
+    // A small caption under a round button, saying what it does.
+    static void LabelUnder(engine::ui::Button* button, const char* caption);
 };
 
 }  // namespace game

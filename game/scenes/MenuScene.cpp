@@ -24,6 +24,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
+#include "game/ads/AdScript.h"
 #include "game/frontend/ButtonTouchFeel.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/CoinCounter.h"
@@ -203,11 +204,12 @@ void BuildMainMenu(GameObject* page, PageHandler* pages) {
     Button* settings = Clicky(Widgets::MakeButton(page, "Settings Button", Anchor::TopRight, {-136, -22}, {92, 96}, "",
                                                   ButtonColor::Blue, Icon::Gear, true));
     settings->onClick.AddListener(pages, &PageHandler::Open_SettingsPage);
+    MenuPromotion::LabelUnder(settings, "SETTINGS");
     // Kept for the promotion layer's controls.
     Slot(page, "Exit Slot", Anchor::TopRight, {-24, -22}, {92, 96});
-    Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 22}, {92, 96});
-    Slot(page, "More Games Slot", Anchor::BottomLeft, {132, 22}, {92, 96});
-    Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 22}, {92, 96});
+    Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 32}, {92, 96});  // room for their labels below
+    Slot(page, "More Games Slot", Anchor::BottomLeft, {150, 32}, {92, 96});
+    Slot(page, "Free Gift Slot", Anchor::BottomRight, {-24, 32}, {92, 96});
     MenuPromotion::FillMainMenu(page);
 
     Entrance(page, {&top->gameObject(), &bottom->gameObject(), &line->gameObject(), &play->gameObject()});
@@ -370,6 +372,22 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     cs->vehicleCostBtn = &buy->gameObject();
     cs->vehicleCostTxt = buy->gameObject().transform.Find("Text")->gameObject().GetComponent<Text>();
     buy->gameObject().SetActive(false);
+
+    // Beside the price when BUY is pressed without the coins: how many are missing, and free ones.
+    Image* shortPanel =
+        Widgets::MakePanel(page, "Short Of Coins", Anchor::BottomRight, {-400, 22}, {256, 124}, Theme::DarkPanel());
+    auto shortStyle = Theme::Body(20, Vec4(1));
+    shortStyle.bold = true;
+    shortStyle.bestFit = true;
+    cs->shortOfCoinsText =
+        Widgets::MakeLabel(&shortPanel->gameObject(), "Missing", Anchor::Top, {0, -10}, {240, 36}, "", shortStyle);
+    Button* freeCoins = Clicky(Widgets::MakeButton(&shortPanel->gameObject(), "Free Coins Button", Anchor::Bottom,
+                                                   {0, 12}, {220, 60}, "FREE COINS", ButtonColor::Yellow, Icon::Coin));
+    freeCoins->onClick.AddListener([] {
+        if (AdScript* ads = AdScript::_instance.Get()) ads->ShowFreeGiftPopUp();
+    });
+    cs->shortOfCoinsPanel = &shortPanel->gameObject();
+    shortPanel->gameObject().SetActive(false);
 
     Entrance(page, {s, &select->gameObject(), &buy->gameObject()});
 

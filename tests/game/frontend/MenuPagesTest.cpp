@@ -3,6 +3,7 @@
 // grid's lock display and level presses; the drag turn of the shown car; the report to the ad controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/AdReport.h"
@@ -425,6 +427,42 @@ TEST_F(CarPage, BuyingNeedsTheWholePrice) {
         EXPECT_EQ(cars->totalCoinsTxt->GetText(), std::to_string(c.bought ? 0 : c.coins)) << c.coins;
         StepSeconds(1.2);
     }
+}
+
+// BUY without the coins is answered: the price shakes and settles, the notice says how many coins are
+// missing and offers the free gifts, and it goes once the page moves to another car.
+TEST_F(CarPage, BuyingShortOfCoinsSaysHowManyAreMissing) {
+    Prefs::SetInt(SaveData::totalCoins, 1200);
+    pages->Open_MenuPage();
+    pages->Open_CarSelectionPage();
+    // The notice, as the menu's builder gives it to the page.
+    GameObject* notice = world.CreateObject("Short Of Coins", &cars->gameObject());
+    cars->shortOfCoinsPanel = notice;
+    cars->shortOfCoinsText = world.CreateObject("Missing", notice)->AddComponent<engine::ui::Text>();
+    notice->SetActive(false);
+    auto* price = cars->vehicleCostBtn->AddComponent<engine::ui::RectTransform>();
+    price->anchoredPosition.x = -92;
+    cars->NextClick();  // car 1, 5000 coins
+    StepSeconds(1.2);
+    const float home = price->anchoredPosition.x;
+    cars->BuyClick();
+    EXPECT_EQ(cars->CoinsMissing(), 3800);
+    ASSERT_TRUE(cars->shortOfCoinsPanel);
+    EXPECT_TRUE(cars->shortOfCoinsPanel->ActiveInHierarchy());
+    EXPECT_EQ(cars->shortOfCoinsText->GetText(), "3800 more coins needed");
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        StepFrames(1);
+        widest = std::max(widest, std::fabs(price->anchoredPosition.x - home));
+    }
+    EXPECT_GT(widest, 5) << "the price shook";
+    EXPECT_FLOAT_EQ(price->anchoredPosition.x, home) << "and settled where it was";
+    EXPECT_EQ(Prefs::GetInt(SaveData::totalCoins), 1200) << "nothing was spent";
+
+    cars->NextClick();
+    StepFrames(1);
+    EXPECT_FALSE(cars->shortOfCoinsPanel->ActiveSelf());
+    EXPECT_EQ(cars->CoinsMissing(), 0);
 }
 
 TEST_F(MenuPages, AShortUnlockStringReadsMissingCarsAsNotOwnedAndAPurchasePadsIt) {

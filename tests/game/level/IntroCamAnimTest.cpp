@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/level/GameManager.h"
@@ -180,6 +183,71 @@ TEST_F(IntroCamAnimTest, EmptyTargetSlotsAndAMissingControllerEndQuietly) {
     ExpectNear(introCam->transform.Position(), {5, 8, 0}, 1e-3f);  // the empty step held the camera
     EXPECT_TRUE(log.Contains("empty"));
     EXPECT_TRUE(log.Contains("no countdown"));
+}
+
+}  // namespace
+
+namespace {
+
+// An intro seen to its end before can be cut short with a tap or a key (the back key excepted); the
+// first time it plays out whatever is pressed.
+class IntroSkipTest : public IntroCamAnimTest {
+protected:
+    void SetUp() override {
+        engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+        IntroCamAnimTest::SetUp();
+    }
+    void TearDown() override {
+        IntroCamAnimTest::TearDown();
+        engine::store::PreferenceStore::SetCurrent(nullptr);
+    }
+    void Press(engine::Key key) {
+        world.input.QueueKey(key, true);
+        world.Step(kDt);
+        world.input.QueueKey(key, false);
+        world.Step(kDt);
+    }
+    const std::vector<Vec3> targets{{0, 10, 0}, {20, 12, 30}, {-10, 8, 60}};
+};
+
+TEST_F(IntroSkipTest, AFirstViewingPlaysOutAndASeenIntroSkips) {
+    Make(targets, false);
+    EXPECT_FALSE(intro->Skippable());
+    StepTo(1);
+    Press(engine::Key::Space);
+    world.input.QueuePointerButton(true);
+    world.Step(kDt);
+    world.input.QueuePointerButton(false);
+    StepTo(3);
+    EXPECT_FALSE(intro->Ended()) << "an intro not seen before is not cut short";
+    StepTo(8.5);
+    EXPECT_TRUE(intro->Ended());
+    EXPECT_EQ(engine::store::Prefs::GetInt("introSeen2", 0), 1);
+
+    world.Destroy(&intro->gameObject());
+    world.Destroy(&gm->gameObject());
+    world.Step(kDt);
+    Make(targets, false);
+    EXPECT_TRUE(intro->Skippable());
+    StepTo(1);
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(intro->Ended()) << "the back key keeps its own meaning";
+    Press(engine::Key::Return);
+    EXPECT_TRUE(intro->Ended());
+    const double skippedAt = world.time.Now();
+    while (world.time.Now() < skippedAt + 1.15) world.Step(kDt);
+    EXPECT_EQ(label->GetText(), "3") << "the countdown follows at once";
+    StepTo(9);
+    EXPECT_EQ(intro->value, 0) << "the targets are not visited after a skip";
+}
+
+TEST_F(IntroSkipTest, ATapSkipsASeenIntro) {
+    engine::store::Prefs::SetInt("introSeen2", 1);
+    Make(targets, false);
+    StepTo(2.7);
+    world.input.QueueTouch(1, {300, 300}, engine::TouchPhase::Began);
+    world.Step(kDt);
+    EXPECT_TRUE(intro->Ended());
 }
 
 }  // namespace
