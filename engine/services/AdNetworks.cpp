@@ -104,8 +104,19 @@ bool AdNetworks::Open(AdShow show) {
     return true;
 }
 
+void AdNetworks::PostFromAnyThread(std::function<void()> answer) {
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    inbox_.push_back(std::move(answer));
+}
+
 void AdNetworks::Frame() {
     if (overlay_) overlay_->Tick();
+    std::vector<std::function<void()>> arrived;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex_);
+        arrived.swap(inbox_);
+    }
+    for (auto& answer : arrived) Post(0, std::move(answer));
     const double now = world_.time.UnscaledNow() + 1e-9;
     if (pending_.empty() ||
         std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due <= now; }))

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     // Runs `answer` from the frame loop once `delaySeconds` of unscaled time have passed (at the
     // earliest in the frame's system phase after the call).
     void Post(double delaySeconds, std::function<void()> answer);
+    // From any thread (a real SDK answers on its own): queued under a lock and run from the next
+    // frame's system phase on the game's thread, like every other answer.
+    void PostFromAnyThread(std::function<void()> answer);
     // Draws the outcome of a load: unreachable, a load failure, no fill, or filled.
     AdLoadOutcome RollLoad(AdNetworkId network);
     bool RollShowFailure(AdNetworkId network);
@@ -100,6 +104,8 @@ private:
     std::function<bool()> online_;
     std::mt19937 random_[3];
     std::vector<Pending> pending_;
+    std::mutex inboxMutex_;
+    std::vector<std::function<void()>> inbox_;  // posted from other threads, drained by Frame
     uint64_t order_ = 0;
     uint32_t shows_ = 0;
     std::unique_ptr<AdMob> admob_;
