@@ -18,6 +18,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteFailures.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/platform/AppIdentity.h"
@@ -171,6 +172,11 @@ bool Application::ShouldStop() const {
 }
 
 int Application::Run() {
+    // Output piped into a reader that has gone (`| head -1`), or a file past its size limit, fails
+    // the write that meets it instead of ending the run: the report, the store and the reminders
+    // still get written, and the failure is logged where the write is made.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!PrepareDataDir()) return 1;
     // The app's name and identifiers, unless the program has read them already.
     if (engine::platform::Settings::Document().empty())
@@ -225,7 +231,11 @@ int Application::Run() {
     engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
     // Quitting leaves the game as going to the background does: the reminders are sent.
     world_->SetApplicationPaused(true);
-    return pictured && reported ? 0 : 1;
+    // A file of the game's own that could not be written (a full disk: the log, the store, the
+    // reminders) fails the run too; each said why when it happened, the first is said again last.
+    const std::string lost = engine::FirstWriteFailure();
+    if (!lost.empty()) engine::log::Get("App").error("ending with status 1: {}", lost);
+    return pictured && reported && lost.empty() ? 0 : 1;
 }
 
 void Application::RunHeadless() {

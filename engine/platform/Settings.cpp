@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine::platform {
 
@@ -18,13 +19,13 @@ const nlohmann::json& Empty() {
 }  // namespace
 
 bool Settings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::Get("Config").warn("settings: cannot open {}; using built-in defaults", file.string());
+    std::string text, why;
+    if (!ReadRegularFile(file, text, &why)) {
+        log::Get("Config").warn("settings: cannot open {} ({}); using built-in defaults", file.string(), why);
         Doc() = nlohmann::json::object();
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object()) {
         log::Get("Config").error("settings: {} is not a JSON object; using built-in defaults", file.string());
         Doc() = nlohmann::json::object();

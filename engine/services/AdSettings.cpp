@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine::services {
 
@@ -149,12 +150,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A few hundred bytes in practice.
+constexpr size_t kMaxFileBytes = size_t(1) << 20;
+
 // Reads `file` over `into`; false (with a log line) when it exists but cannot be used.
 bool ApplyFile(AdSettings& into, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return false;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    std::string text, error;
+    if (!ReadRegularFile(file, text, &error, kMaxFileBytes)) {
+        log::Get("Ads").warn("ad network settings {} ignored: {}", file.string(), error);
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) error = "not valid JSON";
     else if (AdSettings::ApplyJson(into, j, error)) return true;
     log::Get("Ads").warn("ad network settings {} ignored: {}", file.string(), error);

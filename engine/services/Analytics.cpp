@@ -1,10 +1,16 @@
 #include "engine/services/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AppIdentity.h"
@@ -43,8 +49,13 @@ AnalyticsSettings AnalyticsSettings::FromSettings() {
 Analytics::Analytics(World& world, AnalyticsSettings settings) : world_(world), settings_(std::move(settings)) {
     while (!settings_.collector.empty() && settings_.collector.back() == '/') settings_.collector.pop_back();
     if (!settings_.eventLog.empty()) {
-        log_ = std::fopen(settings_.eventLog.c_str(), "a");
-        if (!log_) Log().warn("cannot open the event log {}; events are not kept", settings_.eventLog.string());
+        std::string why;
+        const int fd = OpenRegularFile(settings_.eventLog, O_WRONLY | O_APPEND | O_CREAT, &why);
+        if (fd >= 0 && !(log_ = ::fdopen(fd, "a"))) {
+            why = std::strerror(errno);
+            ::close(fd);
+        }
+        if (!log_) Log().warn("cannot open the event log {} ({}); events are not kept", settings_.eventLog.string(), why);
     }
     gCurrent = this;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/WriteFailures.h"
 #include "engine/core/World.h"
 #include "engine/net/WholeFile.h"
 
@@ -29,6 +32,8 @@ namespace {
 spdlog::logger& Log() { return log::Get("Notify"); }
 
 constexpr const char* kIconNames[] = {"bell", "clock", "event", "heart", "message", "star"};
+// The game keeps five reminders at most; a list far beyond that came from elsewhere.
+constexpr size_t kMaxListBytes = size_t(1) << 20;
 
 // Children started for the desktop, reaped once they end so none lingers as a zombie.
 std::vector<pid_t>& Children() {
@@ -49,9 +54,10 @@ public:
     explicit FileLock(const std::filesystem::path& list) {
         if (list.empty()) return;
         const std::string path = list.string() + ".lock";
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        std::string why;
+        fd_ = OpenRegularFile(path, O_RDWR | O_CREAT, &why);
         if (fd_ < 0) {
-            Log().warn("cannot open the lock {}: {}", path, std::strerror(errno));
+            Log().warn("cannot open the lock {}: {}", path, why);
             return;
         }
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
@@ -81,11 +87,29 @@ nlohmann::json ToJson(const Notification& n) {
             {"delivered", n.delivered}};
 }
 
-// Strict: a field of the wrong type makes the whole file count as damaged.
+// The latest due time taken: the end of the year 9999 in UTC, far past any reminder and far inside
+// 64 bits, so sums and differences with the clock cannot overflow.
+constexpr int64_t kLatestDueUtc = 253402300799;
+// A longer delay is taken as this (over a hundred years), so the due time stays in range.
+constexpr int64_t kLongestDelay = int64_t(1) << 32;
+
+// A whole number within [lo, hi] (hi >= 0); a fraction, a float beyond the range or another type
+// throws (a float cast to an integer out of its range is undefined).
+int64_t WholeNumber(const nlohmann::json& j, const char* key, int64_t lo, int64_t hi) {
+    const nlohmann::json& v = j.at(key);
+    const bool inRange = v.is_number_unsigned()  ? v.get<uint64_t>() <= uint64_t(hi)
+                         : v.is_number_integer() ? v.get<int64_t>() >= lo && v.get<int64_t>() <= hi
+                                                 : false;
+    if (!v.is_number_integer()) throw std::runtime_error(std::string(key) + " is not a whole number: " + v.dump());
+    if (!inRange) throw std::runtime_error(std::string(key) + " out of range: " + v.dump());
+    return v.is_number_unsigned() ? int64_t(v.get<uint64_t>()) : v.get<int64_t>();
+}
+
+// Strict: a field of the wrong type or out of range makes the whole file count as damaged.
 Notification FromJson(const nlohmann::json& j) {
     Notification n;
-    n.id = j.at("id").get<int>();
-    n.dueUtc = j.at("dueUtc").get<int64_t>();
+    n.id = static_cast<int>(WholeNumber(j, "id", INT_MIN, INT_MAX));
+    n.dueUtc = WholeNumber(j, "dueUtc", 0, kLatestDueUtc);
     n.title = j.at("title").get<std::string>();
     n.message = j.at("message").get<std::string>();
     const std::string icon = j.at("smallIcon").get<std::string>();
@@ -169,11 +193,13 @@ std::vector<Notification> Notifications::Load() const {
     if (desc_.file.empty()) return memory_;
     std::error_code ec;
     if (!std::filesystem::exists(desc_.file, ec)) return {};
-    std::ifstream in(desc_.file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, why;
+    if (!ReadRegularFile(desc_.file, text, &why, kMaxListBytes)) {
+        Log().warn("cannot read {} ({}); no notification is pending", desc_.file.string(), why);
+        return {};
+    }
     try {
-        const nlohmann::json doc = nlohmann::json::parse(text.str());
+        const nlohmann::json doc = nlohmann::json::parse(text);
         std::vector<Notification> list;
         for (const auto& j : doc.at("notifications")) list.push_back(FromJson(j));
         return list;
@@ -188,7 +214,10 @@ void Notifications::Save(const std::vector<Notification>& list) const {
     for (const Notification& n : list) doc["notifications"].push_back(ToJson(n));
     // A crash while writing leaves the old list, never half of one.
     std::string error;
-    if (!net::WriteWholeFile(desc_.file, doc.dump(2) + "\n", &error)) Log().warn("{}", error);
+    if (!net::WriteWholeFile(desc_.file, doc.dump(2) + "\n", &error)) {
+        Log().warn("{}", error);
+        ReportWriteFailure(error);
+    }
 }
 
 void Notifications::Update(const std::function<bool(std::vector<Notification>&)>& change) {
@@ -208,7 +237,7 @@ int Notifications::Send(int64_t delaySeconds, const std::string& title, const st
         for (const Notification& n : list) nextId_ = std::max(nextId_, n.id + 1);
         Notification n;
         n.id = id = nextId_++;
-        n.dueUtc = Now() + std::max<int64_t>(delaySeconds, 0);
+        n.dueUtc = Now() + std::clamp<int64_t>(delaySeconds, 0, kLongestDelay);
         n.title = title;
         n.message = message;
         n.smallIcon = smallIcon;
@@ -228,7 +257,7 @@ void Notifications::SendCustom(int id, int64_t delaySeconds, const std::string& 
         std::erase_if(list, [id](const Notification& n) { return n.id == id; });
         Notification n;
         n.id = id;
-        n.dueUtc = Now() + std::max<int64_t>(delaySeconds, 0);
+        n.dueUtc = Now() + std::clamp<int64_t>(delaySeconds, 0, kLongestDelay);
         n.title = title;
         n.message = message;
         n.ticker = ticker;
@@ -278,13 +307,24 @@ std::vector<Notification> Notifications::DeliverDue() {
     const int64_t now = Now();
     Update([&](std::vector<Notification>& list) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
-        for (Notification& n : list) {
+        size_t skipped = 0;
+        // The latest first: past the cap, the older ones go unshown.
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            Notification& n = *it;
             if (n.delivered || n.dueUtc > now) continue;
             n.delivered = true;
+            if (shown.size() >= kMaxShownPerPass) {
+                ++skipped;
+                continue;
+            }
             if (!desc_.show(n))
                 Log().warn("notification {} \"{}\" fell due but the desktop did not show it", n.id, n.title);
             shown.push_back(n);
         }
+        if (skipped)
+            Log().warn("{} more reminders fell due; not shown, as at most {} are shown at once", skipped,
+                       kMaxShownPerPass);
+        std::reverse(shown.begin(), shown.end());
         return !shown.empty();
     });
     return shown;

@@ -68,8 +68,11 @@ public:
 
     // What the file holds now, delivered ones included, by due time.
     std::vector<Notification> Pending() const;
-    // Shows every due notification not yet delivered and marks it; returns those shown.
+    // Shows every due notification not yet delivered and marks it; returns those shown. At most
+    // kMaxShownPerPass are shown at once (the latest due); older due ones are marked and logged, so a
+    // list from elsewhere cannot start hundreds of desktop notifications.
     std::vector<Notification> DeliverDue();
+    static constexpr size_t kMaxShownPerPass = 5;
     // What fell due before the last CancelAll, each given out once.
     std::vector<Notification> TakeFallenDue();
 

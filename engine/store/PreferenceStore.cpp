@@ -1,6 +1,8 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/WriteFailures.h"
 #include "engine/store/internal/WalJournal.h"
 
 #include <fcntl.h>
@@ -188,6 +190,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
     std::string why;
+    // SQLite would wait for ever on a FIFO in the store's or its journal's place.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (!AbsentOrRegular(file.string() + suffix, &why)) {
+            StoreLog().error("cannot open preferences file {}{} ({}); keeping preferences in memory for this run",
+                             file.string(), suffix, why);
+            return store;
+        }
+    }
     OpenResult result = store->Attach(file, why);
     if (result == OpenResult::Damaged) {
         const auto moved = SetAside(file, false);
@@ -415,6 +425,10 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
                 "cannot save preference '{}' (preferences file {} is read-only); keeping it for "
                 "this run only",
                 key, file_.string());
+        } else if (!file_.empty()) {
+            // The file could not be opened at all (its line said why): this run's progress is lost.
+            ReportWriteFailure("cannot save preference '" + std::string(key) + "': " + file_.string() +
+                               " could not be opened");
         }
         overlay_.insert_or_assign(std::string(key), value);
         return;
@@ -431,6 +445,8 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
         if (auto it = overlay_.find(key); it != overlay_.end()) overlay_.erase(it);
     } else {
         StoreLog().error("cannot save preference '{}' ({}); keeping it for this run only", key, sqlite3_errmsg(db_));
+        ReportWriteFailure("cannot save preference '" + std::string(key) + "' in " + file_.string() + ": " +
+                           sqlite3_errmsg(db_));
         overlay_.insert_or_assign(std::string(key), value);
         if (inTransaction_) transactionFailed_ = true;
     }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/RegularFile.h"
+
 namespace game {
 
 namespace {
@@ -171,12 +173,9 @@ Color32 ContentNode::Colour() const {
 }
 
 std::string ReadContentFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: cannot be read", name));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ContentError(fmt::format("{}: cannot be read", name));
-    return text.str();
+    std::string text, why;
+    if (!engine::ReadRegularFile(path, text, &why)) throw ContentError(fmt::format("{}: cannot be read ({})", name, why));
+    return text;
 }
 
 }  // namespace game

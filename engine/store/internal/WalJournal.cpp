@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine::store {
 namespace {
@@ -43,9 +46,10 @@ Checksum Sum(const unsigned char* data, size_t size, bool bigEndian, Checksum su
 
 WalJournal WalJournal::Read(const std::filesystem::path& file) {
     WalJournal journal;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return journal;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    // Absent, or not a regular file (which the store refuses before it gets here).
+    if (!ReadRegularFile(file, text, nullptr, std::numeric_limits<size_t>::max())) return journal;
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     if (bytes.empty()) return journal;
 
     auto damagedHeader = [&journal](std::string why) {

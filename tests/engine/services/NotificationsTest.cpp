@@ -1,6 +1,7 @@
 // The local-notification stand-in on a set wall clock: one file in the data directory shared by the
 // game and the delivery pass, each notification delivered once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -129,6 +130,59 @@ TEST_F(NotificationsTest, ADamagedFileHoldsNothingAndSaysSo) {
         n.Send(1, "T", "fresh", Vec4(1), SmallIcon::clock);
         EXPECT_EQ(n.Pending().size(), 1u) << "the next write replaces the damaged file";
     }
+}
+
+// Numbers that cannot be a reminder's (a float cast to an integer beyond its range is undefined):
+// the list counts as damaged, so nothing of it falls due at once.
+TEST_F(NotificationsTest, ADueTimeOrIdOutOfRangeIsRefused) {
+    const char* fields[] = {R"("id": 1, "dueUtc": 9.9e18)", R"("id": 1, "dueUtc": 1.5e30)",
+                            R"("id": 1, "dueUtc": 9223372036854775807)", R"("id": 1, "dueUtc": 18446744073709551615)",
+                            R"("id": 1, "dueUtc": -1)", R"("id": 1, "dueUtc": 5.5)", R"("id": 1e20, "dueUtc": 5)",
+                            R"("id": 2147483648, "dueUtc": 5)", R"("id": -2147483649, "dueUtc": 5)"};
+    for (const char* field : fields) {
+        std::ofstream(dir.Path() / "reminders.json") << R"({"notifications": [{)" << field << R"(,
+            "title": "t", "message": "m", "smallIcon": "bell", "smallIconColor": [0,0,0,1], "largeIcon": "",
+            "ticker": "", "sound": false, "vibration": false, "light": false, "delivered": false}]})";
+        Desktop desktop;
+        Notifications n(nullptr, Desc(desktop));
+        LogCapture log;
+        EXPECT_TRUE(n.DeliverDue().empty()) << field;
+        EXPECT_TRUE(desktop.shown.empty()) << field;
+        EXPECT_TRUE(log.Contains("damaged")) << field;
+    }
+}
+
+TEST_F(NotificationsTest, APassShowsAFewOfManyDueAndMarksTheRest) {
+    // 500 reminders due, as a list from elsewhere could hold.
+    std::string list = R"({"notifications": [)";
+    for (int i = 0; i < 500; ++i) {
+        list += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i) +
+                R"(, "dueUtc": )" + std::to_string(kTen + i) + R"(, "title": "T", "message": "due )" +
+                std::to_string(i) + R"(", "smallIcon": "bell", "smallIconColor": [0,0,0,1], "largeIcon": "",
+                "ticker": "", "sound": false, "vibration": false, "light": false, "delivered": false})";
+    }
+    std::ofstream(dir.Path() / "reminders.json") << list << "]}";
+    now += 1000;
+    Desktop desktop;
+    Notifications n(nullptr, Desc(desktop));
+    LogCapture log;
+    EXPECT_EQ(n.DeliverDue().size(), Notifications::kMaxShownPerPass);
+    ASSERT_EQ(desktop.shown.size(), Notifications::kMaxShownPerPass);
+    EXPECT_EQ(desktop.shown.front(), "due 499") << "the latest are the ones shown";
+    EXPECT_EQ(desktop.shown.back(), "due 495");
+    EXPECT_TRUE(log.Contains("495 more reminders fell due"));
+    EXPECT_TRUE(n.DeliverDue().empty()) << "the rest are not shown on the next pass either";
+}
+
+// A FIFO in the list's place would block the open for ever, in the game and the delivery pass.
+TEST_F(NotificationsTest, AListThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo((dir.Path() / "reminders.json").c_str(), 0644), 0);
+    Desktop desktop;
+    Notifications n(nullptr, Desc(desktop));
+    LogCapture log;
+    EXPECT_TRUE(n.Pending().empty());
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_EQ(Notifications::DeliveryPass(dir.Path() / "reminders.json", "Test"), 0u);
 }
 
 TEST_F(NotificationsTest, TheWorldDeliversOnlyWhileTheAppIsInTheBackground) {
