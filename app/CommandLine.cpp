@@ -153,8 +153,9 @@ struct RawValues {
 // The window, how long the run lasts, and the files it keeps and writes.
 void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
     raw.headlessOpt = cli.add_flag("--headless", o.headless, "No window and no audio device; a fixed frame step");
-    auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window");
-    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed);
+    // A headless run has no window to be in or to fill the screen with.
+    auto* windowed = cli.add_flag("--windowed", o.windowed, "Start in a window")->excludes(raw.headlessOpt);
+    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen")->excludes(windowed)->excludes(raw.headlessOpt);
     cli.add_option("--size", raw.size, "Window size, WxH (default 1280x720)")
         ->type_name("WxH")
         ->check(kNonEmpty)

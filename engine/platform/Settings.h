@@ -23,6 +23,12 @@ public:
     // A value of a section, or `def` when absent or of another type.
     static std::string String(std::string_view section, std::string_view key, std::string_view def = "");
     static double Number(std::string_view section, std::string_view key, double def);
+    // A number within [min, max]: out of range (or not finite) logs one line on "Config" and gives
+    // `def`, so a cast of it to an integer is always defined. Absent or of another type: `def`.
+    static double Number(std::string_view section, std::string_view key, double def, double min, double max);
+    // A whole number within [min, max], the same way; a fraction is out of range.
+    static long long Integer(std::string_view section, std::string_view key, long long def, long long min,
+                             long long max);
     static nlohmann::json Value(std::string_view section, std::string_view key);
 };
 

@@ -41,8 +41,8 @@ AnalyticsSettings AnalyticsSettings::FromSettings() {
         s.eventLog = platform::AppIdentity::DataDir() / "analytics-events.log";
     s.collector = Settings::String("analytics", "collector");
     s.serviceName = Settings::String("analytics", "serviceName", s.serviceName);
-    if (const double n = Settings::Number("analytics", "batchSize", 0); n >= 1) s.batchSize = size_t(n);
-    if (const double t = Settings::Number("analytics", "flushSeconds", 0); t > 0) s.flushSeconds = t;
+    s.batchSize = static_cast<size_t>(Settings::Integer("analytics", "batchSize", static_cast<long long>(s.batchSize), 1, 10000));
+    s.flushSeconds = Settings::Number("analytics", "flushSeconds", s.flushSeconds, 0.001, 86400);
     return s;
 }
 

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
@@ -22,14 +24,16 @@ using engine::ui::SpritePtr;
 namespace {
 constexpr const char* kDefaultXmlName = "AdsetupXML.xml";
 constexpr float kHandOverDelay = 5;
+// The longest delay the document may set, in seconds (a day): the spacing timer counts it down.
+constexpr int kLongestDelay = 86400;
 
 spdlog::logger& Log() { return engine::log::Get("Config"); }
 
 engine::net::RequestLimits Limits(const char* bytesKey, double defBytes, const char* secondsKey, double defSeconds) {
-    const double bytes = Settings::Number("net", bytesKey, defBytes);
-    const double seconds = Settings::Number("net", secondsKey, defSeconds);
-    return {.maxBytes = bytes >= 1 ? size_t(bytes) : size_t(defBytes),
-            .timeoutSeconds = seconds > 0 ? seconds : defSeconds};
+    // Up to 1 GB and a day: anything beyond is a broken setting.
+    const long long bytes = Settings::Integer("net", bytesKey, static_cast<long long>(defBytes), 1, 1LL << 30);
+    const double seconds = Settings::Number("net", secondsKey, defSeconds, 0.001, 86400);
+    return {.maxBytes = static_cast<size_t>(bytes), .timeoutSeconds = seconds};
 }
 
 // Walks the document element by element; the first miss says where and stops everything after it.
@@ -48,19 +52,22 @@ public:
         out = a.value();
         return true;
     }
-    bool Int(const char* name, int& out) {
+    // Numbers outside [lo, hi] are refused as a malformed one is: the game's timers count with them.
+    bool Int(const char* name, int& out, int lo = INT_MIN, int hi = INT_MAX) {
         std::string text;
         if (!Text(name, text)) return false;
         const auto v = ConfigValues::Int(text);
         if (!v) return Stop(name, "'" + text + "' is not a whole number");
+        if (*v < lo || *v > hi) return Stop(name, fmt::format("{} is outside [{}, {}]", *v, lo, hi));
         out = *v;
         return true;
     }
-    bool Float(const char* name, float& out) {
+    bool Float(const char* name, float& out, float lo, float hi) {
         std::string text;
         if (!Text(name, text)) return false;
         const auto v = ConfigValues::Float(text);
         if (!v) return Stop(name, "'" + text + "' is not a decimal number");
+        if (*v < lo || *v > hi) return Stop(name, fmt::format("{} is outside [{}, {}]", *v, lo, hi));
         out = *v;
         return true;
     }
@@ -149,11 +156,11 @@ bool QuillonXMLReader::ReadDocument(const pugi::xml_document& doc) {
     StartPicture("downLoadExitAdImg", downLoadExitAdImg(ExitAdImageUrl));
     int adDelay = 0;
     if (!r.Element("VovovuvOvedu/AdId_Details") || !r.Int("MenuAdActive", MenuAdActive) ||
-        !r.Int("AdsActive", AdsActive) || !r.Int("adDelay", adDelay))
+        !r.Int("AdsActive", AdsActive) || !r.Int("adDelay", adDelay, 0, kLongestDelay))
         return false;
     if (AdScript* ads = AdScript::_instance.Get()) ads->AdtoAdDelay = adDelay;
     else Log().warn("no ad controller to take adDelay {}", adDelay);
-    if (!r.Float("LC_Delay", LC_delay) || !r.Float("LF_Delay", LF_Delay) ||
+    if (!r.Float("LC_Delay", LC_delay, 0, kLongestDelay) || !r.Float("LF_Delay", LF_Delay, 0, kLongestDelay) ||
         !r.Int("MoreGameIconsActive", moreGamesIconsActive) || !r.Int("internalAdsActive", internalAdsActive) ||
         !r.Int("InternalAdsShowFromXML", InternalAdsShowFromXML))
         return false;

@@ -1,5 +1,7 @@
 #include "game/scenes/PromoObjects.h"
 
+#include <climits>
+
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
@@ -268,7 +270,8 @@ GameObject* BuildHouseAd(GameObject* canvas, AdScript& ads) {
         house->internalAdSprites.push_back(PromoArt::HousePoster(i));
         house->motivationsTextStr.push_back(PromoArt::HouseCaption(i));
     }
-    house->currentGameIndex = int(engine::platform::Settings::Number("promotion", "currentGameIndex", -1));
+    house->currentGameIndex =
+        static_cast<int>(engine::platform::Settings::Integer("promotion", "currentGameIndex", -1, -1, INT_MAX));
     ads.internalAdPopup = root;
     return root;
 }

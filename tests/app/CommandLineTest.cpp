@@ -77,6 +77,8 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLine) {
         {"car not a number", {"--car", "x"}},
         {"quit-after without value", {"--quit-after"}},
         {"windowed and fullscreen", {"--windowed", "--fullscreen"}},
+        {"windowed and headless", {"--headless", "--windowed"}},
+        {"fullscreen and headless", {"--fullscreen", "--headless"}},
         {"unknown controls", {"--controls", "joystick"}},
         // An empty value is a bad value, never "absent" or zero.
         {"empty quit-after", {"--quit-after", ""}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "engine/platform/AppIdentity.h"
@@ -51,6 +52,42 @@ TEST(SettingsTest, BrokenFileLogsAndLeavesDefaults) {
     EXPECT_EQ(AppIdentity::PackageId(), "");
     EXPECT_FALSE(Settings::Load(dir.Path() / "missing.json"));
     EXPECT_TRUE(Settings::Document().empty());
+}
+
+// Every integer made from a setting comes through a ranged read: out of range, the default and one
+// line, never a cast of a value the integer cannot hold.
+TEST(SettingsTest, RangedReadsGiveTheDefaultOutsideTheRangeAndSaySo) {
+    Settings::Set(nlohmann::json::parse(R"({"s": {"seven": 7, "negative": -3, "fraction": 2.5, "huge": 1e300,
+        "two63": 9223372036854775808.0, "unsigned": 18446744073709551615, "lowest": -9223372036854775808,
+        "text": "7", "edge": 100, "whole": 64.0}})"));
+    struct Case {
+        const char* key;
+        long long min, max, want;
+        bool logged;
+    } cases[] = {
+        {"seven", 1, 100, 7, false},     {"negative", 0, 100, -1, true}, {"negative", -3, 0, -3, false},
+        {"fraction", 0, 100, -1, true},  {"huge", 0, LLONG_MAX, -1, true}, {"two63", LLONG_MIN, LLONG_MAX, -1, true},
+        {"unsigned", 0, LLONG_MAX, -1, true}, {"lowest", LLONG_MIN, 0, LLONG_MIN, false},
+        {"lowest", LLONG_MIN + 1, 0, -1, true}, {"text", 0, 100, -1, false}, {"absent", 0, 100, -1, false},
+        {"edge", 0, 100, 100, false},    {"edge", 0, 99, -1, true},       {"whole", 0, 100, 64, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        EXPECT_EQ(Settings::Integer("s", c.key, -1, c.min, c.max), c.want) << c.key;
+        EXPECT_EQ(log.Contains(std::string("s.") + c.key), c.logged) << c.key;
+    }
+    struct RealCase {
+        const char* key;
+        double min, max, want;
+        bool logged;
+    } reals[] = {{"fraction", 0, 3, 2.5, false}, {"fraction", 3, 4, -1, true}, {"huge", 0, 1e9, -1, true},
+                 {"negative", 0.001, 10, -1, true}, {"text", 0, 10, -1, false}};
+    for (const RealCase& c : reals) {
+        testing_support::LogCapture log;
+        EXPECT_EQ(Settings::Number("s", c.key, -1, c.min, c.max), c.want) << c.key;
+        EXPECT_EQ(log.Contains(std::string("s.") + c.key), c.logged) << c.key;
+    }
+    Settings::Set(nlohmann::json::object());
 }
 
 TEST(SettingsTest, TheShippedSettingsNameTheApp) {

@@ -178,6 +178,11 @@ TEST(CarTuningParse, StrictRefusesTheFirstMistakeAndNamesIt) {
         {R"({"drive": "sideways"})", "drive"},
         {R"({"mass": -1})", ""},
         {R"([1, 2])", ""},
+        {R"({"mass": 1e38})", "mass"},
+        {R"({"chassisSize": [-1.8, 0.6, 4]})", "chassisSize"},
+        {R"({"wheelRadius": 1e30})", "wheelRadius"},
+        {R"({"maxSteerAngle": 720})", "maxSteerAngle"},
+        {R"({"engineForce": -5})", "engineForce"},
     };
     for (const Case& c : cases) {
         std::string key = "unset", what;

@@ -124,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(a.AdtoAdDelay, 30) << "the scene's";
                          EXPECT_EQ(r.LC_delay, 1.5f);
                      }},
+        // The document's numbers at the edges of 32 bits: the spacing timer counts the delay down
+        // a second at a time, so only a delay a timer can hold (up to a day) is taken.
+        DocumentCase{"delay-int-min", 2, false,
+                     [](auto& r, auto& a) {
+                         EXPECT_EQ(a.AdtoAdDelay, 30) << "the scene's";
+                         EXPECT_EQ(r.LC_delay, 1.5f) << "the scene's";
+                     }},
+        DocumentCase{"delay-int-max", 2, false, [](auto&, auto& a) { EXPECT_EQ(a.AdtoAdDelay, 30); }},
+        DocumentCase{"delay-a-day", 6, true, [](auto&, auto& a) { EXPECT_EQ(a.AdtoAdDelay, 86400); }},
+        DocumentCase{"delay-huge-float", 2, false,
+                     [](auto& r, auto& a) {
+                         EXPECT_EQ(a.AdtoAdDelay, 40);
+                         EXPECT_EQ(r.LC_delay, 1.5f) << "the scene's";
+                     }},
         DocumentCase{"empty-entry", 2, false,
                      [](auto& r, auto&) {
                          EXPECT_EQ(r.RateLevelNum, "3__6") << "the raw text comes first";
