@@ -9,7 +9,7 @@ is stopped (SIGTERM or Ctrl-C). Paths:
   /AdsetupXML.xml              the document; its picture addresses point back at this server
   /img/<name>.png              the six pictures, from --dir (a plain coloured picture when absent)
   /case/<name>.xml             the document with one change (CASES below)
-  /fault/<fault>.xml|.png      slow, 404, truncated, garbage, huge-length, huge-chunked, huge-dims,
+  /fault/<fault>.xml|.png      slow, 404, no-content (204), truncated, garbage, huge-length, huge-chunked, huge-dims,
                                redirect-file, redirect, drop
   /v1/logs                     POST: an OpenTelemetry logs receiver (OTLP/HTTP JSON); kept in memory
   /_requests                   the paths asked for so far, one a line, oldest first
@@ -208,6 +208,10 @@ class Handler(BaseHTTPRequestHandler):
             self.send_response(302)
             self.send_header("Location", "file:///etc/passwd" if stem == "redirect-file" else "/AdsetupXML.xml")
             self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        if stem == "no-content":
+            self.send_response(204)
             self.end_headers()
             return None
         if stem == "drop":

@@ -114,7 +114,10 @@ engine::Sequence QuillonXMLReader::DownloadXmlFromServer() {
 }
 
 void QuillonXMLReader::GetXmlData() {
-    if (www && www->Succeeded()) {
+    if (www && www->Succeeded() && www->Text().empty()) {
+        // "No content" (204) or an empty answer is no document: the cached one stays as it was.
+        Log().warn("the server sent no document (HTTP {}); running with the scene's values", www->Status());
+    } else if (www && www->Succeeded()) {
         const std::string& text = www->Text();
         if (!engine::net::IsPlainFileName(gameXmlName)) {
             Log().warn("gameXmlName '{}' is not a plain file name; the cache file is {}", gameXmlName, kDefaultXmlName);

@@ -233,6 +233,17 @@ TEST_F(ConfigReaderTest, FailedCacheWriteStillReadsTheReceivedDocument) {
     EXPECT_EQ(reader().adsOrderData.size(), 5u);
 }
 
+// An answer without a body ("no content") is no document: the cache keeps the last one.
+TEST_F(ConfigReaderTest, AnAnswerWithNoContentKeepsTheCachedDocument) {
+    std::ofstream(Cache()) << "<VovovuvOvedu/>";
+    testing_support::LogCapture log;
+    Launch("/fault/no-content.xml");
+    AwaitDocument();
+    EXPECT_TRUE(log.Contains("no document (HTTP 204)"));
+    EXPECT_EQ(ReadFile(Cache()), "<VovovuvOvedu/>");
+    EXPECT_EQ(reader().MenuAdActive, 0) << "the scene's";
+}
+
 class DocumentFaultTest : public ConfigReaderTest, public ::testing::WithParamInterface<const char*> {};
 
 // A document that does not arrive whole: nothing read, nothing cached, the scene's values, the
