@@ -30,6 +30,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/AdTestScene.h"
 #include "game/scenes/GameSetup.h"
@@ -182,6 +183,10 @@ int Application::Run() {
     if (engine::platform::Settings::Document().empty())
         engine::platform::Settings::Load(options_.contentDir / "settings.json");
     engine::platform::AppIdentity::SetDataDir(options_.dataDir);
+    // What downloaded pictures may take decoded, together: a phone's share of memory for them.
+    engine::ui::Sprite::SetDecodeBudget(static_cast<uint64_t>(engine::platform::Settings::Integer(
+        "net", "pictureBudgetBytes", static_cast<long long>(engine::ui::Sprite::kDefaultDecodeBudget), 1LL << 20,
+        1LL << 32)));
     // Headless runs record the links they would open instead of starting a browser.
     engine::platform::Links::SetLaunching(!options_.headless);
     if (options_.offline) engine::platform::Reachability::Force(engine::platform::NetworkReachability::NotReachable);

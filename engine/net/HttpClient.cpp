@@ -25,6 +25,7 @@ struct HttpClient::Transfer {
     RequestPtr request;
     std::string postBody;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::string callbackError;  // why the write callback gave up, which must not throw into libcurl
 };
 
 HttpClient::HttpClient() {
@@ -61,7 +62,13 @@ size_t HttpClient::OnData(char* data, size_t size, size_t count, void* user) {
         r.overCap_ = true;
         return 0;  // aborts the transfer with CURLE_WRITE_ERROR
     }
-    r.body_.append(data, n);
+    // An exception must not cross libcurl's C frames: the transfer is aborted instead.
+    try {
+        r.body_.append(data, n);
+    } catch (const std::exception& e) {
+        t->callbackError = std::string("cannot keep the answer: ") + e.what();
+        return 0;
+    }
     return n;
 }
 
@@ -170,7 +177,9 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     Request& r = *t.request;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status_);
     const auto code = static_cast<CURLcode>(curlCode);
-    if (r.overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!t.callbackError.empty()) {
+        r.error_ = t.callbackError;
+    } else if (r.overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
         r.error_ = fmt::format("larger than {} bytes", r.limits_.maxBytes);
     } else if (code != CURLE_OK) {
         r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);

@@ -1,5 +1,7 @@
 #include "engine/platform/UiThread.h"
 
+#include "engine/core/Log.h"
+
 namespace engine::platform {
 
 UiThread::UiThread() : thread_([this] { Run(); }) {}
@@ -36,7 +38,14 @@ void UiThread::Run() {
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         lock.unlock();
-        task();
+        // A task that throws fails alone: the thread goes on with the next.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            log::Get("Platform").error("a task on the UI thread failed: {}", e.what());
+        } catch (...) {
+            log::Get("Platform").error("a task on the UI thread failed");
+        }
         lock.lock();
         ++done_;
         idle_.notify_all();

@@ -3,49 +3,40 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/ui/PictureHeader.h"
 #include "engine/ui/internal/SurfaceTexture.h"
 
 namespace engine::ui {
 
 namespace {
 
-uint32_t ReadBe32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+// Decoded bytes of the pictures alive now, and how many may be. Reserved before a decode (the
+// decode threads run side by side) and given back when the texture goes.
+std::atomic<uint64_t> gDecodedBytes{0};
+std::atomic<uint64_t> gDecodeBudget{Sprite::kDefaultDecodeBudget};
 
-// Reads the dimensions from a PNG or JPEG header without decoding, so a picture that claims to be
-// enormous is refused before the decoder allocates for it. False when the format is not recognised.
-bool PeekDimensions(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::memcmp(d, kPng, 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0) {
-        w = ReadBe32(d + 16);
-        h = ReadBe32(d + 20);
-        return true;
-    }
-    if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-        size_t i = 2;
-        while (i + 9 < n) {
-            if (d[i] != 0xFF) return false;
-            const uint8_t marker = d[i + 1];
-            if (marker == 0xFF) {
-                ++i;
-                continue;
-            }
-            const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
-            // Start-of-frame markers (baseline, progressive, ...) carry the size; C4/C8/CC are not frames.
-            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-                h = uint32_t(d[i + 5]) << 8 | d[i + 6];
-                w = uint32_t(d[i + 7]) << 8 | d[i + 8];
-                return true;
-            }
-            if (len < 2) return false;
-            i += 2 + len;
-        }
-    }
-    return false;
+bool Reserve(uint64_t bytes) {
+    uint64_t used = gDecodedBytes.load();
+    do {
+        if (bytes > gDecodeBudget.load() || used > gDecodeBudget.load() - bytes) return false;
+    } while (!gDecodedBytes.compare_exchange_weak(used, used + bytes));
+    return true;
 }
+
+// A texture that gives its bytes back to the budget when the last holder lets it go.
+struct Budgeted {
+    render::TexturePtr texture;
+    uint64_t bytes;
+    Budgeted(render::TexturePtr t, uint64_t b) : texture(std::move(t)), bytes(b) {}
+    ~Budgeted() { gDecodedBytes -= bytes; }
+    Budgeted(const Budgeted&) = delete;
+    Budgeted& operator=(const Budgeted&) = delete;
+};
 
 }  // namespace
 
@@ -80,8 +71,13 @@ render::TexturePtr Sprite::DecodeTexture(const void* data, size_t size, std::str
         return nullptr;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
-    uint32_t w = 0, h = 0;
-    if (PeekDimensions(bytes, size, w, h) && (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension)) {
+    const PictureHeader header = PictureHeader::Read(bytes, size);
+    if (header.format == PictureHeader::Format::Unknown) {
+        log.warn("picture: refused, not a PNG or JPEG ({} bytes)", size);
+        return nullptr;
+    }
+    const uint32_t w = header.width, h = header.height;
+    if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) {
         log.warn("picture: refused, {}x{} is outside 1..{}", w, h, kMaxDimension);
         return nullptr;
     }
@@ -89,21 +85,37 @@ render::TexturePtr Sprite::DecodeTexture(const void* data, size_t size, std::str
         log.warn("picture: refused, {} bytes", size);
         return nullptr;
     }
+    const uint64_t decodedBytes = header.DecodedBytes();
+    if (!Reserve(decodedBytes)) {
+        log.warn("picture: refused, {}x{} would take {} bytes with {} of the {} for pictures in use", w, h,
+                 decodedBytes, gDecodedBytes.load(), gDecodeBudget.load());
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    // The format's own decoder alone: SDL_image's general loader would take any format it knows.
+    SDL_Surface* decoded = nullptr;
+    if (rw) decoded = header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    if (rw) SDL_RWclose(rw);
     if (!decoded) {
+        gDecodedBytes -= decodedBytes;
         log.warn("picture: cannot decode {} bytes ({})", size, IMG_GetError());
         return nullptr;
     }
-    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxDimension || decoded->h > kMaxDimension) {
-        log.warn("picture: refused, {}x{} is outside 1..{}", decoded->w, decoded->h, kMaxDimension);
+    if (decoded->w != int(w) || decoded->h != int(h)) {
+        gDecodedBytes -= decodedBytes;
+        log.warn("picture: refused, decoded as {}x{} where its header says {}x{}", decoded->w, decoded->h, w, h);
         SDL_FreeSurface(decoded);
         return nullptr;
     }
     render::TexturePtr tex = TextureFromSurface(decoded);
     SDL_FreeSurface(decoded);
-    if (!tex) log.warn("picture: cannot convert ({})", SDL_GetError());
-    return tex;
+    if (!tex) {
+        gDecodedBytes -= decodedBytes;
+        log.warn("picture: cannot convert ({})", SDL_GetError());
+        return nullptr;
+    }
+    auto held = std::make_shared<Budgeted>(std::move(tex), decodedBytes);
+    return render::TexturePtr(held, held->texture.get());
 }
 
 SpritePtr Sprite::FromBytes(const void* data, size_t size, std::string_view category) {
@@ -127,5 +139,9 @@ SpritePtr Sprite::Load(const std::string& path, std::string_view category) {
     auto tex = DecodeTexture(bytes.data(), got, category);
     return tex ? FromTexture(std::move(tex)) : nullptr;
 }
+
+void Sprite::SetDecodeBudget(uint64_t bytes) { gDecodeBudget = bytes; }
+uint64_t Sprite::DecodeBudget() { return gDecodeBudget.load(); }
+uint64_t Sprite::DecodedBytes() { return gDecodedBytes.load(); }
 
 }  // namespace engine::ui

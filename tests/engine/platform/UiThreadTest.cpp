@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/UiThread.h"
+#include "support/WorldFixture.h"
 
 using engine::platform::UiThread;
 
@@ -33,4 +35,19 @@ TEST(UiThread, RunsWhatIsQueuedBeforeItStops) {
         for (int i = 0; i < 50; ++i) thread.Post([&] { ++ran; });
     }
     EXPECT_EQ(ran, 50);
+}
+
+// A task that throws is logged and fails alone; the thread and the tasks after it go on.
+TEST(UiThread, ATaskThatThrowsFailsAloneAndIsLogged) {
+    testing_support::LogCapture log;
+    std::vector<int> ran;
+    UiThread thread;
+    thread.Post([&] { ran.push_back(1); });
+    thread.Post([] { throw std::runtime_error("toast renderer gone"); });
+    thread.Post([] { throw 42; });
+    thread.Post([&] { ran.push_back(2); });
+    thread.WaitIdle();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(log.Contains("a task on the UI thread failed: toast renderer gone"));
+    EXPECT_EQ(log.CountAtLeast(spdlog::level::err), 2u);
 }
