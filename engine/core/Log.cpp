@@ -124,8 +124,8 @@ void OpenFile(const std::filesystem::path& file) {
     r.file->set_pattern(kPattern);
     r.sinks->add_sink(r.file);
     if (!r.flusher) {
-        r.flusher = std::make_unique<spdlog::details::periodic_worker>(
-            [sinks = r.sinks] { FlushSinks(*sinks); }, kFlushInterval);
+        r.flusher = std::make_unique<spdlog::details::periodic_worker>([sinks = r.sinks] { FlushSinks(*sinks); },
+                                                                       kFlushInterval);
     }
 }
 

@@ -39,7 +39,8 @@ int OpenRegularFile(const std::filesystem::path& file, int flags, std::string* w
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = errno;
-        Fail(why, S_ISREG(st.st_mode) ? std::strerror(error) : std::string(KindName(st.st_mode)) + ", not a regular file");
+        Fail(why,
+             S_ISREG(st.st_mode) ? std::strerror(error) : std::string(KindName(st.st_mode)) + ", not a regular file");
         ::close(fd);
         return -1;
     }

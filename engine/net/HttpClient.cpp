@@ -109,7 +109,8 @@ RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits 
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Within a day, so the cast to whole milliseconds is defined whatever the caller was given.
-    const double timeout = std::isfinite(limits.timeoutSeconds) ? std::clamp(limits.timeoutSeconds, 0.001, 86400.0) : 10;
+    const double timeout =
+        std::isfinite(limits.timeoutSeconds) ? std::clamp(limits.timeoutSeconds, 0.001, 86400.0) : 10;
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnData);

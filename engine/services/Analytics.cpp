@@ -41,7 +41,8 @@ AnalyticsSettings AnalyticsSettings::FromSettings() {
         s.eventLog = platform::AppIdentity::DataDir() / "analytics-events.log";
     s.collector = Settings::String("analytics", "collector");
     s.serviceName = Settings::String("analytics", "serviceName", s.serviceName);
-    s.batchSize = static_cast<size_t>(Settings::Integer("analytics", "batchSize", static_cast<long long>(s.batchSize), 1, 10000));
+    s.batchSize =
+        static_cast<size_t>(Settings::Integer("analytics", "batchSize", static_cast<long long>(s.batchSize), 1, 10000));
     s.flushSeconds = Settings::Number("analytics", "flushSeconds", s.flushSeconds, 0.001, 86400);
     return s;
 }
@@ -55,7 +56,8 @@ Analytics::Analytics(World& world, AnalyticsSettings settings) : world_(world), 
             why = std::strerror(errno);
             ::close(fd);
         }
-        if (!log_) Log().warn("cannot open the event log {} ({}); events are not kept", settings_.eventLog.string(), why);
+        if (!log_)
+            Log().warn("cannot open the event log {} ({}); events are not kept", settings_.eventLog.string(), why);
     }
     gCurrent = this;
 }

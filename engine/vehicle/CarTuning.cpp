@@ -88,8 +88,8 @@ bool Plausible(const CarTuning& t) { return t.mass > 0 && t.wheelRadius > 0 && t
 // mass of 1e38) would make the physics misbehave or overflow, so the car is refused.
 struct Range {
     const char* key;
-    float CarTuning::* number;
-    Vec3 CarTuning::* vector;
+    float CarTuning::*number;
+    Vec3 CarTuning::*vector;
     float min, max;
 };
 constexpr Range kRanges[] = {

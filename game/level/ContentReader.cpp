@@ -174,7 +174,8 @@ Color32 ContentNode::Colour() const {
 
 std::string ReadContentFile(const std::string& path, const std::string& name) {
     std::string text, why;
-    if (!engine::ReadRegularFile(path, text, &why)) throw ContentError(fmt::format("{}: cannot be read ({})", name, why));
+    if (!engine::ReadRegularFile(path, text, &why))
+        throw ContentError(fmt::format("{}: cannot be read ({})", name, why));
     return text;
 }
 

@@ -65,11 +65,20 @@ TEST(SettingsTest, RangedReadsGiveTheDefaultOutsideTheRangeAndSaySo) {
         long long min, max, want;
         bool logged;
     } cases[] = {
-        {"seven", 1, 100, 7, false},     {"negative", 0, 100, -1, true}, {"negative", -3, 0, -3, false},
-        {"fraction", 0, 100, -1, true},  {"huge", 0, LLONG_MAX, -1, true}, {"two63", LLONG_MIN, LLONG_MAX, -1, true},
-        {"unsigned", 0, LLONG_MAX, -1, true}, {"lowest", LLONG_MIN, 0, LLONG_MIN, false},
-        {"lowest", LLONG_MIN + 1, 0, -1, true}, {"text", 0, 100, -1, false}, {"absent", 0, 100, -1, false},
-        {"edge", 0, 100, 100, false},    {"edge", 0, 99, -1, true},       {"whole", 0, 100, 64, false},
+        {"seven", 1, 100, 7, false},
+        {"negative", 0, 100, -1, true},
+        {"negative", -3, 0, -3, false},
+        {"fraction", 0, 100, -1, true},
+        {"huge", 0, LLONG_MAX, -1, true},
+        {"two63", LLONG_MIN, LLONG_MAX, -1, true},
+        {"unsigned", 0, LLONG_MAX, -1, true},
+        {"lowest", LLONG_MIN, 0, LLONG_MIN, false},
+        {"lowest", LLONG_MIN + 1, 0, -1, true},
+        {"text", 0, 100, -1, false},
+        {"absent", 0, 100, -1, false},
+        {"edge", 0, 100, 100, false},
+        {"edge", 0, 99, -1, true},
+        {"whole", 0, 100, 64, false},
     };
     for (const Case& c : cases) {
         testing_support::LogCapture log;
@@ -80,8 +89,11 @@ TEST(SettingsTest, RangedReadsGiveTheDefaultOutsideTheRangeAndSaySo) {
         const char* key;
         double min, max, want;
         bool logged;
-    } reals[] = {{"fraction", 0, 3, 2.5, false}, {"fraction", 3, 4, -1, true}, {"huge", 0, 1e9, -1, true},
-                 {"negative", 0.001, 10, -1, true}, {"text", 0, 10, -1, false}};
+    } reals[] = {{"fraction", 0, 3, 2.5, false},
+                 {"fraction", 3, 4, -1, true},
+                 {"huge", 0, 1e9, -1, true},
+                 {"negative", 0.001, 10, -1, true},
+                 {"text", 0, 10, -1, false}};
     for (const RealCase& c : reals) {
         testing_support::LogCapture log;
         EXPECT_EQ(Settings::Number("s", c.key, -1, c.min, c.max), c.want) << c.key;

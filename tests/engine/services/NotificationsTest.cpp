@@ -135,10 +135,15 @@ TEST_F(NotificationsTest, ADamagedFileHoldsNothingAndSaysSo) {
 // Numbers that cannot be a reminder's (a float cast to an integer beyond its range is undefined):
 // the list counts as damaged, so nothing of it falls due at once.
 TEST_F(NotificationsTest, ADueTimeOrIdOutOfRangeIsRefused) {
-    const char* fields[] = {R"("id": 1, "dueUtc": 9.9e18)", R"("id": 1, "dueUtc": 1.5e30)",
-                            R"("id": 1, "dueUtc": 9223372036854775807)", R"("id": 1, "dueUtc": 18446744073709551615)",
-                            R"("id": 1, "dueUtc": -1)", R"("id": 1, "dueUtc": 5.5)", R"("id": 1e20, "dueUtc": 5)",
-                            R"("id": 2147483648, "dueUtc": 5)", R"("id": -2147483649, "dueUtc": 5)"};
+    const char* fields[] = {R"("id": 1, "dueUtc": 9.9e18)",
+                            R"("id": 1, "dueUtc": 1.5e30)",
+                            R"("id": 1, "dueUtc": 9223372036854775807)",
+                            R"("id": 1, "dueUtc": 18446744073709551615)",
+                            R"("id": 1, "dueUtc": -1)",
+                            R"("id": 1, "dueUtc": 5.5)",
+                            R"("id": 1e20, "dueUtc": 5)",
+                            R"("id": 2147483648, "dueUtc": 5)",
+                            R"("id": -2147483649, "dueUtc": 5)"};
     for (const char* field : fields) {
         std::ofstream(dir.Path() / "reminders.json") << R"({"notifications": [{)" << field << R"(,
             "title": "t", "message": "m", "smallIcon": "bell", "smallIconColor": [0,0,0,1], "largeIcon": "",
@@ -156,9 +161,9 @@ TEST_F(NotificationsTest, APassShowsAFewOfManyDueAndMarksTheRest) {
     // 500 reminders due, as a list from elsewhere could hold.
     std::string list = R"({"notifications": [)";
     for (int i = 0; i < 500; ++i) {
-        list += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i) +
-                R"(, "dueUtc": )" + std::to_string(kTen + i) + R"(, "title": "T", "message": "due )" +
-                std::to_string(i) + R"(", "smallIcon": "bell", "smallIconColor": [0,0,0,1], "largeIcon": "",
+        list += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i) + R"(, "dueUtc": )" +
+                std::to_string(kTen + i) + R"(, "title": "T", "message": "due )" + std::to_string(i) +
+                R"(", "smallIcon": "bell", "smallIconColor": [0,0,0,1], "largeIcon": "",
                 "ticker": "", "sound": false, "vibration": false, "light": false, "delivered": false})";
     }
     std::ofstream(dir.Path() / "reminders.json") << list << "]}";

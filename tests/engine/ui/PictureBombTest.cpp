@@ -19,9 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Le16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-}
+void Le16(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
 void Le32(Bytes& b, uint32_t v) { Le16(b, v & 0xffff), Le16(b, v >> 16); }
 void Be16(Bytes& b, uint32_t v) { b.push_back(uint8_t(v >> 8)), b.push_back(uint8_t(v)); }
 void Be32(Bytes& b, uint32_t v) { Be16(b, v >> 16), Be16(b, v & 0xffff); }
@@ -128,11 +126,11 @@ TEST(PictureBomb, EveryHostileHeaderIsRefusedBeforeDecoding) {
         const char* why;
     };
     const Case cases[] = {
-        {"bmp", Bmp(), "not a PNG or JPEG"},   {"pnm", Pnm(), "not a PNG or JPEG"},
-        {"gif", Gif(), "not a PNG or JPEG"},   {"tga", Tga(), "not a PNG or JPEG"},
-        {"qoi", Qoi(), "not a PNG or JPEG"},   {"xpm", Xpm(), "not a PNG or JPEG"},
-        {"pcx", Pcx(), "not a PNG or JPEG"},   {"ico", Ico(), "not a PNG or JPEG"},
-        {"webp", Webp(), "not a PNG or JPEG"}, {"png", PngHeader(), "20000x20000 is outside"},
+        {"bmp", Bmp(), "not a PNG or JPEG"},        {"pnm", Pnm(), "not a PNG or JPEG"},
+        {"gif", Gif(), "not a PNG or JPEG"},        {"tga", Tga(), "not a PNG or JPEG"},
+        {"qoi", Qoi(), "not a PNG or JPEG"},        {"xpm", Xpm(), "not a PNG or JPEG"},
+        {"pcx", Pcx(), "not a PNG or JPEG"},        {"ico", Ico(), "not a PNG or JPEG"},
+        {"webp", Webp(), "not a PNG or JPEG"},      {"png", PngHeader(), "20000x20000 is outside"},
         {"jpeg", Jpeg(), "20000x20000 is outside"}, {"jpeg without a frame", JpegWithoutFrame(), "0x0 is outside"},
     };
     ASSERT_EQ(Bmp().size(), 154u);
@@ -172,6 +170,7 @@ TEST(PictureBomb, AllPicturesTogetherStayWithinTheDecodeBudget) {
     Sprite::SetDecodeBudget(3 * one);
     const Bytes png = Png(64, 64);
     std::vector<SpritePtr> held;
+    held.reserve(3);
     for (int i = 0; i < 3; ++i) held.push_back(Sprite::FromBytes(png.data(), png.size(), "Net"));
     for (const auto& s : held) EXPECT_NE(s, nullptr);
     EXPECT_EQ(Sprite::DecodedBytes(), 3 * one);
