@@ -26,6 +26,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/Notifications.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
@@ -236,6 +237,8 @@ int Application::Run() {
     engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
     // Quitting leaves the game as going to the background does: the reminders are sent.
     world_->SetApplicationPaused(true);
+    // Analytics events still waiting get a last try; what stays unsent is kept for the next launch.
+    if (auto* analytics = engine::services::Analytics::Current()) analytics->FinalSend();
     // A file of the game's own that could not be written (a full disk: the log, the store, the
     // reminders) fails the run too; each said why when it happened, the first is said again last.
     const std::string lost = engine::FirstWriteFailure();

@@ -18,6 +18,7 @@ is stopped (SIGTERM or Ctrl-C). Paths:
 """
 import argparse
 import json
+import re
 import os
 import signal
 import struct
@@ -70,7 +71,8 @@ CASES = {
     "bad-links": [('MenuAdImgLink="{store}megarampheroes"', 'MenuAdImgLink="file:///etc/passwd"'),
                   ('MoreGamesIcon_1_Link="{store}formulasprint"', 'MoreGamesIcon_1_Link="javascript:alert(1)"')],
 }
-for fault in ["404", "garbage", "huge-length", "huge-chunked", "huge-dims", "redirect-file", "drop", "slow"]:
+for fault in ["404", "garbage", "huge-length", "huge-chunked", "huge-dims", "redirect-file", "drop", "slow",
+              "bmp-bomb", "pnm-bomb", "gif-bomb", "legal-4096"]:
     CASES["pictures-" + fault] = [("{base}/img/%s.png" % p, "{base}/fault/%s.png" % fault) for p in PICTURES]
 
 
@@ -96,6 +98,34 @@ def huge_dims_png():
     return b"\x89PNG\r\n\x1a\n" + ihdr + b"\0" * 64
 
 
+def bomb(kind):
+    """A few hundred bytes whose header claims a 20000 x 20000 picture, in a format other than PNG/JPEG."""
+    n = 20000
+    if kind == "bmp":
+        b = b"BM" + struct.pack("<IHHI", 154, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, n, n, 1, 32, 0, 0, 2835, 2835, 0, 0)
+        return b + b"\x7f" * (154 - len(b))
+    if kind == "pnm":
+        return b"P6\n%d %d\n255\n" % (n, n) + b"\x40" * 180
+    if kind == "gif":
+        return (b"GIF89a" + struct.pack("<HHBBB", n, n, 0, 0, 0) + b"," + struct.pack("<HHHHB", 0, 0, n, n, 0)
+                + b"\x02\x02\x4c\x01\x00;")
+    return b""
+
+
+_LEGAL = {}
+
+
+def legal_png(size):
+    """A real PNG of size x size, the largest the game takes, made once."""
+    if size not in _LEGAL:
+        row = b"\0" + bytes([40, 120, 200, 255]) * size
+        data = zlib.compress(row * size, 6)
+        header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+        chunk = lambda tag, body: struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
+        _LEGAL[size] = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+    return _LEGAL[size]
+
+
 class State:
     def __init__(self, art_dir, slow_seconds):
         self.art_dir = art_dir
@@ -103,6 +133,7 @@ class State:
         self.lock = threading.Lock()
         self.requests = []
         self.collected = []
+        self.refusals = {}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -202,6 +233,10 @@ class Handler(BaseHTTPRequestHandler):
             return self.stream_forever(kind, True)
         if stem == "huge-chunked":
             return self.stream_forever(kind, False)
+        if stem in ("bmp-bomb", "pnm-bomb", "gif-bomb"):
+            return self.send(bomb(stem[:3]), "image/png")
+        if stem == "legal-4096":
+            return self.send(legal_png(4096), "image/png")
         if stem == "huge-dims":
             return self.send(huge_dims_png(), "image/png")
         if stem in ("redirect-file", "redirect"):
@@ -232,8 +267,23 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(min(length, 16 * 1024 * 1024))
         with self.state.lock:
             self.state.requests.append("POST " + path)
-        if path != "/v1/logs":
+        # A collector that refuses for a while: /flaky/N/v1/logs answers 500 to its first N posts,
+        # /busy/N/v1/logs 429 with "Retry-After: 7".
+        flaky = re.fullmatch(r"/(flaky|busy)/(\d+)/v1/logs", path)
+        if path != "/v1/logs" and not flaky:
             return self.send(b"not found\n", "text/plain", 404)
+        if flaky:
+            with self.state.lock:
+                seen = self.state.refusals.get(path, 0)
+                self.state.refusals[path] = seen + 1
+            if seen < int(flaky.group(2)):
+                if flaky.group(1) == "busy":
+                    self.send_response(429)
+                    self.send_header("Retry-After", "7")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return None
+                return self.send(b'{"error":"try later"}', "application/json", 500)
         try:
             parsed = json.loads(body)
         except ValueError:

@@ -177,6 +177,9 @@ void HttpClient::WaitForActivity(int timeoutMs) {
 void HttpClient::Finish(Transfer& t, int curlCode) {
     Request& r = *t.request;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    curl_header* retryAfter = nullptr;
+    if (curl_easy_header(t.easy, "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK && retryAfter)
+        r.retryAfter_ = retryAfter->value;
     const auto code = static_cast<CURLcode>(curlCode);
     if (!t.callbackError.empty()) {
         r.error_ = t.callbackError;

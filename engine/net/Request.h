@@ -28,6 +28,8 @@ public:
     bool Succeeded() const { return done_ && error_.empty(); }
     long Status() const { return status_; }            // the HTTP status, 0 when none arrived
     const std::string& Text() const { return body_; }  // the body's bytes, text or not
+    // The answer's Retry-After header as sent (seconds or an HTTP date), empty when it had none.
+    const std::string& RetryAfter() const { return retryAfter_; }
 
 private:
     friend class HttpClient;
@@ -36,6 +38,7 @@ private:
     RequestLimits limits_;
     std::string body_;
     std::string error_;
+    std::string retryAfter_;
     long status_ = 0;
     bool done_ = false;
     bool overCap_ = false;

@@ -3,9 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <ctime>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +20,7 @@
 #include "engine/core/RegularFile.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/WholeFile.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/platform/Settings.h"
 
@@ -32,6 +40,25 @@ int64_t NowNanos() {
 nlohmann::json StringAttribute(std::string_view key, std::string_view value) {
     return {{"key", key}, {"value", {{"stringValue", value}}}};
 }
+
+// Refusals that may pass: no answer (down, a hang, a timeout), 408, 429 and the server's own errors.
+bool Retryable(const net::Request& r) {
+    const long s = r.Status();
+    return s == 0 || s == 408 || s == 429 || s >= 500;
+}
+
+// Retry-After as whole seconds or an HTTP date; negative when it is neither.
+double RetryAfterSeconds(const std::string& text) {
+    long long n = 0;
+    const char* end = text.data() + text.size();
+    if (const auto [at, ec] = std::from_chars(text.data(), end, n); ec == std::errc() && at == end && n >= 0)
+        return static_cast<double>(std::min<long long>(n, 86400));
+    const time_t when = curl_getdate(text.c_str(), nullptr);
+    if (when < 0) return -1;
+    return std::max(0.0, static_cast<double>(when - std::time(nullptr)));
+}
+
+constexpr size_t kMaxUnsentBytes = size_t(4) << 20;
 }  // namespace
 
 AnalyticsSettings AnalyticsSettings::FromSettings() {
@@ -44,6 +71,10 @@ AnalyticsSettings AnalyticsSettings::FromSettings() {
     s.batchSize =
         static_cast<size_t>(Settings::Integer("analytics", "batchSize", static_cast<long long>(s.batchSize), 1, 10000));
     s.flushSeconds = Settings::Number("analytics", "flushSeconds", s.flushSeconds, 0.001, 86400);
+    s.maxPending = static_cast<size_t>(
+        Settings::Integer("analytics", "maxPending", static_cast<long long>(s.maxPending), 1, 1000000));
+    if (!platform::AppIdentity::DataDir().empty())
+        s.unsentFile = platform::AppIdentity::DataDir() / "analytics-unsent.jsonl";
     return s;
 }
 
@@ -59,13 +90,16 @@ Analytics::Analytics(World& world, AnalyticsSettings settings) : world_(world), 
         if (!log_)
             Log().warn("cannot open the event log {} ({}); events are not kept", settings_.eventLog.string(), why);
     }
+    random_ = settings_.seed ? settings_.seed : (uint64_t(std::random_device{}()) << 32 | std::random_device{}());
+    random_ |= 1;
+    LoadUnsent();
     gCurrent = this;
 }
 
 Analytics::~Analytics() {
     if (gCurrent == this) gCurrent = nullptr;
     if (log_) std::fclose(log_);
-    if (!pending_.empty()) Log().info("{} events not sent at exit", pending_.size());
+    if (!pending_.empty() && settings_.unsentFile.empty()) Log().info("{} events not sent at exit", pending_.size());
 }
 
 Analytics* Analytics::Current() { return gCurrent; }
@@ -88,7 +122,7 @@ void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view prog
                                  std::string_view progression2) {
     Log().info("progression {} {}{}{}", StatusName(status), progression1, progression2.empty() ? "" : " ",
                progression2);
-    if (gCurrent) gCurrent->Record({status, std::string(progression1), std::string(progression2), NowNanos()});
+    if (gCurrent) gCurrent->Record({status, std::string(progression1), std::string(progression2), NowNanos(), {}});
 }
 
 void Analytics::CheckAndFixDependencies(std::function<void(bool)> done) {
@@ -102,8 +136,10 @@ void Analytics::SetAnalyticsCollectionEnabled(bool enabled) {
 }
 
 void Analytics::Record(Event event) {
+    if (event.id.empty()) event.id = NewId();
     if (log_) {
-        nlohmann::json line = {{"timeUnixNano", event.unixNanos},
+        nlohmann::json line = {{"eventId", event.id},
+                               {"timeUnixNano", event.unixNanos},
                                {"status", StatusName(event.status)},
                                {"progression01", event.progression1}};
         if (!event.progression2.empty()) line["progression02"] = event.progression2;
@@ -117,6 +153,7 @@ void Analytics::Record(Event event) {
     if (pending_.size() >= settings_.maxPending) {
         pending_.erase(pending_.begin());
         ++dropped_;
+        Log().warn("more than {} events wait for the collector; dropped the oldest", settings_.maxPending);
     }
     if (pending_.empty()) firstPendingAt_ = world_.time.UnscaledNow();
     pending_.push_back(std::move(event));
@@ -133,6 +170,7 @@ std::string Analytics::OtlpLogs(const std::vector<Event>& events, std::string_vi
             attributes.push_back(StringAttribute("progression.02", e.progression2));
             body += " " + e.progression2;
         }
+        if (!e.id.empty()) attributes.push_back(StringAttribute("event.id", e.id));
         // 64-bit integers travel as strings in OTLP's JSON form.
         records.push_back({{"timeUnixNano", std::to_string(e.unixNanos)},
                            {"observedTimeUnixNano", std::to_string(e.unixNanos)},
@@ -155,35 +193,163 @@ void Analytics::Frame() {
         for (auto& done : checks)
             if (done) done(true);
     }
-    if (inFlight_ && inFlight_->IsDone()) {
-        if (inFlight_->Succeeded()) {
-            sent_ += inFlightCount_;
-        } else {
-            dropped_ += inFlightCount_;
-            Log().warn("collector did not take {} events ({}); dropped", inFlightCount_, inFlight_->Error());
-        }
-        inFlight_.reset();
-    }
+    Collect();
     if (inFlight_ || pending_.empty()) return;
+    const double now = world_.time.UnscaledNow();
+    if (now < nextAttemptAt_) return;
     const bool full = pending_.size() >= settings_.batchSize;
-    const bool due = world_.time.UnscaledNow() - firstPendingAt_ >= settings_.flushSeconds;
-    if (full || due) SendBatch();
+    const bool due = now - firstPendingAt_ >= settings_.flushSeconds;
+    // After a refusal the kept batch goes as soon as its wait is over.
+    if (full || due || failures_ > 0) SendBatch();
+}
+
+void Analytics::Collect() {
+    if (!inFlight_ || !inFlight_->IsDone()) return;
+    const net::Request& r = *inFlight_;
+    const size_t n = inFlightBatch_.size();
+    if (r.Succeeded()) {
+        sent_ += n;
+        failures_ = 0;
+        nextAttemptAt_ = 0;
+    } else if (Retryable(r)) {
+        ++retries_;
+        ++failures_;
+        double wait =
+            std::min(settings_.maxRetrySeconds, settings_.retrySeconds * std::ldexp(1.0, std::min(failures_ - 1, 30)));
+        // Jitter (half to one and a half times), so players' games do not retry in step.
+        wait *= 0.5 + static_cast<double>(NextRandom() >> 11) * 0x1p-53;
+        if (const double after = RetryAfterSeconds(r.RetryAfter()); after >= 0)
+            wait = std::min(after, settings_.maxRetrySeconds);
+        nextAttemptAt_ = world_.time.UnscaledNow() + wait;
+        Log().warn("collector did not take {} events ({}); trying again in {:.1f} s", n, r.Error(), wait);
+        Requeue(std::move(inFlightBatch_));
+    } else {
+        dropped_ += n;
+        Log().warn("collector refused {} events ({}); dropped", n, r.Error());
+    }
+    inFlight_.reset();
+    inFlightBatch_.clear();
+}
+
+// A refused batch goes back before what came after it; past the bound the oldest go first.
+void Analytics::Requeue(std::vector<Event> batch) {
+    pending_.insert(pending_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    if (pending_.size() > settings_.maxPending) {
+        const size_t over = pending_.size() - settings_.maxPending;
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(over));
+        dropped_ += over;
+        Log().warn("more than {} events wait for the collector; dropped the {} oldest", settings_.maxPending, over);
+    }
+}
+
+// xorshift64*: the jitter and the ids need to differ between games, not to be secret.
+uint64_t Analytics::NextRandom() {
+    random_ ^= random_ >> 12;
+    random_ ^= random_ << 25;
+    random_ ^= random_ >> 27;
+    return random_ * 2685821657736338717ULL;
+}
+
+std::string Analytics::NewId() { return fmt::format("{:016x}", NextRandom()); }
+
+net::HttpClient* Analytics::http() const { return world_.GetSystem<net::HttpClient>(); }
+
+void Analytics::FinalSend() {
+    if (settings_.collector.empty()) return;
+    net::HttpClient* client = http();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings_.exitDeadlineSeconds);
+    while (client && std::chrono::steady_clock::now() < end) {
+        if (inFlight_) {
+            client->WaitForActivity(20);
+            client->Poll();
+            if (!inFlight_->IsDone()) continue;
+            const bool taken = inFlight_->Succeeded();
+            Collect();
+            if (!taken) break;  // the rest waits for the next launch
+            continue;
+        }
+        // A backoff or a Retry-After still holds at exit.
+        if (pending_.empty() || !collectionEnabled_ || world_.time.UnscaledNow() < nextAttemptAt_) break;
+        SendBatch();
+    }
+    SaveUnsent();
+}
+
+void Analytics::LoadUnsent() {
+    if (settings_.collector.empty() || settings_.unsentFile.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(settings_.unsentFile, ec)) return;
+    std::string text, why;
+    if (!ReadRegularFile(settings_.unsentFile, text, &why, kMaxUnsentBytes)) {
+        Log().warn("cannot read the unsent events {} ({})", settings_.unsentFile.string(), why);
+        return;
+    }
+    size_t taken = 0, skipped = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t eol = std::min(text.find('\n', at), text.size());
+        const nlohmann::json j = nlohmann::json::parse(text.substr(at, eol - at), nullptr, false);
+        at = eol + 1;
+        const auto status = j.is_object() ? j.value("status", "") : "";
+        const ProgressionStatus kinds[] = {ProgressionStatus::Start, ProgressionStatus::Complete,
+                                           ProgressionStatus::Fail};
+        const auto* kind =
+            std::find_if(std::begin(kinds), std::end(kinds), [&](auto k) { return StatusName(k) == status; });
+        if (kind == std::end(kinds) || !j["id"].is_string() || !j["progression01"].is_string() ||
+            !j["timeUnixNano"].is_number_integer()) {
+            ++skipped;
+            continue;
+        }
+        pending_.push_back({*kind, j["progression01"].get<std::string>(), j.value("progression02", ""),
+                            j["timeUnixNano"].get<int64_t>(), j["id"].get<std::string>()});
+        ++taken;
+    }
+    if (pending_.size() > settings_.maxPending) {
+        dropped_ += pending_.size() - settings_.maxPending;
+        pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(settings_.maxPending));
+    }
+    firstPendingAt_ = -settings_.flushSeconds;  // due at once
+    Log().info("{} events unsent at the last exit go to the collector again ({} unreadable lines skipped)", taken,
+               skipped);
+}
+
+void Analytics::SaveUnsent() {
+    if (settings_.unsentFile.empty()) return;
+    std::vector<Event> unsent = inFlightBatch_;  // still in flight: its answer never came
+    unsent.insert(unsent.end(), pending_.begin(), pending_.end());
+    std::error_code ec;
+    if (unsent.empty()) {
+        std::filesystem::remove(settings_.unsentFile, ec);
+        return;
+    }
+    std::string text;
+    for (const Event& e : unsent) {
+        nlohmann::json line = {{"id", e.id},
+                               {"status", StatusName(e.status)},
+                               {"progression01", e.progression1},
+                               {"timeUnixNano", e.unixNanos}};
+        if (!e.progression2.empty()) line["progression02"] = e.progression2;
+        text += line.dump() + "\n";
+    }
+    std::string error;
+    if (net::WriteWholeFile(settings_.unsentFile, text, &error))
+        Log().info("{} events not sent at exit; kept for the next launch", unsent.size());
+    else Log().warn("{} events not sent at exit and not kept: {}", unsent.size(), error);
 }
 
 void Analytics::SendBatch() {
-    auto* http = world_.GetSystem<net::HttpClient>();
+    net::HttpClient* client = http();
     const size_t n = std::min(pending_.size(), settings_.batchSize);
     std::vector<Event> batch(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
     firstPendingAt_ = world_.time.UnscaledNow();
-    if (!http) {
+    if (!client) {
         dropped_ += n;
         Log().warn("no web client to send {} events; dropped", n);
         return;
     }
-    inFlight_ = http->PostJson(settings_.collector + "/v1/logs", OtlpLogs(batch, settings_.serviceName),
-                               {.maxBytes = size_t{64} * 1024, .timeoutSeconds = 10});
-    inFlightCount_ = n;
+    inFlight_ = client->PostJson(settings_.collector + "/v1/logs", OtlpLogs(batch, settings_.serviceName),
+                                 {.maxBytes = size_t{64} * 1024, .timeoutSeconds = 10});
+    inFlightBatch_ = std::move(batch);
 }
 
 }  // namespace engine::services

@@ -2,8 +2,12 @@
 // Analytics: progression events with a status and one or two names. The desktop stand-in appends
 // each event as a JSON line to a log in the data directory and, when a collector address is set,
 // sends the same events in batches as OpenTelemetry logs over HTTP/JSON (POST <collector>/v1/logs),
-// so any standard collector receives them. Sending never blocks a frame; a batch the collector does
-// not take is dropped with one log line.
+// so any standard collector receives them. Sending never blocks a frame. A batch the collector
+// refuses for now (no answer, 408, 429, 5xx) is kept and tried again after an exponential backoff with
+// jitter, or after the collector's Retry-After; other refusals drop it, counted. At exit what waits
+// gets one last try within a short deadline, and what is still unsent is kept on disk and sent at the
+// next launch. Every event carries an id (attribute "event.id"), so a collector can drop the
+// duplicates a lost answer makes: delivery is at least once, not exactly once.
 //
 //   services::Analytics::ProgressionEvent(services::ProgressionStatus::Start, "AdscriptScene", "GameOpened");
 #include <cstdio>
@@ -19,6 +23,9 @@
 namespace engine {
 class World;
 }
+namespace engine::net {
+class HttpClient;
+}
 
 namespace engine::services {
 
@@ -28,9 +35,14 @@ struct AnalyticsSettings {
     std::filesystem::path eventLog;  // empty: no local log
     std::string collector;           // base address, e.g. http://127.0.0.1:4318; empty: nothing is sent
     std::string serviceName = "skyway-stunts";
-    size_t batchSize = 32;     // events per request
-    double flushSeconds = 5;   // a batch that is not full goes after this many real seconds
-    size_t maxPending = 1000;  // beyond this the oldest waiting events are dropped
+    size_t batchSize = 32;             // events per request
+    double flushSeconds = 5;           // a batch that is not full goes after this many real seconds
+    size_t maxPending = 1000;          // beyond this the oldest waiting events are dropped (counted)
+    double retrySeconds = 2;           // the first wait after a refused batch, doubled each time after
+    double maxRetrySeconds = 300;      // the longest wait, Retry-After included
+    double exitDeadlineSeconds = 2;    // the last try at exit
+    std::filesystem::path unsentFile;  // events unsent at exit, sent at the next launch; empty: none kept
+    unsigned seed = 0;                 // of the jitter and the ids; 0: from the system
 
     // From the settings' "analytics" section, the log in the app's data directory.
     static AnalyticsSettings FromSettings();
@@ -42,6 +54,7 @@ public:
         ProgressionStatus status;
         std::string progression1, progression2;
         int64_t unixNanos;
+        std::string id;  // 16 hex digits, unique per event
     };
 
     Analytics(World& world, AnalyticsSettings settings);
@@ -67,6 +80,14 @@ public:
     size_t PendingCount() const { return pending_.size(); }
     size_t SentCount() const { return sent_; }
     size_t DroppedCount() const { return dropped_; }
+    // Refused batches that were kept to be tried again.
+    size_t RetryCount() const { return retries_; }
+    // The unscaled time before which nothing is sent (a backoff), or 0.
+    double NextAttemptAt() const { return nextAttemptAt_; }
+
+    // The last try at exit: sends what waits, polling the web client for up to the deadline, then
+    // keeps what is still unsent (the batch in flight too: its answer never came) in the unsent file.
+    void FinalSend();
 
     // The OpenTelemetry logs request for `events` (OTLP/HTTP JSON).
     static std::string OtlpLogs(const std::vector<Event>& events, std::string_view serviceName);
@@ -77,6 +98,13 @@ public:
 private:
     void Record(Event event);
     void SendBatch();
+    void Collect();
+    void Requeue(std::vector<Event> batch);
+    void LoadUnsent();
+    void SaveUnsent();
+    uint64_t NextRandom();
+    std::string NewId();
+    net::HttpClient* http() const;
 
     World& world_;
     AnalyticsSettings settings_;
@@ -85,10 +113,14 @@ private:
     std::vector<Event> pending_;
     std::vector<std::function<void(bool)>> dependencyChecks_;
     net::RequestPtr inFlight_;
-    size_t inFlightCount_ = 0;
+    std::vector<Event> inFlightBatch_;
     double firstPendingAt_ = -1;
+    double nextAttemptAt_ = 0;
+    int failures_ = 0;  // refusals in a row
     size_t sent_ = 0;
     size_t dropped_ = 0;
+    size_t retries_ = 0;
+    uint64_t random_ = 0;  // xorshift state of the jitter and the ids
     bool initialized_ = false;
     bool collectionEnabled_ = true;
 };
