@@ -107,6 +107,7 @@ bool Application::OpenWindow() {
     // A rate of the tester's own is kept by the loop alone (0: as fast as frames can be drawn).
     desc.vsync = !options_.maxFps;
     desc.gles = options_.gles;
+    desc.title = engine::platform::AppIdentity::DisplayName();
     window_ = engine::render::Window::Create(desc);
     if (window_) {
         auto gl = engine::render::GlRenderer::Create(*window_);

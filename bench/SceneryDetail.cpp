@@ -21,8 +21,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/TerrainLOD.h"
 #include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/SeaEnvironment.h"
+#include "support/ContentDir.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -47,8 +49,9 @@ void Landscape(benchmark::State& state, bool canyon, View view, bool detailSwitc
     options.audioDevice = false;
     ui::UiSystem& ui = game::AddGameSystems(world, options);
     world.Build([&] {
-        if (canyon) game::CanyonEnvironment::Build(world);
-        else game::SeaEnvironment::Build(world);
+        const game::EnvironmentLooks& looks = game::GameContent::Get(testing_support::ContentDir()).environments;
+        if (canyon) game::CanyonEnvironment::Build(world, looks.canyon);
+        else game::SeaEnvironment::Build(world, looks.sea);
         GameObject* cam = world.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>()->farClipPlane = 2500;

@@ -116,7 +116,7 @@ RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "SkywayStunts");
+    if (!userAgent_.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
     if (!caBundle_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle_.c_str());
     if (kind == Request::Kind::Post) {
         t->headers = curl_slist_append(nullptr, "Content-Type: application/json");

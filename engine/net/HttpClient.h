@@ -41,6 +41,8 @@ public:
 
     // Flight mode: every new request fails at the next poll, as without a network.
     void SetOffline(bool offline) { offline_ = offline; }
+    // Sent with every request (the game's name, from its settings); empty sends none.
+    void SetUserAgent(std::string agent) { userAgent_ = std::move(agent); }
 
     // Reads what arrived and finishes the requests that ended. Called by BeginFrame.
     void Poll();
@@ -63,6 +65,7 @@ private:
     void* multi_ = nullptr;
     bool offline_ = false;
     std::string caBundle_ = SystemCaBundle();
+    std::string userAgent_;
     std::vector<RequestPtr> refused_;  // made while offline, failed at the next poll
     std::vector<std::unique_ptr<Transfer>> running_;
 };

@@ -15,7 +15,7 @@ union SDL_Event;
 namespace engine::render {
 
 struct WindowDesc {
-    std::string title = "Skyway Stunts";
+    std::string title = {};  // the program gives its own name
     int width = 1280;
     int height = 720;
     bool fullScreen = false;

@@ -32,9 +32,9 @@ namespace engine::services {
 enum class ProgressionStatus { Start, Complete, Fail };
 
 struct AnalyticsSettings {
-    std::filesystem::path eventLog;  // empty: no local log
-    std::string collector;           // base address, e.g. http://127.0.0.1:4318; empty: nothing is sent
-    std::string serviceName = "skyway-stunts";
+    std::filesystem::path eventLog;    // empty: no local log
+    std::string collector;             // base address, e.g. http://127.0.0.1:4318; empty: nothing is sent
+    std::string serviceName = {};      // the settings' analytics.serviceName
     size_t batchSize = 32;             // events per request
     double flushSeconds = 5;           // a batch that is not full goes after this many real seconds
     size_t maxPending = 1000;          // beyond this the oldest waiting events are dropped (counted)

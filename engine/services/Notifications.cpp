@@ -22,6 +22,7 @@
 #include "engine/core/WriteFailures.h"
 #include "engine/core/World.h"
 #include "engine/net/WholeFile.h"
+#include "engine/platform/Settings.h"
 
 extern char** environ;
 
@@ -163,13 +164,12 @@ int64_t Notifications::SystemClock() {
 bool Notifications::ShowOnDesktop(const std::string& appName, const Notification& n) {
     ReapChildren();
     // The texts go to notify-send as separate arguments, never through a shell.
-    std::vector<std::string> args{"notify-send",
-                                  "--app-name=" + appName,
-                                  std::string("--icon=") + DesktopIcon(n.smallIcon),
-                                  "--category=x-skyway.reminder",
-                                  "--",
-                                  n.title,
-                                  n.message};
+    std::vector<std::string> args{"notify-send", "--app-name=" + appName,
+                                  std::string("--icon=") + DesktopIcon(n.smallIcon)};
+    // The hint that groups the game's reminders on the desktop, from the settings.
+    const std::string category = platform::Settings::String("app", "notificationCategory");
+    if (!category.empty()) args.push_back("--category=" + category);
+    args.insert(args.end(), {"--", n.title, n.message});
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());

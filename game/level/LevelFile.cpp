@@ -147,7 +147,9 @@ engine::vehicle::DrivingLine Line(const ContentNode& n) {
     return line;
 }
 
-engine::render::SkyMaterial Sky(const ContentNode& n) {
+}  // namespace
+
+engine::render::SkyMaterial LevelFile::ParseSky(const ContentNode& n) {
     n.AllowKeys({"top", "horizon", "bottom", "sunColor", "sunSize", "horizonSharpness"});
     engine::render::SkyMaterial sky;
     if (auto c = n.Get("top")) sky.topColor = c->Colour().ToVec4();
@@ -159,7 +161,7 @@ engine::render::SkyMaterial Sky(const ContentNode& n) {
     return sky;
 }
 
-LevelFog Fog(const ContentNode& n) {
+LevelFog LevelFile::ParseFog(const ContentNode& n) {
     n.AllowKeys({"mode", "density", "start", "end"});
     LevelFog fog;
     const std::string mode = n.Need("mode").OneOf({"linear", "exponential", "exponentialSquared"});
@@ -175,6 +177,8 @@ LevelFog Fog(const ContentNode& n) {
     }
     return fog;
 }
+
+namespace {
 
 LevelActors Actors(const ContentNode& n) {
     n.AllowKeys({"helicopter", "flocks", "signs", "scrolls"});
@@ -314,12 +318,12 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
         if (!finish) root.Need("triggers").Fail("a level of gameType \"none\" needs a \"Finish\" trigger");
     }
     level.drivingLine = Line(root.Need("drivingLine"));
-    if (auto n = root.Get("sky")) level.sky = Sky(*n);
+    if (auto n = root.Get("sky")) level.sky = ParseSky(*n);
     if (auto n = root.Get("fogColor")) {
         if (!level.sky) n->Fail("the fog colour goes with a level sky; give \"sky\" too");
         level.fogColor = n->Colour();
     }
-    if (auto n = root.Get("fog")) level.fog = Fog(*n);
+    if (auto n = root.Get("fog")) level.fog = ParseFog(*n);
     if (auto n = root.Get("actors")) level.actors = Actors(*n);
     return level;
 }

@@ -23,6 +23,8 @@ class World;
 
 namespace game {
 
+class ContentNode;
+
 enum class LevelPart {
     Start,
     Piece,
@@ -148,6 +150,10 @@ public:
     // `name` is how messages name the file (its path under content/).
     static std::optional<LevelDesc> Read(const std::string& path, const std::string& name,
                                          std::string* error = nullptr);
+
+    // A sky and a fog as a level gives them (the environments' file gives them so too).
+    static engine::render::SkyMaterial ParseSky(const ContentNode& n);
+    static LevelFog ParseFog(const ContentNode& n);
 
     using BuildOptions = LevelBuildOptions;
     // An inactive root with its LevelData and everything of the level beneath it. Components wake

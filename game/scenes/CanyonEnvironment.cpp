@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
 #include "game/level/MaterialOffSet.h"
+#include "game/scenes/EnvironmentLook.h"
 #include "game/scenes/Landscape.h"
 
 namespace game {
@@ -35,29 +36,14 @@ float Random(uint32_t i, uint32_t salt) {
 
 }  // namespace
 
-GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
-    auto& settings = render::RenderSettings::Of(world);
-    auto sky = std::make_shared<render::SkyMaterial>();
-    sky->topColor = {0.20f, 0.20f, 0.46f, 1};
-    sky->horizonColor = {0.98f, 0.64f, 0.42f, 1};
-    sky->bottomColor = {0.52f, 0.30f, 0.26f, 1};
-    sky->sunColor = {1.0f, 0.78f, 0.50f, 1};
-    sky->sunSize = 0.06f;
-    sky->horizonSharpness = 2.8f;
-    settings.skybox = sky;
-    settings.fog = true;
-    settings.fogColor = sky->horizonColor;
-    settings.fogMode = render::FogMode::Exponential;
-    settings.fogDensity = 0.0022f;
-    settings.ambientLight = {0.58f, 0.46f, 0.50f};
-    settings.groundAmbientShare = 0.5f;
-
+GameObject* CanyonEnvironment::Build(engine::World& world, const EnvironmentLook& look, GameObject* parent) {
+    look.Apply(render::RenderSettings::Of(world));
     GameObject* root = world.CreateObject("Canyon Environment", parent);
     GameObject* sun = world.CreateObject("Sun", root);
-    sun->transform.SetEulerAngles({24, 60, 0});  // low, from behind the start's left
+    sun->transform.SetEulerAngles(look.sunRotation);
     auto* light = sun->AddComponent<render::Light>();
-    light->color = {1.0f, 0.80f, 0.60f};
-    light->intensity = 1.1f;
+    light->color = look.sunColor;
+    light->intensity = look.sunIntensity;
 
     auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
         GameObject* o = world.CreateObject(name, root);
@@ -74,11 +60,11 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
         ->transform.SetPosition({kCenterX, kFloorLevel, kCenterZ});
 
     // A river winding along the canyon floor, under the course, flowing.
-    auto river = render::Material::Make(
-        {1, 1, 1, 1}, render::TextureGen::Water(64, {0.14f, 0.36f, 0.46f, 1}, {0.26f, 0.54f, 0.62f, 1}, 33, 4));
-    river->mainTextureScale = {2, 2};
-    river->specular = 0.9f;
-    river->shininess = 60;
+    auto river =
+        render::Material::Make({1, 1, 1, 1}, render::TextureGen::Water(64, look.waterDeep, look.waterShallow, 33, 4));
+    river->mainTextureScale = {look.waterRepeats, look.waterRepeats};
+    river->specular = look.waterSpecular;
+    river->shininess = look.waterShininess;
     auto water = std::make_shared<render::Mesh>();
     auto strip = render::Mesh::Plane(1, 1);
     for (int i = 0; i < 24; ++i) {
@@ -92,7 +78,7 @@ GameObject* CanyonEnvironment::Build(engine::World& world, GameObject* parent) {
                                  {34, 1, 104}));
     }
     auto* flow = add("River", water, river)->AddComponent<MaterialOffSet>();
-    flow->ScrollSpeed = 0.08f;
+    flow->ScrollSpeed = look.waterScrollSpeed;
     flow->axis = OffSetAxis::y;
 
     // Banded mesas, each in three versions for the detail switch ("High n", "Medium n", "Low n"): strata

@@ -9,12 +9,15 @@ class World;
 
 namespace game {
 
+struct EnvironmentLook;
+
 class CanyonEnvironment {
 public:
     static constexpr float kFloorLevel = -110;  // metres below the decks' usual 10 m
 
     // Sets the scene's sky, fog and ambient light and builds the backdrop (no colliders) under `parent`.
-    static engine::GameObject* Build(engine::World& world, engine::GameObject* parent = nullptr);
+    static engine::GameObject* Build(engine::World& world, const EnvironmentLook& look,
+                                     engine::GameObject* parent = nullptr);
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ const GameContent& GameContent::Get(const std::string& contentDir) {
         for (const LevelEntry& e : slot->levelList.levels)
             slot->levels.push_back(LevelFile::Read(contentDir + "/" + e.file, e.file));
         slot->cars = CarCatalogue::Read(contentDir + "/cars.json", "cars.json");
+        slot->environments = EnvironmentLooks::Read(contentDir + "/environments.json", "environments.json");
     }
     return *slot;
 }

@@ -332,8 +332,8 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     if (chosen >= 1 && chosen <= content.LevelCount() && !content.levelList.levels[chosen - 1].setting.empty())
         setting = content.levelList.levels[chosen - 1].setting;
     if (setting == "city") CityEnvironment::Build(world);
-    else if (setting == "canyon") CanyonEnvironment::Build(world);
-    else SeaEnvironment::Build(world);
+    else if (setting == "canyon") CanyonEnvironment::Build(world, content.environments.canyon);
+    else SeaEnvironment::Build(world, content.environments.sea);
 
     world.CreateObject("Best Stars")->AddComponent<BestStarsRecorder>();
     GameObject* soundObj = world.CreateObject("Sound Manager");

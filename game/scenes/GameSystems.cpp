@@ -21,6 +21,7 @@ engine::ui::UiSystem& AddGameSystems(engine::World& world, const GameSystemsOpti
     // the UI lays out last in the frame, after tweens moved its panels.
     // Downloads are read at the start of the frame, so what arrived is there for every moment after.
     auto& http = world.AddSystem<engine::net::HttpClient>();
+    http.SetUserAgent(engine::platform::Settings::String("app", "userAgent"));
     // A build that ships its own certificate authorities (Android: a file among the assets) names it;
     // otherwise the system's bundle stands.
     if (std::string caBundle = engine::platform::Settings::String("net", "caBundle"); !caBundle.empty())

@@ -14,6 +14,7 @@
 #include "engine/render/TerrainMesh.h"
 #include "engine/render/TextureGen.h"
 #include "game/level/MaterialOffSet.h"
+#include "game/scenes/EnvironmentLook.h"
 #include "game/scenes/Landscape.h"
 
 namespace game {
@@ -41,28 +42,14 @@ constexpr uint32_t kIslands = 24;
 
 }  // namespace
 
-GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
-    auto& settings = render::RenderSettings::Of(world);
-    auto sky = std::make_shared<render::SkyMaterial>();
-    sky->topColor = {0.18f, 0.46f, 0.92f, 1};
-    sky->horizonColor = {0.74f, 0.88f, 1.0f, 1};
-    sky->bottomColor = {0.30f, 0.55f, 0.78f, 1};
-    sky->sunColor = {1.0f, 0.96f, 0.84f, 1};
-    sky->sunSize = 0.04f;
-    settings.skybox = sky;
-    settings.fog = true;
-    settings.fogColor = sky->horizonColor;
-    settings.fogMode = render::FogMode::Exponential;
-    settings.fogDensity = 0.0021f;
-    settings.ambientLight = {0.52f, 0.60f, 0.72f};
-    settings.groundAmbientShare = 0.55f;
-
+GameObject* SeaEnvironment::Build(engine::World& world, const EnvironmentLook& look, GameObject* parent) {
+    look.Apply(render::RenderSettings::Of(world));
     GameObject* root = world.CreateObject("Sea Environment", parent);
     GameObject* sun = world.CreateObject("Sun", root);
-    sun->transform.SetEulerAngles({52, -30, 0});
+    sun->transform.SetEulerAngles(look.sunRotation);
     auto* light = sun->AddComponent<render::Light>();
-    light->color = {1.0f, 0.96f, 0.88f};
-    light->intensity = 1.05f;
+    light->color = look.sunColor;
+    light->intensity = look.sunIntensity;
 
     auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
         GameObject* o = world.CreateObject(name, root);
@@ -72,15 +59,15 @@ GameObject* SeaEnvironment::Build(engine::World& world, GameObject* parent) {
     };
 
     // The sea: rippled blue, glossy, drifting slowly, big enough that its edge is always lost in the haze.
-    auto sea = render::Material::Make(
-        {1, 1, 1, 1}, render::TextureGen::Water(128, {0.06f, 0.30f, 0.55f, 1}, {0.15f, 0.48f, 0.72f, 1}, 21, 8));
-    sea->mainTextureScale = {80, 80};
-    sea->specular = 0.9f;
-    sea->shininess = 60;
+    auto sea =
+        render::Material::Make({1, 1, 1, 1}, render::TextureGen::Water(128, look.waterDeep, look.waterShallow, 21, 8));
+    sea->mainTextureScale = {look.waterRepeats, look.waterRepeats};
+    sea->specular = look.waterSpecular;
+    sea->shininess = look.waterShininess;
     GameObject* seaObj = add("Sea", render::Mesh::Plane(8000, 8000, 8), sea);
     seaObj->transform.SetPosition({kCenterX, kSeaLevel, kCenterZ});
     auto* drift = seaObj->AddComponent<MaterialOffSet>();
-    drift->ScrollSpeed = 0.02f;
+    drift->ScrollSpeed = look.waterScrollSpeed;
     drift->axis = OffSetAxis::y;
 
     // Islands around the course, each in three versions for the detail switch ("High n", "Medium n",

@@ -9,12 +9,15 @@ class World;
 
 namespace game {
 
+struct EnvironmentLook;
+
 class SeaEnvironment {
 public:
     static constexpr float kSeaLevel = -110;  // metres: the decks stand about 120 m above the water
 
     // Sets the scene's sky, fog and ambient light and builds the backdrop (no colliders) under `parent`.
-    static engine::GameObject* Build(engine::World& world, engine::GameObject* parent = nullptr);
+    static engine::GameObject* Build(engine::World& world, const EnvironmentLook& look,
+                                     engine::GameObject* parent = nullptr);
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "game/level/LevelLook.h"
 #include "game/level/PlayerScript.h"
 #include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/SeaEnvironment.h"
 #include "support/ScopedEnv.h"
@@ -106,8 +107,9 @@ std::unique_ptr<LevelShot> SetUpLevel(size_t index) {
     shot->sea = entry.scene == "InGame1";
     const LevelDesc& level = *shot->level;
     world.Build([&] {
-        if (shot->sea) SeaEnvironment::Build(world);
-        else CanyonEnvironment::Build(world);
+        const EnvironmentLooks& looks = GameContent::Get(content).environments;
+        if (shot->sea) SeaEnvironment::Build(world, looks.sea);
+        else CanyonEnvironment::Build(world, looks.canyon);
         LevelBuildOptions options;
         options.decorate = LevelLook::Decorator(world);
         shot->root = LevelFile::Build(world, level, options);
