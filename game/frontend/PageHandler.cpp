@@ -22,10 +22,7 @@ PageHandler::PageHandler() {
 void PageHandler::Awake() {
     SceneVisits::menu = true;  // a game scene reached from here never uses its test set-up
     instance = this;
-    // Each key by itself and only when absent: a present key is never rewritten, whatever it holds.
-    if (!Prefs::HasKey(SaveData::vehicleUnlocked)) Prefs::SetString(SaveData::vehicleUnlocked, "1000000000");
-    if (!Prefs::HasKey(SaveData::totalCoins)) Prefs::SetInt(SaveData::totalCoins, 0);
-    if (!Prefs::HasKey(SaveData::levelUnlocked)) Prefs::SetInt(SaveData::levelUnlocked, 1);
+    SaveData::SeedFirstRun();
 }
 
 void PageHandler::Start() {

@@ -20,8 +20,10 @@ void AutoSwitchControls::Start() {
         engine::log::Get("Scene").warn("'{}' has no control settings to switch to touch", gameObject().Name());
         return;
     }
-    rccSettings->controlType = engine::vehicle::ControlSettings::kMobile;
-    rccSettings->selectedToolbarIndex = 1;
+    using CS = engine::vehicle::ControlSettings;
+    rccSettings->controlType = CS::kMobile;
+    // Steering buttons, unless the player chose the wheel: that choice holds for every later level.
+    if (rccSettings->selectedToolbarIndex != CS::kToolbarWheel) rccSettings->selectedToolbarIndex = 1;
 }
 
 }  // namespace game

@@ -349,10 +349,13 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     world.CreateObject("Pause Key")->AddComponent<PauseKey>();
     world.CreateObject("UI Controller")->AddComponent<UIController>()->getDownTxtObj = ui.getDown;
 
-    GameObject* camObj = world.CreateObject("Main Camera");
-    camObj->AddComponent<engine::render::Camera>();
+    // The follow camera moves the rig behind the car; the view button moves the level camera within it
+    // (its local pose), so the top view stays over the car as it drives.
+    GameObject* rig = world.CreateObject("Camera Rig");
     // The comfort setting keeps the chase view steady through landings and crashes.
-    camObj->AddComponent<engine::vehicle::FollowCamera>()->shakeScale = PlayerOptions::CameraShake() ? 1.0f : 0.0f;
+    rig->AddComponent<engine::vehicle::FollowCamera>()->shakeScale = PlayerOptions::CameraShake() ? 1.0f : 0.0f;
+    GameObject* camObj = world.CreateObject("Main Camera", rig);
+    camObj->AddComponent<engine::render::Camera>();
 
     // A golden burst where a star was picked up.
     GameObject* starEffect = world.CreateObject("Star Effect");
@@ -368,7 +371,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     lh->mainCam = camObj;
     lh->starCollectEffect = starEffect;
     const LevelBuildOptions options{
-        .parent = &lh->gameObject(), .carCam = camObj, .decorate = LevelLook::Decorator(world)};
+        .parent = &lh->gameObject(), .carCam = rig, .decorate = LevelLook::Decorator(world)};
     for (int n = 1; n <= content.LevelCount(); ++n) {
         const auto& level = content.levels[n - 1];
         GameObject* root = nullptr;

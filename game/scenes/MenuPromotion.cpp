@@ -44,7 +44,10 @@ void OnAds(Button* b, void (AdScript::*action)()) {
 }  // namespace
 
 void MenuPromotion::FillMainMenu(GameObject* page) {
-    auto* common = page->GetComponent<CommonButtonsController>();
+    // There is one: the ad controller's, which outlives the menu and which the game scene's more-games
+    // button reaches too. A menu run without the start scene brings its own.
+    CommonButtonsController* common = CommonButtonsController::instance.Get();
+    if (!common) common = page->GetComponent<CommonButtonsController>();
     if (!common) common = page->AddComponent<CommonButtonsController>();
     Button* rate = SlotButton(page, "Rate Slot", ButtonColor::Yellow, Icon::StarFilled);
     LabelUnder(rate, "RATE");

@@ -26,6 +26,7 @@
 #include "game/promo/MenuAdHandler.h"
 #include "game/promo/MoreGamesPopUP.h"
 #include "game/promo/PromoArt.h"
+#include "game/scenes/PrivacyAutopilot.h"
 #include "game/ads/QuillonXMLReader.h"
 #include "game/promo/RatePopUp.h"
 #include "game/ads/ShareApp.h"
@@ -134,7 +135,9 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
         const Vec2 at(-220 + 110 * float(i), 10);
         Image* empty =
             Widgets::MakeIcon(card, "Star " + std::to_string(i + 1), Anchor::Center, at, {96, 96}, Icon::StarEmpty);
+        empty->raycastTarget = true;  // an icon takes no pointer unless told: this one is the star's button
         auto* button = empty->gameObject().AddComponent<Button>();
+        button->targetGraphic = empty;
         button->onClick.AddListener(rate, &RatePopUp::StarClicked, i + 1);
         Image* filled =
             Widgets::MakeIcon(&empty->gameObject(), "Filled", Anchor::Stretch, {0, 0}, {0, 0}, Icon::StarFilled);
@@ -343,6 +346,7 @@ PromoObjects BuildPromoObjects(engine::World& world, const PromoSetup& setup) {
         ads.exitPopUp = &exit.page->gameObject();
         ads.ExitAdImage = exit.exitAdImage;
         ads.privacyPopup = &PrivacyPolicy::Build(world)->gameObject();
+        if (setup.autopilot) PrivacyAutopilot::Attach(*ads.privacyPopup);
     });
     out.reader->SetCompanyLogo();
     return out;

@@ -16,7 +16,8 @@ class AdScript;
 class QuillonXMLReader;
 
 struct PromoSetup {
-    std::string configUrl;  // the configuration document's address; empty: the settings' one
+    std::string configUrl;   // the configuration document's address; empty: the settings' one
+    bool autopilot = false;  // the autopilot accepts the privacy popup
 };
 
 struct PromoObjects {

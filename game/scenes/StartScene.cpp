@@ -10,6 +10,7 @@
 #include "game/scenes/ReminderObjects.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PromoObjects.h"
+#include "game/state/SaveData.h"
 
 namespace game {
 
@@ -17,13 +18,14 @@ void BuildStartScene(engine::World& world, const GameSetup& setup) {
     AddReminderObjects(world);
     if (setup.level || setup.car) {
         const GameContent& content = GameContent::Get(setup.contentDir);
+        SaveData::SeedFirstRun();  // as the menu would have, so the run's progress counts from level 1
         LevelSelection::levelNumber = setup.level.value_or(1);
         world.CreateObject("Car Choice")->AddComponent<CarSelection>()->vehicleIndex = setup.car.value_or(0);
         world.LoadScene(content.SceneOf(LevelSelection::levelNumber));
         return;
     }
     if (setup.promotion) {
-        BuildPromoObjects(world, {setup.configUrl});
+        BuildPromoObjects(world, {.configUrl = setup.configUrl, .autopilot = setup.autopilot});
         return;
     }
     // One frame of the menu's colour rather than black while the menu is built.

@@ -15,6 +15,10 @@ public:
     static constexpr std::string_view totalCoins = "totalCoins";
     static constexpr std::string_view levelUnlocked = "levelUnlocked";
     static std::string BestStars(int level) { return "bestStars" + std::to_string(level); }
+
+    // A first run's progress (car 0 owned, no coins, level 1 open): each key by itself and only when
+    // absent, so a present key is never rewritten, whatever it holds.
+    static void SeedFirstRun();
 };
 
 }  // namespace game

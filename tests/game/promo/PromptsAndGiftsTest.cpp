@@ -2,6 +2,8 @@
 
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frontend/PrivacyPolicy.h"
 #include "game/promo/CheckRateButton.h"
 #include "game/promo/GiftHandler.h"
 #include "game/promo/MoreGamesIcon.h"
@@ -82,6 +84,40 @@ TEST_F(PromptsTest, StarsChooseTheButton) {
     EXPECT_FALSE(Rate().stars[2]->ActiveSelf());
     EXPECT_FALSE(Rate().rateBtn->ActiveSelf());
     EXPECT_TRUE(Rate().tapToContinueBtn->ActiveSelf());
+}
+
+// A player taps the stars and the button they bring, at their places on the screen: the stars must
+// take the pointer, and the rate flow must reach the store.
+TEST_F(PromptsTest, StarsTakeATapAndTheRateFlowFinishes) {
+    ads().privacyPopup->GetComponent<game::PrivacyPolicy>()->CloseMe();  // accepted long before level 3
+    ads().ShowRatePopup();
+    StepSeconds(1.2);  // the entrance is over
+    const auto tap = [&](engine::GameObject& o) {
+        const auto& r = o.GetComponent<engine::ui::RectTransform>()->WindowRect();
+        const engine::Vec2 at(r.x + r.width / 2, r.y + r.height / 2);
+        world.input.QueuePointerMove(at);
+        world.input.QueuePointerButton(true);
+        StepFrames(1);
+        world.input.QueuePointerMove(at);
+        world.input.QueuePointerButton(false);
+        StepFrames(1);
+    };
+    const auto shownStars = [&] {
+        int n = 0;
+        for (const auto& s : Rate().stars) n += s->ActiveSelf();
+        return n;
+    };
+    for (int star : {2, 4}) {
+        SCOPED_TRACE("star " + std::to_string(star));
+        tap(Rate().stars[size_t(star - 1)]->transform.Parent()->gameObject());
+        EXPECT_EQ(shownStars(), star);
+        EXPECT_EQ(Rate().rateBtn->ActiveSelf(), star >= 4);
+    }
+    tap(*Rate().rateBtn);
+    ASSERT_EQ(Links::Opened().size(), 1u);
+    EXPECT_EQ(GameEnumsData::isRadeDone(), 1);
+    StepSeconds(0.4);
+    EXPECT_FALSE(objects.ratePopup->ActiveSelf());
 }
 
 TEST_F(PromptsTest, RatingOpensTheStoreAndClosesAfterAShrink) {

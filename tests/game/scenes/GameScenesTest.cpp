@@ -25,6 +25,10 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
+#include "game/scenes/AdTestAutopilot.h"
+#include "game/scenes/AdTestScene.h"
+#include "game/state/GameEnumsData.h"
+#include "engine/vehicle/ControlSettings.h"
 #include "support/WorldFixture.h"
 #include "support/ContentDir.h"
 
@@ -166,8 +170,79 @@ TEST_F(GameScenes, TheAutopilotClosesTheHelpPopupAndFinishesLevel1) {
     EXPECT_FALSE(gm.levelFailpage->ActiveSelf());
     EXPECT_EQ(engine::store::Prefs::GetInt(game::SaveData::totalCoins), reward);
     EXPECT_EQ(game::RunReport::Fields()["totalCoins"], reward);
-    EXPECT_EQ(game::RunReport::Fields()["levelUnlocked"], 1);
+    EXPECT_EQ(game::RunReport::Fields()["levelUnlocked"], 2) << "a fresh store is seeded as the menu seeds it";
     EXPECT_GE(game::RunReport::Fields()["stars"].get<int>(), 1);
+}
+
+// The view button: top view, default view, top view, each reached after 1 s in the camera's own
+// space, and the top view really shows from above the car while the chase camera follows it.
+TEST_F(GameScenes, TheCameraButtonShowsTheTopAndTheDefaultView) {
+    Start(2, 0, true);
+    StepSeconds(8);  // past the intro and the countdown
+    game::GameManager& gm = *game::GameManager::_instance();
+    GameObject& cam = *game::LevelHandler::instance->mainCam;
+    engine::ui::Button* button = ButtonIn(*gm.GameUi, "Camera Button");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec3 home = gm.camInitPos;
+    struct View {
+        engine::Vec3 local, angles;
+        bool high;
+    };
+    for (const View& v : {View{{0, 12, -3}, {50, 0, 0}, true}, View{home, gm.camInitRotation, false},
+                          View{{0, 12, -3}, {50, 0, 0}, true}}) {
+        button->Press();
+        StepSeconds(1.1);
+        const engine::Vec3 at = cam.transform.LocalPosition();
+        EXPECT_NEAR(glm::distance(at, v.local), 0, 0.01f) << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_NEAR(cam.transform.LocalEulerAngles().x, v.angles.x, 0.1f);
+        const float above = cam.transform.Position().y - gm.myCar->transform.Position().y;
+        if (v.high) EXPECT_GT(above, 10) << "the top view looks down on the car";
+        else EXPECT_LT(above, 5) << "the chase view is behind the car";
+    }
+}
+
+// A touch wheel chosen on the settings page stays a wheel on the second level load and after.
+TEST_F(GameScenes, TheTouchWheelChoiceSurvivesLevelLoads) {
+    using engine::vehicle::ControlSettings;
+    const ControlSettings saved = ControlSettings::Shared();
+    ControlSettings::Shared().controlType = ControlSettings::kMobile;
+    ControlSettings::Shared().selectedToolbarIndex = ControlSettings::kToolbarWheel;
+    Start(1);
+    for (int load = 1; load <= 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        if (load > 1) {
+            ASSERT_TRUE(world.LoadSceneNow("InGame1"));
+        }
+        StepFrames(3);
+        game::GameManager& gm = *game::GameManager::_instance();
+        EXPECT_TRUE(ControlSettings::Shared().TouchWheel());
+        EXPECT_EQ(ButtonIn(*gm.controlls, "Left"), nullptr) << "no steering buttons";
+        EXPECT_EQ(ButtonIn(*gm.controlls, "Right"), nullptr);
+    }
+    ControlSettings::Shared() = saved;
+}
+
+// `--scene AdTest --autopilot` on a fresh store: the autopilot accepts the privacy popup as a player
+// would, and goes on to press the ad test pages' buttons.
+TEST_F(GameScenes, TheAdTestAutopilotAcceptsThePrivacyPopup) {
+    game::GameSetup setup;
+    setup.contentDir = testing_support::ContentDir();
+    setup.promotion = true;
+    setup.adTest = true;
+    setup.autopilot = true;
+    setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";
+    game::RegisterScenes(world, setup);
+    ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+    StepFrames(2);
+    EXPECT_EQ(game::GameEnumsData::firstTime(), 0) << "a fresh store asks";
+    for (int i = 0; i < 60 * 20 && world.ActiveSceneName() != game::kAdTestScene; ++i)
+        world.Step(testing_support::kFrame);
+    StepSeconds(6);
+    EXPECT_EQ(game::GameEnumsData::firstTime(), 1) << "accepted";
+    EXPECT_EQ(world.ActiveSceneName(), game::kAdTestScene);
+    const auto* pilot = world.FindObjectOfType<game::AdTestAutopilot>();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_GT(pilot->Pressed(), 0);
 }
 
 }  // namespace
