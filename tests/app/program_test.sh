@@ -40,7 +40,7 @@ a, b, replay = (json.load(open(p)) for p in sys.argv[2:])
 assert a["scene"] == "InGame1" and a["level"] == 1 and a["car"] == 0, a
 assert a["outcome"] == "complete", a
 assert a["totalCoins"] == reward, (a, reward)  # from an empty store
-assert a["levelUnlocked"] == 1, a              # absent reads as 0; completing level 1 >= 0 stores 0 + 1
+assert a["levelUnlocked"] == 2, a              # seeded 1 as the menu seeds it; completing level 1 opens 2
 assert a["stars"] >= 1, a
 assert replay["outcome"] == "complete" and replay["totalCoins"] == 2 * reward, replay
 assert replay["levelUnlocked"] == 2, replay

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/vehicle/Autopilot.h"
 #include "game/frontend/CarSelection.h"
+#include "game/frontend/CommonButtonsController.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/level/CarHandler.h"
@@ -201,6 +202,27 @@ TEST_F(GameScenes, TheCameraButtonShowsTheTopAndTheDefaultView) {
     }
 }
 
+// The menu comes before every level in a normal launch; the game scene's MORE GAMES button still
+// reaches the one controller that outlives both scenes.
+TEST_F(GameScenes, OneCommonButtonsControllerOutlivesTheMenu) {
+    game::GameSetup setup;
+    setup.contentDir = testing_support::ContentDir();
+    setup.promotion = true;
+    setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // nothing answers: the start scene's own values
+    game::RegisterScenes(world, setup);
+    ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+    auto* kept = game::CommonButtonsController::instance.Get();
+    ASSERT_NE(kept, nullptr);
+    for (int i = 0; i < 60 * 12 && world.ActiveSceneName() != "Menu"; ++i) world.Step(testing_support::kFrame);
+    ASSERT_EQ(world.ActiveSceneName(), "Menu");
+    StepSeconds(1);  // the main menu page shown
+    EXPECT_EQ(game::CommonButtonsController::instance.Get(), kept) << "the menu uses it, makes none";
+    game::LevelSelection::levelNumber = 1;
+    ASSERT_TRUE(world.LoadSceneNow("InGame1"));
+    StepSeconds(1);
+    ASSERT_TRUE(game::CommonButtonsController::instance.IsValid()) << "the menu's died with the menu";
+    EXPECT_EQ(game::CommonButtonsController::instance.Get(), kept);
+}
 // A touch wheel chosen on the settings page stays a wheel on the second level load and after.
 TEST_F(GameScenes, TheTouchWheelChoiceSurvivesLevelLoads) {
     using engine::vehicle::ControlSettings;
