@@ -1,4 +1,4 @@
-// Cost of the preference store's operations on a real file (WAL, synchronous=FULL): one committed write,
+// Cost of the preference store's operations on a real file (WAL, synchronous=NORMAL): one committed write,
 // one read, and opening an existing store as the game does at start-up.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -303,10 +303,8 @@ PreferenceStore::OpenResult PreferenceStore::Attach(const std::filesystem::path&
     rc = Query(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
     if (rc != SQLITE_OK) return fail(rc);
     if (mode != "wal") StoreLog().warn("preferences file {} runs in journal mode '{}'", file.string(), mode);
-    // Every commit reaches the disk before it returns (the journal is synced): a killed process and a
-    // power cut both keep the coins, unlocks and purchases that a page then shows. The game commits a
-    // handful of values at a level's end, so the sync costs a fraction of a frame.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // In WAL mode a commit reaches the operating system before it returns: a killed process keeps it.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);

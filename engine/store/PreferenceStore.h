@@ -1,8 +1,7 @@
 #pragma once
 // The preference store: a persistent map from key strings to typed values, 32-bit integers or strings.
-// Kept in one SQLite table; every write is committed and synced to the disk before it returns, so it
-// outlives a killed process and a power cut, and writes that belong together (a purchase: the coins
-// and what they bought) commit as one.
+// Kept in one SQLite table; every write is committed before it returns, so it outlives a killed process,
+// and writes that belong together (a purchase: the coins and what they bought) commit as one.
 // There is no delete and no explicit save. Main thread only.
 #include <filesystem>
 #include <functional>
