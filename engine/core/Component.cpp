@@ -75,11 +75,4 @@ void Component::StopSequence(std::string_view name) { world().StopSequences(this
 void Component::StopAllSequences() { world().StopSequences(this, {}, true); }
 bool Component::IsSequenceRunning(std::string_view name) const { return world().HasSequence(this, name); }
 
-// The empty default of a per-frame moment ran: the world drops this component from that moment's list
-// at the end of the frame.
-void Component::MarkUnused(uint8_t moment) {
-    unusedMoments_ |= moment;
-    object_->world().unusedMomentsSeen_ = true;
-}
-
 }  // namespace engine

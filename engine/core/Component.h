@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,7 @@ struct Contact {
     Vec3 relativeVelocity{0};
 };
 
-class Component : public std::enable_shared_from_this<Component> {
+class Component {
 public:
     Component() = default;
     virtual ~Component() = default;
@@ -70,14 +71,14 @@ protected:
     // Makes `method` callable by name (Invoke, CallMethod). Usually done in the constructor.
     void RegisterMethod(std::string name, std::function<void()> method);
 
-    // The per-frame moments a class does not override cost nothing: the empty default marks itself on
-    // its first call and the world stops calling it. (So an override never calls these defaults.)
+    // The per-frame moments a class does not override cost nothing: AddComponent sees from the class
+    // which ones it overrides, and the world calls only those. An override may call these defaults.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { MarkUnused(kUnusedUpdate); }
-    virtual void LateUpdate() { MarkUnused(kUnusedLateUpdate); }
-    virtual void FixedUpdate() { MarkUnused(kUnusedFixedUpdate); }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnCollisionEnter(const Contact&) {}
     virtual void OnDisable() {}
@@ -91,9 +92,24 @@ private:
     GameObject* object_ = nullptr;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     std::unique_ptr<std::vector<std::pair<std::string, std::function<void()>>>> methods_;
-    static constexpr uint8_t kUnusedFixedUpdate = 1, kUnusedUpdate = 2, kUnusedLateUpdate = 4;
-    void MarkUnused(uint8_t moment);
-    uint8_t unusedMoments_ = 0;
+    // The per-frame moments of a component's class, one bit each, in the world's order of moments.
+    static constexpr uint8_t kMovesOnFixedUpdate = 1, kMovesOnUpdate = 2, kMovesOnLateUpdate = 4;
+    // Which per-frame moments class T overrides. Only a name that is plainly the empty default counts as
+    // not overridden; one the check cannot see (an override under T's own private or protected access,
+    // an ambiguous name) counts as overridden, since calling a default costs a call while skipping an
+    // override would lose it.
+    template <class T>
+    static constexpr uint8_t MomentsOf() {
+        using Default = void (Component::*)();
+        uint8_t moments = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Default>; })
+            moments |= kMovesOnFixedUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Default>; }) moments |= kMovesOnUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Default>; })
+            moments |= kMovesOnLateUpdate;
+        return moments;
+    }
+    uint8_t moments_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -14,10 +14,11 @@ void GameObject::SetActive(bool active) {
     world_.RefreshActive(this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t moments) {
     SKY_ASSERT(!destroyPending_ || world_.tearingDown_, "adding a component to an object being destroyed");
     Component* raw = component.get();
     raw->object_ = this;
+    raw->moments_ = moments;
     components_.push_back(std::move(component));
     world_.RegisterComponent(raw);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A named object of the scene: tag, active flag, transform and components. The World owns it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,9 +44,9 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), Component::MomentsOf<T>());
         return raw;
     }
     template <class T>
@@ -76,12 +77,12 @@ public:
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
     friend class World;
     friend class Transform;
-    void Attach(std::shared_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t moments);
     void OnParentChanged();
 
     World& world_;
@@ -92,7 +93,7 @@ private:
     bool destroyPending_ = false;
     bool survivesSceneLoad_ = false;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    std::vector<std::shared_ptr<Component>> components_;  // shared only with Retained<T>
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A reference to a scene object or component that knows when its target was destroyed.
 // Objects and components own a shared LifeToken; destroying them clears `alive`, and every Ref sees it.
+// The token is all a Ref shares: the World alone owns objects and components.
 #include <cstddef>
 #include <memory>
 
@@ -38,31 +39,6 @@ public:
 private:
     T* target_ = nullptr;
     std::shared_ptr<LifeToken> life_;
-};
-
-// A reference that also keeps a component's memory after the component was destroyed, so its plain
-// fields stay readable from a static after its scene was unloaded (the car chosen in the menu, read by
-// the level). Only plain fields: its object, transform and world are gone. IsValid() tells whether the
-// component still lives. The component is freed with the last Retained that holds it.
-template <class T>
-class Retained {
-public:
-    Retained() = default;
-    Retained(std::nullptr_t) {}
-    Retained(T* target) : target_(target ? std::static_pointer_cast<T>(target->shared_from_this()) : nullptr) {}
-
-    bool IsValid() const { return target_ && target_->lifeToken()->alive; }
-    explicit operator bool() const { return IsValid(); }
-    // Whether anything is held, alive or not.
-    bool HasValue() const { return target_ != nullptr; }
-    T* Get() const { return target_.get(); }
-    T* operator->() const {
-        SKY_ASSERT(target_ != nullptr, "use of an empty retained reference");
-        return target_.get();
-    }
-
-private:
-    std::shared_ptr<T> target_;
 };
 
 }  // namespace engine

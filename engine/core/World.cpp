@@ -54,17 +54,6 @@ void World::ForEachStarted(Moment moment, Fn&& fn) {
     }
 }
 
-void World::DropUnusedMoments() {
-    if (!unusedMomentsSeen_) return;
-    unusedMomentsSeen_ = false;
-    auto drop = [this](Moment moment, uint8_t unused) {
-        std::erase_if(movers_[moment], [unused](const Mover& m) { return m.component->unusedMoments_ & unused; });
-    };
-    drop(kFixedUpdate, Component::kUnusedFixedUpdate);
-    drop(kUpdate, Component::kUnusedUpdate);
-    drop(kLateUpdate, Component::kUnusedLateUpdate);
-}
-
 void World::Step(double unscaledSeconds) {
     SKY_ASSERT(!inFrame_, "World::Step called from inside a frame");
     inFrame_ = true;
@@ -119,7 +108,6 @@ void World::Step(double unscaledSeconds) {
         std::erase(components_, nullptr);
         componentsDirty_ = false;
     }
-    DropUnusedMoments();
     inFrame_ = false;
 }
 
@@ -225,7 +213,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
-    for (auto& list : movers_) list.push_back({c});
+    static_assert(Component::kMovesOnFixedUpdate == 1 << kFixedUpdate && Component::kMovesOnUpdate == 1 << kUpdate &&
+                  Component::kMovesOnLateUpdate == 1 << kLateUpdate);
+    for (int moment = 0; moment < kMomentCount; ++moment)
+        if (c->moments_ & (1 << moment)) movers_[moment].push_back({c});
     if (buildDepth_ > 0) {
         c->buildWake_ = true;
         builtComponents_.push_back(c);

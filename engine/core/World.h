@@ -172,7 +172,6 @@ private:
     enum Moment { kFixedUpdate, kUpdate, kLateUpdate, kMomentCount };
     template <class Fn>
     void ForEachStarted(Moment moment, Fn&& fn);
-    void DropUnusedMoments();
 
     // Object side
     void RefreshActive(GameObject* root);
@@ -194,7 +193,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
-    // Per frame moment, the components whose class may override it, in creation order. Each remembers
+    // Per frame moment, the components whose class overrides it, in creation order. Each remembers
     // the liveness epoch at which it was last found not running (hidden, disabled, not started), so
     // the frame passes over it without touching it until something may have woken a component.
     struct Mover {
@@ -204,11 +203,10 @@ private:
     std::vector<Mover> movers_[kMomentCount];
     // Bumped whenever a component may have begun to run: started, enabled, or its object shown.
     uint64_t livenessEpoch_ = 1;
-    bool unusedMomentsSeen_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> builtComponents_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<std::shared_ptr<Component>> detachedComponents_;  // destroyed at once, freed at the flush
+    std::vector<std::unique_ptr<Component>> detachedComponents_;  // destroyed at once, freed at the flush
     std::vector<InvokeEntry> invokes_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;  // stable addresses: sequences start sequences
     std::vector<InvokeEntry>* runningInvokes_ = nullptr;     // the batch being called, so cancels reach it

@@ -43,6 +43,7 @@ CarSelection::CarSelection() {
 
 void CarSelection::Awake() {
     Instance = this;
+    Remember();
     for (auto* bar : {&maxSpeedImg, &accelerationImg, &handlingImg})
         if (*bar) (*bar)->SetFillAmount(0);
 }
@@ -67,6 +68,16 @@ void CarSelection::Update() {
     VehicleCostAnimation();
     UpdateVehicleDetails();
 }
+
+// The scene (or a test) may have set the index directly since the last move: the page's last value is
+// the choice. An older page that goes after a newer one was created leaves the newer one's choice.
+void CarSelection::OnDestroy() {
+    if (Instance.Get() != this) return;
+    Remember();
+    Instance = nullptr;
+}
+
+void CarSelection::Remember() const { CarChoice::vehicleIndex = vehicleIndex; }
 
 bool CarSelection::CarUnlockCheck(int _index) {
     // A string shorter than the car list (damaged, or from a build with fewer cars) reads its missing
@@ -94,6 +105,7 @@ void CarSelection::NextClick() {
     nextClick = true;
     previousClick = false;
     ++vehicleIndex;
+    Remember();
     SetCounter();
     CarMoveAnim();
     SwapSound();
@@ -109,6 +121,7 @@ void CarSelection::PreviousClick() {
     nextClick = false;
     previousClick = true;
     --vehicleIndex;
+    Remember();
     SetCounter();
     SwapSound();
     CheckVehiclePurchase();

@@ -1,9 +1,9 @@
 #pragma once
 // The car page: browse the cars one at a time, see each car's three rating bars and price, buy it
 // with coins. The row of models slides out and back in on each move while the price text counts
-// towards the new car's price. The car shown last is the selected car: the game scene reads
-// `vehicleIndex` through `_instance()` after the menu scene is gone, so the page is held as a
-// Retained reference whose plain fields outlive it.
+// towards the new car's price. The car shown last is the selected car: the page copies `vehicleIndex`
+// into CarChoice whenever it changes (and as the page goes), and the game scene reads it there after
+// the menu scene is gone.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/state/CarChoice.h"
 #include "game/frontend/VehicleDetails.h"
 
 namespace engine {
@@ -27,11 +28,12 @@ class CarSelection : public engine::Component {
 public:
     CarSelection();
 
-    // The page of the menu scene loaded last (or the command line's choice); empty until one was created.
-    static const engine::Retained<CarSelection>& _instance() { return Instance; }
+    // The page of the menu scene loaded last, while it lives; empty before one was created and once it
+    // was destroyed. Its last choice stays in CarChoice.
+    static const engine::Ref<CarSelection>& _instance() { return Instance; }
 
 private:
-    static inline engine::Retained<CarSelection> Instance;
+    static inline engine::Ref<CarSelection> Instance;
 
 public:
     std::vector<engine::Ref<engine::GameObject>> myVehicle;  // the car models, car i at i
@@ -95,8 +97,10 @@ protected:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void Remember() const;  // copies the choice into CarChoice
     void ShowOnly(int index);
     void SetCounter();
     void ShortOfCoins(int missing);

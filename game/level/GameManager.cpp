@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "game/frontend/CarSelection.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/SoundManager.h"
@@ -19,6 +18,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/PlayerScript.h"
+#include "game/state/CarChoice.h"
 #include "game/ads/AdScript.h"
 #include "game/frontend/CommonButtonsController.h"
 
@@ -119,7 +119,7 @@ void GameManager::SetCarsAndLevels() {
 
     int car = 0;
     if (isTesting) car = myCurrentCarNumber - 1;
-    else if (CarSelection::_instance().HasValue()) car = CarSelection::_instance()->vehicleIndex;
+    else car = CarChoice::vehicleIndex;
     if (car < 0 || car >= static_cast<int>(ch->cars.size()) || !ch->cars[car]) {
         Log().warn("car {} is not in this scene's list of {} cars; driving car 0", car, ch->cars.size());
         car = 0;

@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/store/Prefs.h"
-#include "game/frontend/CarSelection.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/level/CarHandler.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
+#include "game/state/CarChoice.h"
 #include "game/state/RunReport.h"
 #include "game/state/SaveData.h"
 
@@ -25,7 +25,7 @@ void LevelRunReport::LateUpdate() {
         if (gm->isLevelComplete || completePage) outcome_ = "complete";
         else if (gm->isLevelFail || failPage) outcome_ = "fail";
     }
-    int car = CarSelection::_instance().HasValue() ? CarSelection::_instance()->vehicleIndex : 0;
+    int car = CarChoice::vehicleIndex;
     if (gm && gm->myCar && CarHandler::instance) {
         const auto& cars = CarHandler::instance->cars;
         for (size_t i = 0; i < cars.size(); ++i)

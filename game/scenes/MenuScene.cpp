@@ -44,6 +44,7 @@
 #include "game/scenes/LevelGridPages.h"
 #include "game/scenes/LevelLocks.h"
 #include "game/scenes/LevelMapArt.h"
+#include "game/state/CarChoice.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -295,9 +296,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
 
     const int count = content.CarCount();
     // The car played last is the one shown when the player comes back.
-    int shown = 0;
-    if (const auto& last = CarSelection::_instance(); last.HasValue())
-        shown = std::clamp(last->vehicleIndex, 0, std::max(0, count - 1));
+    const int shown = std::clamp(CarChoice::vehicleIndex, 0, std::max(0, count - 1));
     cs->vehicleIndex = shown;
     for (int i = 0; i < count; ++i) {
         const auto& entry = content.cars.cars[i];

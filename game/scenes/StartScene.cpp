@@ -3,13 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/ShapeArt.h"
-#include "game/frontend/CarSelection.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/Widgets.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/ReminderObjects.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/PromoObjects.h"
+#include "game/state/CarChoice.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -20,7 +20,7 @@ void BuildStartScene(engine::World& world, const GameSetup& setup) {
         const GameContent& content = GameContent::Get(setup.contentDir);
         SaveData::SeedFirstRun();  // as the menu would have, so the run's progress counts from level 1
         LevelSelection::levelNumber = setup.level.value_or(1);
-        world.CreateObject("Car Choice")->AddComponent<CarSelection>()->vehicleIndex = setup.car.value_or(0);
+        CarChoice::vehicleIndex = setup.car.value_or(0);
         world.LoadScene(content.SceneOf(LevelSelection::levelNumber));
         return;
     }

@@ -241,3 +241,45 @@ TEST_F(Lifecycle, MomentsAClassDoesNotOverrideAreSkippedWithoutChangingTheOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides that call the base version, directly on the empty default or through a class between.
+struct CallsDefaults : engine::Component {
+    Journal* journal = nullptr;
+    void FixedUpdate() override {
+        Component::FixedUpdate();
+        journal->Add("FixedUpdate");
+    }
+    void Update() override {
+        Component::Update();
+        journal->Add("Update");
+    }
+
+protected:
+    void LateUpdate() override {
+        Component::LateUpdate();
+        journal->Add("LateUpdate");
+    }
+};
+struct CallsItsParent : CallsDefaults {
+    void Update() override {
+        CallsDefaults::Update();
+        journal->Add("Update again");
+    }
+};
+
+TEST_F(Lifecycle, AnOverrideThatCallsTheBaseVersionKeepsItsMoment) {
+    world.CreateObject("a")->AddComponent<CallsDefaults>()->journal = &journal;
+    world.CreateObject("b")->AddComponent<CallsItsParent>()->journal = &journal;
+    world.Step(0.0);  // both start
+    journal.Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(0.02);
+        EXPECT_THAT(journal.Take(), ElementsAre("FixedUpdate", "FixedUpdate", "Update", "Update", "Update again",
+                                                "LateUpdate", "LateUpdate"))
+            << "frame " << frame;
+    }
+}
+
+}  // namespace

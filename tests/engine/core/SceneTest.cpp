@@ -97,16 +97,19 @@ TEST_F(Scenes, ReferencesToDestroyedObjectsAndComponentsCompareAsEmpty) {
     EXPECT_EQ(rp.Get(), nullptr);
 }
 
+// A component that publishes itself in a static and leaves its choice in plain static state as it goes.
 class Chooser : public engine::Component {
 public:
-    static inline engine::Retained<Chooser> instance;
+    static inline engine::Ref<Chooser> instance;
+    static inline int chosen = 0;
     int vehicleIndex = 0;
 
 protected:
     void Awake() override { instance = this; }
+    void OnDestroy() override { chosen = vehicleIndex; }
 };
 
-TEST_F(Scenes, RetainedStaticKeepsPlainFieldsReadableAfterItsSceneWentAway) {
+TEST_F(Scenes, AStaticReferenceGoesEmptyWithItsSceneWhileCopiedStateStaysReadable) {
     world.RegisterScene("Garage", 2, [](engine::World& w) {
         w.CreateObject("CarSelection")->AddComponent<Chooser>()->vehicleIndex = 0;
     });
@@ -115,9 +118,8 @@ TEST_F(Scenes, RetainedStaticKeepsPlainFieldsReadableAfterItsSceneWentAway) {
     world.LoadScene("Start");
     world.Step(kFrame);
     EXPECT_FALSE(Chooser::instance.IsValid());
-    ASSERT_TRUE(Chooser::instance.HasValue());
-    EXPECT_EQ(Chooser::instance->vehicleIndex, 7);
-    Chooser::instance = nullptr;  // the last holder frees it
+    EXPECT_EQ(Chooser::instance.Get(), nullptr);
+    EXPECT_EQ(Chooser::chosen, 7);
 }
 
 }  // namespace

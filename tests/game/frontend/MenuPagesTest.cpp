@@ -486,9 +486,8 @@ TEST_F(CarPage, TheSelectedIndexStaysReadableAfterThePageIsDestroyed) {
     cars->NextClick();
     world.Destroy(&cars->gameObject());
     StepFrames(1);
-    ASSERT_TRUE(CarSelection::_instance().HasValue());
     EXPECT_FALSE(CarSelection::_instance().IsValid());
-    EXPECT_EQ(CarSelection::_instance()->vehicleIndex, 1);
+    EXPECT_EQ(game::CarChoice::vehicleIndex, 1);
 }
 
 // --- the drag turn -------------------------------------------------------------------------------------

@@ -161,6 +161,7 @@ TEST_F(SoundManagerTest, MusicOffWhenASceneAsksForItsTrackForgetsNothing) {
     StepFrames(1);
     SoundManager* menu = SoundManager::Instance(world);
     ASSERT_NE(menu, nullptr);
+    const engine::Ref<SoundManager> menuManager = menu;
     menu->PlayBgSound(0);
     EXPECT_EQ(MusicClip(menu), "Menu.menu");
     menu->CheckMusic();
@@ -170,7 +171,8 @@ TEST_F(SoundManagerTest, MusicOffWhenASceneAsksForItsTrackForgetsNothing) {
     StepFrames(2);
     SoundManager* game = SoundManager::Instance(world);
     ASSERT_NE(game, nullptr);
-    EXPECT_NE(game, menu);  // the old scene's manager went with it
+    // The old scene's manager went with it (its memory may well hold the new one now).
+    EXPECT_FALSE(menuManager.IsValid());
     game->PlayBgSound(1);
     EXPECT_EQ(MusicClip(game), "");
     EXPECT_EQ(SoundManager::storeBgSoundIndex, 0);
