@@ -146,10 +146,14 @@ void CarSelection::BuyVehicle(int index) {
     std::string bought = vehicleBoughtString;
     if (bought.size() < myVehicle.size()) bought.resize(myVehicle.size(), '0');
     bought[static_cast<size_t>(index)] = '1';
-    Prefs::SetString(SaveData::vehicleUnlocked, bought);
+    // The car and its price in one commit: a crash in between must neither give the car away nor
+    // take the coins for nothing.
+    Prefs::Transaction([&] {
+        Prefs::SetString(SaveData::vehicleUnlocked, bought);
+        Prefs::SetInt(SaveData::totalCoins, Prefs::GetInt(SaveData::totalCoins) - *price);
+    });
     vehicleBoughtString = Prefs::GetString(SaveData::vehicleUnlocked);
     CarUnlockCheck(index);
-    Prefs::SetInt(SaveData::totalCoins, Prefs::GetInt(SaveData::totalCoins) - *price);
     UpdateCoinTxt();
 }
 
