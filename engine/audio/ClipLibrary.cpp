@@ -7,7 +7,7 @@
 namespace engine::audio {
 
 void ClipLibrary::Add(std::shared_ptr<const AudioClip> clip) {
-    SKY_ASSERT(clip != nullptr, "a clip library holds clips, not nulls");
+    SKY_CHECK_RETURN(clip != nullptr, "a clip library holds clips, not nulls");
     std::string name = clip->Name();
     clips_[std::move(name)] = std::move(clip);
 }

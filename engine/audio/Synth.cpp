@@ -491,28 +491,32 @@ Synth::Synth(double seconds, bool loop) : mix_(std::make_shared<Mix>(seconds, lo
 
 Synth::~Synth() = default;
 
-Synth::Mix& Synth::Score() const {
-    SKY_ASSERT(mix_ != nullptr, "a finished synth takes no more notes");
-    return *mix_;
+// Null once finished: a note for a finished score is dropped.
+Synth::Mix* Synth::Score() const {
+    SKY_CHECK_RETURN(mix_ != nullptr, "a finished synth takes no more notes", nullptr);
+    return mix_.get();
 }
 
-double Synth::Seconds() const { return Score().Seconds(); }
+double Synth::Seconds() const {
+    const Mix* mix = Score();
+    return mix ? mix->Seconds() : 0.0;
+}
 
 void Synth::Note(double start, double gate, double hz, float gain, float pan, const Tone& tone) {
-    Score().Note(start, gate, hz, gain, pan, tone);
+    if (Mix* mix = Score()) mix->Note(start, gate, hz, gain, pan, tone);
 }
 
 void Synth::Chord(double start, double gate, std::span<const int> notes, float gain, float pan, const Tone& tone) {
-    Score().Chord(start, gate, notes, gain, pan, tone);
+    if (Mix* mix = Score()) mix->Chord(start, gate, notes, gain, pan, tone);
 }
 
 void Synth::Noise(double start, const NoiseHit& hit, float gain, float pan, uint32_t seed) {
-    Score().Noise(start, hit, gain, pan, seed);
+    if (Mix* mix = Score()) mix->Noise(start, hit, gain, pan, seed);
 }
 
 std::shared_ptr<AudioClip> Synth::Finish(std::string name, float level, float drive) {
     std::shared_ptr<Mix> mix = std::move(mix_);
-    SKY_ASSERT(mix != nullptr, "Synth::Finish called twice");
+    SKY_CHECK_RETURN(mix != nullptr, "Synth::Finish called twice", nullptr);
     const size_t frames = mix->Frames();
     return std::make_shared<AudioClip>(std::move(name), frames, 2, kRate,
                                        [mix, level, drive] { return mix->Render(level, drive); });

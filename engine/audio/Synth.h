@@ -91,7 +91,7 @@ public:
 
 private:
     class Mix;
-    Mix& Score() const;
+    Mix* Score() const;
     std::shared_ptr<Mix> mix_;
 };
 

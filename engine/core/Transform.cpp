@@ -76,8 +76,8 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    SKY_ASSERT(parent != this && (parent == nullptr || !parent->IsChildOf(*this)),
-               "a transform cannot become a child of itself or of its descendants");
+    SKY_CHECK_RETURN(parent != this && (parent == nullptr || !parent->IsChildOf(*this)),
+                     "a transform cannot become a child of itself or of its descendants");
     const Vec3 pos = Position();
     const Quat rot = Rotation();
     const Vec3 scale = LossyScale();

@@ -55,7 +55,7 @@ void World::ForEachStarted(Moment moment, Fn&& fn) {
 }
 
 void World::Step(double unscaledSeconds) {
-    SKY_ASSERT(!inFrame_, "World::Step called from inside a frame");
+    SKY_CHECK_RETURN(!inFrame_, "World::Step called from inside a frame");
     inFrame_ = true;
     const double udt = std::clamp(unscaledSeconds, 0.0, Time::kMaxFrameTime);
     time.frameCount_++;
@@ -250,7 +250,7 @@ void World::RaiseDisable(Component* c) {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {
-    SKY_ASSERT(buildDepth_ > 0, "EndBuild without BeginBuild");
+    SKY_CHECK_RETURN(buildDepth_ > 0, "EndBuild without BeginBuild");
     if (--buildDepth_ > 0) return;
     std::vector<Component*> batch;
     batch.swap(builtComponents_);
@@ -505,7 +505,7 @@ size_t World::RunningSequenceCount() const {
 // --- scenes ----------------------------------------------------------------------------------------
 
 void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
-    SKY_ASSERT(!FindScene(name), "a scene of this name is already registered");
+    SKY_CHECK_RETURN(!FindScene(name), "a scene of this name is already registered");
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
@@ -539,7 +539,7 @@ void World::LoadScene(int buildIndex) {
 }
 
 bool World::LoadSceneNow(std::string_view name) {
-    SKY_ASSERT(!inFrame_, "LoadSceneNow from inside a frame: use LoadScene");
+    SKY_CHECK_RETURN(!inFrame_, "LoadSceneNow from inside a frame: use LoadScene", false);
     const SceneEntry* s = FindScene(name);
     if (!s) {
         log::Get("Scene").error("LoadSceneNow: no scene named '{}'", name);

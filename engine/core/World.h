@@ -101,7 +101,8 @@ public:
     template <class S, class... Args>
     S& AddSystem(Args&&... args) {
         SKY_ASSERT(!inFrame_, "World::AddSystem called from inside a frame; add systems before stepping");
-        SKY_ASSERT(!GetSystem<S>(), "World::AddSystem: the world already has this system");
+        if (S* existing = GetSystem<S>(); !SKY_CHECK(existing == nullptr, "the world already has this system"))
+            return *existing;
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
         systems_.push_back(std::move(s));

@@ -120,7 +120,7 @@ TweenId ValueTo(GameObject& owner, const void* key, std::function<float()> gette
 
 TweenId FadeAlpha(GameObject& owner, const void* key, const std::function<Vec4()>& getColor,
                   std::function<void(const Vec4&)> setColor, float alpha, float duration, bool ignoreTimeScale) {
-    SKY_ASSERT(getColor && setColor, "a fade needs a colour getter and setter");
+    SKY_CHECK_RETURN(getColor && setColor, "a fade needs a colour getter and setter", 0);
     auto getter = [getColor] { return getColor().w; };
     auto setter = [getColor, setColor = std::move(setColor)](float a) {
         Vec4 c = getColor();

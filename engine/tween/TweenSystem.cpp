@@ -46,10 +46,10 @@ TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
 TweenId TweenSystem::Add(World& world, TweenDef def) {
-    SKY_ASSERT(world_ == nullptr || world_ == &world, "a TweenSystem serves one world");
-    SKY_ASSERT(def.channel == Channel::Value || def.target != nullptr, "a transform tween needs an object");
-    SKY_ASSERT(def.channel != Channel::Value || def.set, "a value tween needs a setter");
-    SKY_ASSERT(def.target == nullptr || &def.target->world() == &world, "the object lives in another world");
+    SKY_CHECK_RETURN(world_ == nullptr || world_ == &world, "a TweenSystem serves one world", 0);
+    SKY_CHECK_RETURN(def.channel == Channel::Value || def.target != nullptr, "a transform tween needs an object", 0);
+    SKY_CHECK_RETURN(def.channel != Channel::Value || def.set, "a value tween needs a setter", 0);
+    SKY_CHECK_RETURN(def.target == nullptr || &def.target->world() == &world, "the object lives in another world", 0);
     world_ = &world;
 
     TweenParams& p = def.params;

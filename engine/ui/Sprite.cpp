@@ -42,8 +42,8 @@ struct Budgeted {
 
 SpritePtr Sprite::FromTexture(render::TexturePtr texture, render::UiRect rect, Vec2 pivot, Vec4 border,
                               float pixelsPerUnit) {
-    SKY_ASSERT(texture != nullptr, "sprite from a null texture");
-    SKY_ASSERT(pixelsPerUnit > 0, "pixelsPerUnit must be positive");
+    SKY_CHECK_RETURN(texture != nullptr, "sprite from a null texture", nullptr);
+    SKY_CHECK_RETURN(pixelsPerUnit > 0, "pixelsPerUnit must be positive", nullptr);
     auto s = std::make_shared<Sprite>();
     s->texture_ = std::move(texture);
     s->rect_ = rect;
@@ -54,7 +54,7 @@ SpritePtr Sprite::FromTexture(render::TexturePtr texture, render::UiRect rect, V
 }
 
 SpritePtr Sprite::FromTexture(render::TexturePtr texture, Vec2 pivot) {
-    SKY_ASSERT(texture != nullptr, "sprite from a null texture");
+    SKY_CHECK_RETURN(texture != nullptr, "sprite from a null texture", nullptr);
     const render::UiRect rect{0, 0, float(texture->Width()), float(texture->Height())};
     return FromTexture(std::move(texture), rect, pivot);
 }

@@ -51,7 +51,7 @@ private:
     };
     template <class T>
     void AddBound(T* target, std::function<void()> call) {
-        SKY_ASSERT(target != nullptr, "listener bound to a null target");
+        SKY_CHECK_RETURN(target != nullptr, "listener bound to a null target");
         listeners_.push_back({std::move(call), target->lifeToken(), true});
     }
     std::vector<Entry> listeners_;

@@ -40,7 +40,7 @@ void Autopilot::SetLine(DrivingLine newLine) {
 
 void Autopilot::OnEnable() {
     car_ = gameObject().GetComponent<CarController>();
-    SKY_ASSERT(car_.IsValid(), "Autopilot needs a CarController on its object");
+    SKY_CHECK_RETURN(car_.IsValid(), "Autopilot needs a CarController on its object");
     car_->SetInputProvider(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// While it lives, a failed SKY_ASSERT throws AssertFailure instead of aborting, so a test can expect
-// a programmer error; the default handler is back when it goes, whatever the test did.
+// While it lives, a failed SKY_ASSERT or SKY_CHECK throws AssertFailure instead of going on to the
+// build's policy, so a test can expect a programmer error; the handler it replaced is back when it
+// goes, whatever the test did.
 #include <stdexcept>
 #include <string>
 
@@ -14,14 +15,16 @@ struct AssertFailure : std::runtime_error {
 
 class AssertGuard {
 public:
-    AssertGuard() {
-        engine::SetAssertHandler([](std::string_view, std::string_view message, std::string_view, int) {
-            throw AssertFailure(std::string(message));
-        });
-    }
-    ~AssertGuard() { engine::SetAssertHandler({}); }
+    AssertGuard()
+        : previous_(engine::SetAssertHandler([](std::string_view, std::string_view message, std::string_view, int) {
+              throw AssertFailure(std::string(message));
+          })) {}
+    ~AssertGuard() { engine::SetAssertHandler(std::move(previous_)); }
     AssertGuard(const AssertGuard&) = delete;
     AssertGuard& operator=(const AssertGuard&) = delete;
+
+private:
+    engine::AssertHandler previous_;
 };
 
 }  // namespace testing_support
