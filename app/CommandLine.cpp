@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "engine/services/AdSettings.h"
 #include "game/scenes/AdTestScene.h"
 #include "game/scenes/Scenes.h"
@@ -143,7 +144,7 @@ const std::vector<std::string>& ControlSchemes() {
 
 // The values as CLI11 reads them, before they become Options, and the options whose presence counts.
 struct RawValues {
-    std::string size, dataDir, report, screenshot, scene, ads, controls, safeInset;
+    std::string size, dataDir, contentDir, report, screenshot, scene, ads, controls, safeInset;
     double quitAfter = 0;
     int level = 0, car = 0, maxFps = 0;
     CLI::Option *headlessOpt = nullptr, *quitOpt = nullptr, *levelOpt = nullptr, *carOpt = nullptr,
@@ -167,6 +168,12 @@ void AddRunOptions(CLI::App& cli, Options& o, RawValues& raw) {
                       ->check(kDecimalNumber)
                       ->check(CLI::Range(0.0, 1e9));
     cli.add_option("--data-dir", raw.dataDir, "Folder of the saved progress and the log")
+        ->type_name("DIR")
+        ->check(kNonEmpty);
+    // Read before the command line proper (ContentDirFlag), named here for --help and so it is accepted.
+    cli.add_option("--content-dir", raw.contentDir,
+                   "Read the levels, cars and settings from DIR (default: found from the program's own folder; "
+                   "the SKYWAY_CONTENT_DIR variable also names it)")
         ->type_name("DIR")
         ->check(kNonEmpty);
     cli.add_option("--report", raw.report, "Write a JSON report to FILE at exit")
@@ -250,7 +257,7 @@ bool Parse(CLI::App& cli, int argc, const char* const* argv, ParseResult& result
         result.output = cli.help();
     } catch (const CLI::CallForVersion&) {
         result.exitCode = 0;
-        result.output = std::string("skyway-stunts ") + SKYWAY_VERSION + "\n";
+        result.output = VersionLine() + "\n";
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
         result.output = std::string("skyway-stunts: ") + e.what() + " (see --help)\n";
@@ -276,10 +283,12 @@ void TakeValues(const RawValues& raw, Options& o) {
 }
 }  // namespace
 
+std::string VersionLine() { return std::string("skyway-stunts ") + SKYWAY_VERSION + " (commit " + kBuildCommit + ")"; }
+
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits) {
     ParseResult result;
     CLI::App cli{"Skyway Stunts: stunt driving over an elevated track.", "skyway-stunts"};
-    cli.set_version_flag("--version", std::string("skyway-stunts ") + SKYWAY_VERSION);
+    cli.set_version_flag("--version", VersionLine());
     cli.footer("Numbers are decimal: 010 is ten, and 0x10 is refused.");
     RawValues raw;
     AddRunOptions(cli, result.options, raw);

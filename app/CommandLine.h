@@ -24,7 +24,7 @@ struct Options {
     bool deliverReminders = false;  // deliver the reminders that fell due, then exit
     std::optional<int> controls;    // driving scheme: 0 keyboard, 1 touch, 2 gamepad
     std::optional<int> maxFps;      // frames a second in a window, 0 unlimited; unset: the display's refresh
-    std::filesystem::path contentDir = "content";  // levels and cars (not a flag: found beside the program)
+    std::filesystem::path contentDir = "content";  // levels and cars: found from the program (--content-dir)
     std::string firstScene;                        // --scene: empty opens the game
     std::string adSettings;                        // --ads: KEY=VALUE,... over the ad networks' settings file
     bool offline = false;                          // --offline: no network, as a phone in flight mode
@@ -45,6 +45,9 @@ struct ParseResult {
     std::optional<int> exitCode;  // set: print `output` and exit with this code
     std::string output;           // help or version text (stdout) or a one-line error (stderr)
 };
+
+// "skyway-stunts VERSION (commit C)", what --version prints.
+std::string VersionLine();
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ContentLimits& limits = {});
 

@@ -1,31 +1,26 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/Application.h"
 #include "app/AssetUnpack.h"
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "engine/ui/FontCache.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
 
 #ifndef __ANDROID__
-// The content folder: beside the program (an install), one up (a build folder in the checkout), or
-// the checkout the program was built from.
-std::filesystem::path FindContentDir() {
-    std::vector<std::filesystem::path> places;
+std::filesystem::path ProgramDir() {
+    std::filesystem::path dir;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path dir(base);
+        dir = base;
         SDL_free(base);
-        places = {dir / "content", dir.parent_path().parent_path() / "content"};
     }
-    places.emplace_back(SKYWAY_CONTENT_DIR);
-    std::error_code ec;
-    for (const auto& p : places)
-        if (std::filesystem::exists(p / "levels.json", ec)) return p;
-    return places.back();
+    return dir;
 }
 #endif
 
@@ -42,7 +37,22 @@ int main(int argc, char** argv) {
     engine::ui::FontCache::Instance().SetFontFiles((unpacked / "fonts/DejaVuSans.ttf").string(),
                                                    (unpacked / "fonts/DejaVuSans-Bold.ttf").string());
 #else
-    const std::filesystem::path contentDir = FindContentDir();
+    std::string chosen = app::ContentDirFlag(argc, argv);
+    if (const char* env = std::getenv("SKYWAY_CONTENT_DIR"); chosen.empty() && env) chosen = env;
+    const app::ContentSearch search = app::FindContent(chosen, ProgramDir());
+    if (!search.found) {
+        // --help and --version still answer without content.
+        const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+        const bool answered = parsed.exitCode.has_value();
+        std::fputs(answered ? parsed.output.c_str() : app::MissingContentMessage(search).c_str(),
+                   answered && *parsed.exitCode == 0 ? stdout : stderr);
+        return answered ? *parsed.exitCode : 2;
+    }
+    const std::filesystem::path contentDir = *search.found;
+    // An install carries the fonts beside the content; elsewhere they come from the system's folder.
+    if (std::error_code ec; std::filesystem::exists(contentDir / "fonts/DejaVuSans.ttf", ec))
+        engine::ui::FontCache::Instance().SetFontFiles((contentDir / "fonts/DejaVuSans.ttf").string(),
+                                                       (contentDir / "fonts/DejaVuSans-Bold.ttf").string());
 #endif
     const game::GameContent& content = game::GameContent::Get(contentDir.string());
     app::ParseResult parsed =

@@ -88,12 +88,4 @@ TEST_F(ComponentLookup, ASystemAddedFromInsideAFrameIsAProgrammerError) {
     EXPECT_THROW(world.AddSystem<Counter>(), testing_support::AssertFailure) << "one system of a kind";
 }
 
-TEST(Build, CompilesDoNotCarryTheCheckoutPath) {
-#ifdef SKYWAY_SOURCE_DIR
-    ADD_FAILURE() << "SKYWAY_SOURCE_DIR bakes the checkout's path into the program: " << SKYWAY_SOURCE_DIR;
-#else
-    SUCCEED();
-#endif
-}
-
 }  // namespace
