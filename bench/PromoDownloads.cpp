@@ -18,6 +18,7 @@
 #include "game/ads/AdScript.h"
 #include "game/promo/PromoArt.h"
 #include "game/ads/QuillonXMLReader.h"
+#include "support/ContentDir.h"
 #include "support/PromoServer.h"
 
 namespace {
@@ -29,8 +30,7 @@ testing_support::PromoServer& Server() {
     static const std::string dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
         std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
-        engine::platform::Settings::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "content" /
-                                         "settings.json");
+        engine::platform::Settings::Load(std::filesystem::path(testing_support::ContentDir()) / "settings.json");
         for (const char* name : {"menu_ad", "exit_ad", "more_games_1", "more_games_2", "icon_1", "icon_2"})
             game::PromoArt::WritePng(*game::PromoArt::ServedPicture(name), made + "/" + name + ".png");
         return made;

@@ -13,12 +13,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/ContentDir.h"
+
 namespace testing_support {
 
 namespace {
 std::string ScriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools" / "promo_server.py")
-        .string();
+    return (std::filesystem::path(ContentDir()).parent_path() / "tools" / "promo_server.py").string();
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/platform/InstalledApps.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
+#include "support/ContentDir.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -103,7 +104,7 @@ TEST(SettingsTest, RangedReadsGiveTheDefaultOutsideTheRangeAndSaySo) {
 }
 
 TEST(SettingsTest, TheShippedSettingsNameTheApp) {
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "../../../content/settings.json";
+    const auto file = std::filesystem::path(testing_support::ContentDir()) / "settings.json";
     ASSERT_TRUE(Settings::Load(file));
     EXPECT_FALSE(AppIdentity::PackageId().empty());
     EXPECT_FALSE(AppIdentity::DisplayName().empty());

@@ -27,6 +27,7 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/PromoObjects.h"
 #include "game/state/GameEnumsData.h"
+#include "support/ContentDir.h"
 #include "support/PromoServer.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
@@ -51,7 +52,7 @@ protected:
 
     void SetUp() override {
         using namespace engine::platform;
-        Settings::Load(std::filesystem::path(__FILE__).parent_path() / "../../../content/settings.json");
+        Settings::Load(std::filesystem::path(testing_support::ContentDir()) / "settings.json");
         AppIdentity::SetDataDir(dir.Path());
         engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
         Reachability::Force(NetworkReachability::ReachableViaLocalAreaNetwork);

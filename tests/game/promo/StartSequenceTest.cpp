@@ -15,7 +15,7 @@ protected:
         game::GameSetup setup;
         setup.promotion = true;
         setup.configUrl = configUrl;
-        setup.contentDir = (std::filesystem::path(__FILE__).parent_path() / "../../../content").string();
+        setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
     }
