@@ -12,7 +12,7 @@ else
   WERROR := OFF
 endif
 
-.PHONY: run test build configure deps bench asan lint clean
+.PHONY: run test build configure deps bench asan lint clean package
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
@@ -64,9 +64,21 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# A Release build in build-package/ with Debian's hardening flags, and its Debian package
+# (cmake/Package.cmake): skyway-stunts_VERSION_ARCH.deb here, screenshots in build-package/package/.
+PACKAGE_FLAGS = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+package: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DSKYWAY_BUILD_TESTS=OFF -DSKYWAY_BUILD_BENCH=OFF -DSKYWAY_WERROR=$(WERROR) $(PACKAGE_FLAGS) $(CMAKE_FLAGS)
+	cmake --build build-package -j $(JOBS) --target skyway-stunts app-icon screenshots
+	cd build-package && cpack -G DEB
+	cp build-package/skyway-stunts_*.deb .
+
 # clang-format and clang-tidy over the tree (tools/lint.sh); the suite runs it too, as the test "lint".
 lint: build
 	JOBS=$(JOBS) ./tools/lint.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan
+	rm -rf $(BUILD_DIR) build-release build-asan build-package
