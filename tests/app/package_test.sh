@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of this build folder, made by cpack from the program the build made: its name,
-# layout and control fields; the unpacked program plays level 1 from another folder; the desktop entry
-# and the AppStream metadata pass their validators (where installed); no file in the package and no
-# string in the program holds the build machine's checkout or build folder path.
+# layout and control fields; the unpacked program plays level 1 from another folder; the desktop entry,
+# the AppStream metadata and the package pass their validators and lintian (where installed); no file in
+# the package and no string in the program holds the build machine's checkout or build folder path.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(realpath "$1")"
@@ -72,6 +72,13 @@ if command -v appstreamcli > /dev/null; then
   appstreamcli validate --no-net --pedantic --explain "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 else
   echo "appstreamcli not installed: metainfo not validated"
+fi
+
+# Debian's own checks: errors fail (the README explains the informational tags that remain).
+if command -v lintian > /dev/null; then
+  (cd "$scratch" && lintian --fail-on error "$deb" 2> /dev/null) || fail "lintian found errors"
+else
+  echo "lintian not installed: package not checked"
 fi
 
 # No path of the build machine: not in any file's content, not in the program's strings.
