@@ -71,15 +71,17 @@ install(DIRECTORY ${staged}/icons/ DESTINATION share/icons/hicolor)
 install(FILES ${staged}/skyway-stunts.6.gz DESTINATION share/man/man6)
 install(FILES ${staged}/changelog.gz DESTINATION share/doc/skyway-stunts)
 
-# Two screenshots of the game for the AppStream metadata, drawn off screen (no display needed).
+# Two screenshots of the game for the AppStream metadata, drawn off screen (no display needed): the
+# autopilot driving over the sea and through the canyon.
+set(shoot ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $<TARGET_FILE:skyway-stunts>
+    --autopilot --offline)
 add_custom_target(screenshots
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staged}/screenshot-data
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/screenshots
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $<TARGET_FILE:skyway-stunts>
-          --level 2 --car 0 --autopilot --offline --quit-after 11 --data-dir ${staged}/screenshot-data/level
-          --screenshot ${staged}/screenshots/level.png
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $<TARGET_FILE:skyway-stunts>
-          --offline --quit-after 12 --data-dir ${staged}/screenshot-data/menu --screenshot ${staged}/screenshots/menu.png
+  COMMAND ${shoot} --level 2 --car 0 --quit-after 17 --data-dir ${staged}/screenshot-data/sea
+          --screenshot ${staged}/screenshots/sea.png
+  COMMAND ${shoot} --level 4 --car 3 --quit-after 14 --data-dir ${staged}/screenshot-data/canyon
+          --screenshot ${staged}/screenshots/canyon.png
   DEPENDS skyway-stunts
   COMMENT "Taking the screenshots for the AppStream metadata")
 
