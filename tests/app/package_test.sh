@@ -63,6 +63,15 @@ assert r["level"] == 1 and r["outcome"] == "complete", r
 PY
 grep -q "content refused" "$scratch/data/skyway-stunts.log" && fail "the installed content was refused"
 
+# The shipped reminders script finds the unpacked program by itself (systemctl stood in for).
+mkdir -p "$scratch/fake"
+printf '#!/bin/sh\nexit 0\n' > "$scratch/fake/systemctl"
+chmod +x "$scratch/fake/systemctl"
+(cd / && PATH="$scratch/fake:$PATH" XDG_CONFIG_HOME="$scratch/config" \
+  "$root/usr/share/games/skyway-stunts/reminders/install-timer.sh" > /dev/null) || fail "install-timer.sh failed"
+grep -qF "ExecStart=\"$root/usr/games/skyway-stunts\" --deliver-reminders" \
+  "$scratch/config/systemd/user/skyway-stunts-reminders.service" || fail "the reminders' unit runs another program"
+
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"
 else
