@@ -92,7 +92,8 @@ TEST(ScrollingTextures, WaterAndCloudsTileWithoutASeam) {
 
 TEST(ScrollingTextures, CloudCoverFollowsTheCoverage) {
     auto cover = [](float coverage) {
-        const auto& px = TextureGen::Clouds(64, 9, coverage)->Pixels();
+        const auto clouds = TextureGen::Clouds(64, 9, coverage);  // keeps the pixels alive below
+        const auto& px = clouds->Pixels();
         double sum = 0;
         for (size_t i = 3; i < px.size(); i += 4) sum += px[i];
         return sum / (px.size() / 4) / 255.0;
