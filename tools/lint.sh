@@ -2,7 +2,8 @@
 # The tree's static checks: the include layers (tools/check-includes.py), clang-format (the style of
 # .clang-format) and clang-tidy (the checks of .clang-tidy) over every C++ file in git. Needs a
 # configured build for its compile commands.
-# Usage: tools/lint.sh [BUILD_DIR] (default build); FIX=1 applies the format instead of checking it.
+# Usage: tools/lint.sh [BUILD_DIR] (default build); FIX=1 applies the format instead of checking it;
+# SINCE=REV checks only the files changed since REV (a quick look at a branch; the full run is the gate).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -12,9 +13,17 @@ jobs="${JOBS:-$(nproc)}"
 layers=1
 python3 tools/check-includes.py || layers=0
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ -n "${SINCE:-}" ]; then
+  mapfile -t files < <(git diff --name-only --diff-filter=d "$SINCE" -- '*.cpp' '*.h')
+  mapfile -t sources < <(git diff --name-only --diff-filter=d "$SINCE" -- '*.cpp')
+else
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  mapfile -t sources < <(git ls-files '*.cpp')
+fi
 formatted=1
-if [ "${FIX:-0}" = 1 ]; then
+if [ "${#files[@]}" = 0 ]; then
+  :
+elif [ "${FIX:-0}" = 1 ]; then
   clang-format -i "${files[@]}"
 else
   # Reported, then the static checks still run, so one pass shows every finding.
@@ -22,9 +31,9 @@ else
 fi
 
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; run make build first" >&2; exit 1; }
+: >"$build/lint.log"
 # Sources only: headers are checked through the sources that include them (HeaderFilterRegex).
-mapfile -t sources < <(git ls-files '*.cpp')
-printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
+[ "${#sources[@]}" = 0 ] || printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
   | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
   | tee "$build/lint.log" || true
 status=0
