@@ -14,6 +14,12 @@ constexpr double kInitializeSeconds = 0.2;
 
 AdMob::AdMob(AdNetworks& networks) : networks_(networks), rewarded_(networks) {}
 
+void AdMob::SetConsent(bool granted) {
+    Log().info("AdMob: consent {}: {} adverts", granted ? "granted" : "not granted",
+               granted ? "personalised" : "non-personalised");
+    consentGranted_ = granted;
+}
+
 void AdMob::Initialize(std::function<void()> onComplete) {
     Log().info("AdMob: Initialize");
     networks_.Post(kInitializeSeconds, [this, onComplete = std::move(onComplete)] {
@@ -80,6 +86,7 @@ void AdMobInterstitial::Show() {
     std::weak_ptr<AdMobInterstitial> self = weak_from_this();
     AdShow show;
     show.network = "AdMob";
+    show.personalised = networks_.admob().ConsentGranted();
     show.onClicked = [self] {
         if (auto ad = self.lock()) ad->onAdLeavingApplication.Raise();
     };
@@ -144,6 +151,7 @@ void AdMobRewardedVideo::Show() {
     AdShow show;
     show.network = "AdMob";
     show.rewarded = true;
+    show.personalised = networks_.admob().ConsentGranted();
     show.autoSkip = networks_.RollSkip(AdNetworkId::AdMob);
     show.onClicked = [this] { onAdLeavingApplication.Raise(); };
     show.onFinished = [this] {

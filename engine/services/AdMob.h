@@ -82,6 +82,9 @@ public:
     // `onComplete` follows from the frame loop.
     void Initialize(std::function<void()> onComplete);
     bool Initialized() const { return initialized_; }
+    // Whether the player agreed to personalised adverts (told before Initialize).
+    void SetConsent(bool granted);
+    bool ConsentGranted() const { return consentGranted_; }
     std::shared_ptr<AdMobInterstitial> CreateInterstitial(std::string adUnitId);
     // The network's one rewarded-video object.
     AdMobRewardedVideo& RewardedVideo() { return rewarded_; }
@@ -91,6 +94,7 @@ private:
     AdMobRewardedVideo rewarded_;
     int interstitials_ = 0;
     bool initialized_ = false;
+    bool consentGranted_ = false;
 };
 
 }  // namespace engine::services

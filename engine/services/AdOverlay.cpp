@@ -221,8 +221,9 @@ void AdOverlay::Open(AdShow show) {
     sun_->SetColor(ShapeArt::Hex(game.sun));
     for (int i = 0; i < 5; ++i) gems_[i]->SetColor(ShapeArt::Hex(game.gems[i]));
     badge_->SetText(fmt::format("Ad \u00B7 {}", show_.network));
-    log::Get("Ads").info("{}: {} on screen: \"{}\"", show_.network, show_.rewarded ? "rewarded video" : "advert",
-                         title_);
+    log::Get("Ads").info("{}: {} {} on screen: \"{}\"", show_.network,
+                         show_.personalised ? "personalised" : "non-personalised",
+                         show_.rewarded ? "rewarded video" : "advert", title_);
     Refresh();
     gameObject().SetActive(true);
 }

@@ -9,6 +9,7 @@ struct AdShow {
     std::string network;                         // on the advert's badge and in the log
     bool rewarded = false;                       // a video with a progress bar that pays when watched to the end
     bool autoSkip = false;                       // the autoplayer skips this one as soon as it may
+    bool personalised = false;                   // the player agreed to personalised advertising
     uint32_t artSeed = 0;                        // which invented game the advert shows
     std::function<void()> onClicked;             // the player tapped the advert
     std::function<void()> onFinished;            // rewarded: played to the end

@@ -135,8 +135,50 @@ void Analytics::SetAnalyticsCollectionEnabled(bool enabled) {
     if (gCurrent) gCurrent->collectionEnabled_ = enabled;
 }
 
+const char* ConsentName(Consent consent) {
+    switch (consent) {
+        case Consent::Awaited: return "awaited";
+        case Consent::Granted: return "granted";
+        case Consent::Declined: return "declined";
+    }
+    return "?";
+}
+
+void Analytics::SetConsent(Consent consent) {
+    Log().info("consent {}", ConsentName(consent));
+    if (!gCurrent || gCurrent->consent_ == consent) return;
+    Analytics& a = *gCurrent;
+    a.consent_ = consent;
+    if (consent == Consent::Awaited) return;
+    std::vector<Event> held = std::move(a.held_);
+    a.held_.clear();
+    if (consent == Consent::Declined) {
+        if (!held.empty()) Log().info("{} events raised before the answer dropped: consent declined", held.size());
+        return;
+    }
+    if (!held.empty()) Log().info("{} events raised before the answer collected now", held.size());
+    for (Event& e : held) a.Collect(std::move(e));
+}
+
 void Analytics::Record(Event event) {
     if (event.id.empty()) event.id = NewId();
+    if (recent_.size() >= kRecent) recent_.erase(recent_.begin());
+    recent_.push_back(event);
+    switch (consent_) {
+        case Consent::Granted: Collect(std::move(event)); return;
+        case Consent::Declined: return;
+        case Consent::Awaited: break;
+    }
+    if (held_.size() >= settings_.maxPending) {
+        held_.erase(held_.begin());
+        ++dropped_;
+    }
+    held_.push_back(std::move(event));
+}
+
+// Into the event log and, with a collector, the queue of what it is sent.
+void Analytics::Collect(Event event) {
+    ++collected_;
     if (log_) {
         nlohmann::json line = {{"eventId", event.id},
                                {"timeUnixNano", event.unixNanos},
@@ -147,8 +189,6 @@ void Analytics::Record(Event event) {
         std::fwrite(text.data(), 1, text.size(), log_);
         std::fflush(log_);
     }
-    if (recent_.size() >= kRecent) recent_.erase(recent_.begin());
-    recent_.push_back(event);
     if (settings_.collector.empty() || !collectionEnabled_) return;
     if (pending_.size() >= settings_.maxPending) {
         pending_.erase(pending_.begin());
@@ -193,7 +233,7 @@ void Analytics::Frame() {
         for (auto& done : checks)
             if (done) done(true);
     }
-    Collect();
+    ReadAnswer();
     if (inFlight_ || pending_.empty()) return;
     const double now = world_.time.UnscaledNow();
     if (now < nextAttemptAt_) return;
@@ -203,7 +243,7 @@ void Analytics::Frame() {
     if (full || due || failures_ > 0) SendBatch();
 }
 
-void Analytics::Collect() {
+void Analytics::ReadAnswer() {
     if (!inFlight_ || !inFlight_->IsDone()) return;
     const net::Request& r = *inFlight_;
     const size_t n = inFlightBatch_.size();
@@ -264,7 +304,7 @@ void Analytics::FinalSend() {
             client->Poll();
             if (!inFlight_->IsDone()) continue;
             const bool taken = inFlight_->Succeeded();
-            Collect();
+            ReadAnswer();
             if (!taken) break;  // the rest waits for the next launch
             continue;
         }

@@ -9,6 +9,10 @@
 // next launch. Every event carries an id (attribute "event.id"), so a collector can drop the
 // duplicates a lost answer makes: delivery is at least once, not exactly once.
 //
+// Nothing is collected (kept in the event log or sent) before the player has agreed to it: while the
+// consent is awaited, events are held in memory, collected in order once it is given, and dropped if
+// it is refused.
+//
 //   services::Analytics::ProgressionEvent(services::ProgressionStatus::Start, "AdscriptScene", "GameOpened");
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +34,10 @@ class HttpClient;
 namespace engine::services {
 
 enum class ProgressionStatus { Start, Complete, Fail };
+
+// The player's answer to the privacy popup as the analytics and the ad networks are told it.
+enum class Consent { Awaited, Granted, Declined };
+const char* ConsentName(Consent consent);
 
 struct AnalyticsSettings {
     std::filesystem::path eventLog;    // empty: no local log
@@ -72,11 +80,21 @@ public:
     // The dependency check of the SDK: answers on the next frame (always available on the desktop).
     static void CheckAndFixDependencies(std::function<void(bool available)> done);
     static void SetAnalyticsCollectionEnabled(bool enabled);
+    // Granted by default (a player who agreed on an earlier launch). Awaited: events are held;
+    // Granted: the held ones are collected, in order; Declined: they are dropped, and so is every
+    // later one.
+    static void SetConsent(Consent consent);
 
     bool Initialized() const { return initialized_; }
     bool CollectionEnabled() const { return collectionEnabled_; }
-    // Events of this run, oldest first (the last 256), for tests and the debug overlay.
+    // Events the game raised in this run, collected or not, oldest first (the last 256), for tests
+    // and the debug overlay.
     const std::vector<Event>& Recent() const { return recent_; }
+    Consent ConsentState() const { return consent_; }
+    // Events held until the player answers the privacy popup.
+    size_t HeldCount() const { return held_.size(); }
+    // Events kept in the event log or queued for the collector, in this run.
+    size_t CollectedCount() const { return collected_; }
     size_t PendingCount() const { return pending_.size(); }
     size_t SentCount() const { return sent_; }
     size_t DroppedCount() const { return dropped_; }
@@ -97,8 +115,9 @@ public:
 
 private:
     void Record(Event event);
+    void Collect(Event event);
     void SendBatch();
-    void Collect();
+    void ReadAnswer();
     void Requeue(std::vector<Event> batch);
     void LoadUnsent();
     void SaveUnsent();
@@ -111,6 +130,9 @@ private:
     std::FILE* log_ = nullptr;
     std::vector<Event> recent_;
     std::vector<Event> pending_;
+    std::vector<Event> held_;  // raised while the consent is awaited
+    Consent consent_ = Consent::Granted;
+    size_t collected_ = 0;
     std::vector<std::function<void(bool)>> dependencyChecks_;
     net::RequestPtr inFlight_;
     std::vector<Event> inFlightBatch_;

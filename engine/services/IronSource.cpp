@@ -30,6 +30,12 @@ void IronSource::Init(const std::string& appKey, IronSourceAdUnit unit) {
     }
 }
 
+void IronSource::SetConsent(bool granted) {
+    Log().info("ironSource: consent {}: {} adverts", granted ? "granted" : "not granted",
+               granted ? "personalised" : "non-personalised");
+    consentGranted_ = granted;
+}
+
 void IronSource::SetClientSideCallbacks(bool on) {
     Log().info("ironSource: client-side callbacks {}", on ? "on" : "off");
     clientSideCallbacks_ = on;
@@ -94,6 +100,7 @@ void IronSource::ShowInterstitial() {
     }
     AdShow show;
     show.network = "ironSource";
+    show.personalised = consentGranted_;
     show.onClicked = [this] { onInterstitialAdClicked.Raise(); };
     show.onClosed = [this](bool) {
         interstitial_ = State::Empty;
@@ -140,6 +147,7 @@ void IronSource::ShowRewardedVideo() {
     AdShow show;
     show.network = "ironSource";
     show.rewarded = true;
+    show.personalised = consentGranted_;
     show.autoSkip = networks_.RollSkip(AdNetworkId::IronSource);
     show.onClicked = [this] { onRewardedVideoAdClicked.Raise(kRewardedPlacement); };
     show.onFinished = [this] {

@@ -46,6 +46,9 @@ public:
 
     void Init(const std::string& appKey, IronSourceAdUnit unit);
     void SetClientSideCallbacks(bool on);
+    // Whether the player agreed to personalised adverts (told before Init); non-personalised until told.
+    void SetConsent(bool granted);
+    bool ConsentGranted() const { return consentGranted_; }
     // A made-up identifier, the same for every run of one seed.
     std::string AdvertiserId() const;
     // Writes the integration's state to the log.
@@ -71,6 +74,7 @@ private:
     bool rewardedInitialized_ = false;
     bool interstitialInitialized_ = false;
     bool clientSideCallbacks_ = false;
+    bool consentGranted_ = false;
     bool paused_ = false;
     State interstitial_ = State::Empty;
     State rewarded_ = State::Empty;

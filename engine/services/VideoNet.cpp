@@ -42,6 +42,12 @@ void VideoNet::Tell(Fn&& fn) {
         if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) fn(*l);
 }
 
+void VideoNet::SetConsent(bool granted) {
+    Log().info("VideoNet: consent {}: {} adverts", granted ? "granted" : "not granted",
+               granted ? "personalised" : "non-personalised");
+    consentGranted_ = granted;
+}
+
 void VideoNet::Initialize(const std::string& gameId, bool testMode) {
     Log().info("VideoNet: Initialize game {} (test mode {})", gameId, testMode);
     if (initialized_) {
@@ -110,6 +116,7 @@ void VideoNet::Show(std::string_view placementId) {
     AdShow show;
     show.network = "VideoNet";
     show.rewarded = p->rewarded;
+    show.personalised = consentGranted_;
     show.autoSkip = p->rewarded && networks_.RollSkip(AdNetworkId::VideoNet);
     show.onClosed = [this, id](bool watched) {
         Placement* placement = Find(id);

@@ -35,6 +35,9 @@ public:
     void RemoveListener(VideoNetListener* listener);
     void Initialize(const std::string& gameId, bool testMode);
     bool IsInitialized() const { return initialized_; }
+    // Whether the player agreed to personalised adverts; non-personalised until told.
+    void SetConsent(bool granted);
+    bool ConsentGranted() const { return consentGranted_; }
     bool IsReady(std::string_view placementId) const;
     // Shows the placement; one that is not ready answers with an error and a failed finish.
     void Show(std::string_view placementId);
@@ -55,6 +58,7 @@ private:
     std::vector<VideoNetListener*> listeners_;
     std::vector<Placement> placements_;
     bool initialized_ = false;
+    bool consentGranted_ = false;
 };
 
 }  // namespace engine::services

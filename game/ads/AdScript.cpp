@@ -31,6 +31,7 @@ namespace game {
 
 using engine::platform::NetworkReachability;
 using engine::services::Analytics;
+using engine::services::Consent;
 using engine::services::ProgressionStatus;
 using engine::store::Prefs;
 
@@ -51,6 +52,7 @@ AdScript::AdScript() : isTestingIds(SKYWAY_TESTING_AD_IDS != 0) {
 AdScript::~AdScript() = default;
 
 engine::services::AdNetworks* AdScript::Networks() const {
+    if (!consented_) return nullptr;  // nothing reaches a network before the player's consent
     auto* networks = world().GetSystem<engine::services::AdNetworks>();
     if (!networks) Log().warn("no ad networks in this world; nothing is asked of them");
     return networks;
@@ -65,19 +67,58 @@ void AdScript::Awake() {
     if (GameEnumsData::firstTime() != 1) ShowPopup(privacyPopup, "privacyPopup");
     gameLink = StoreLinks::Details(engine::platform::AppIdentity::PackageId());
     if (loadingPage) loadingPage->SetActive(true);
+    consented_ = GameEnumsData::firstTime() == 1;
+    Analytics::SetConsent(consented_ ? Consent::Granted : Consent::Awaited);
     Analytics::Initialize();
 }
 
 void AdScript::Start() {
-    if (auto* networks = Networks()) networks->admob().Initialize([] { Log().info("AdMob initialised"); });
+    firstFrameDone_ = true;
     if (std::string name = engine::platform::AppIdentity::DisplayName(); !name.empty()) gameName = std::move(name);
     PreferenceKeysSet();
-    RegisterIronSourceEvents();
-    if (auto* networks = Networks())
+    if (auto* networks = world().GetSystem<engine::services::AdNetworks>())
         networks->onFullScreen.Subscribe([this](bool covered) { OnFullScreen(covered); }, lifeToken());
-    InitIronSourceIds();
+    if (consented_) StartNetworks();
+    else Log().info("the ad networks wait for the player's consent");
     interstitials_.ArmTimer();
     Analytics::ProgressionEvent(ProgressionStatus::Start, "AdscriptScene", "GameOpened");
+}
+
+void AdScript::StartNetworks() {
+    auto* networks = Networks();
+    if (!networks || networksStarted_) return;
+    networksStarted_ = true;
+    networks->admob().SetConsent(true);
+    networks->videoNet().SetConsent(true);
+    networks->ironSource().SetConsent(true);
+    networks->admob().Initialize([] { Log().info("AdMob initialised"); });
+    RegisterIronSourceEvents();
+    InitIronSourceIds();
+    if (menuVisited_) InitializeVideoNet();
+}
+
+void AdScript::ConsentAnswered(bool accepted) {
+    if (!accepted) {
+        Log().info("consent declined: no ad network is started");
+        Analytics::SetConsent(Consent::Declined);
+        return;
+    }
+    if (consented_) return;
+    consented_ = true;
+    Log().info("consent given: the ad networks start");
+    Analytics::SetConsent(Consent::Granted);
+    if (firstFrameDone_) StartNetworks();
+}
+
+void AdScript::InitializeVideoNet() {
+    if (isVideoNetInitialized) return;
+    auto* networks = Networks();
+    if (!networks) return;
+    networks->videoNet().AddListener(this);
+    listening_ = true;
+    networks->videoNet().Initialize(videoNetID, isTestingIds);
+    rewarded_.InitializeRewardedAdEvents();
+    isVideoNetInitialized = true;
 }
 
 void AdScript::Update() {
@@ -202,15 +243,8 @@ void AdScript::RunActions(myPage currentPage, int levelNo) {
         case myPage::menu:
             ConvertToInt();
             CheckTestIds();
-            if (!isVideoNetInitialized) {
-                if (auto* networks = Networks()) {
-                    networks->videoNet().AddListener(this);
-                    listening_ = true;
-                    networks->videoNet().Initialize(videoNetID, isTestingIds);
-                    rewarded_.InitializeRewardedAdEvents();
-                    isVideoNetInitialized = true;
-                }
-            }
+            menuVisited_ = true;
+            InitializeVideoNet();
             Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Menu" + level);
             break;
         case myPage::upgrade: Analytics::ProgressionEvent(ProgressionStatus::Start, "My_Upgrade" + level); break;

@@ -122,6 +122,11 @@ public:
     void OpenMenuScene() { handOver_.OpenMenuScene(); }
     void ShowMenuAd() { handOver_.ShowMenuAd(); }
     void ShowToast(const std::string& str) override;
+    // The privacy popup's answer on a first launch. Until it is accepted no network is started or
+    // asked for anything and the analytics hold their events; accepting starts the networks (told
+    // the consent first) and collects the held events, declining drops them.
+    void ConsentAnswered(bool accepted);
+    bool ConsentGiven() const { return consented_; }
 
     // --- promotion ---------------------------------------------------------------------------------
     void RateApp() { popups_.RateApp(); }
@@ -174,6 +179,10 @@ private:
     void CheckTestIds();
     void ConvertToInt();
     void RegisterIronSourceEvents();
+    // Tells each network the consent, initialises AdMob and ironSource, and VideoNet once the menu
+    // has been visited: the first frame's start of the networks, after the consent.
+    void StartNetworks();
+    void InitializeVideoNet();
     // The game stands still under a network's full-screen advert, as a phone's game does when the
     // advert's activity covers it: time scale 0 and sounds held, both given back when it closes.
     // Not the app's pause: no reminders are scheduled.
@@ -197,7 +206,11 @@ private:
     PromotionPopups popups_{
         *this, {exitPopUp, ratePopup, sharePopup, moreGamesPopup, freeGiftPopUp, ExitAdImage, dummyExitAd, gameLink}};
     MenuHandOver handOver_{*this, {loadingPage, MenuAd, MenuAdImage, dummyMenuAd, menuAdDelay}};
-    bool listening_ = false;                 // registered as VideoNet's listener
+    bool listening_ = false;  // registered as VideoNet's listener
+    bool consented_ = false;  // the player accepted the privacy popup, now or on a past launch
+    bool firstFrameDone_ = false;
+    bool networksStarted_ = false;
+    bool menuVisited_ = false;
     std::optional<float> scaleUnderAdvert_;  // the time scale an advert's cover took away
 };
 

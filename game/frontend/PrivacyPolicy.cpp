@@ -7,6 +7,7 @@
 #include "engine/platform/Quit.h"
 #include "engine/services/Analytics.h"
 #include "game/ads/AccountLinks.h"
+#include "game/ads/AdScript.h"
 #include "game/frontend/PopupLayers.h"
 #include "game/frontend/Widgets.h"
 #include "game/state/GameEnumsData.h"
@@ -39,12 +40,15 @@ void PrivacyPolicy::firstTime(int value) { GameEnumsData::firstTime(value); }
 void PrivacyPolicy::CloseMe() {
     gameObject().SetActive(false);
     firstTime(1);
+    if (AdScript* ads = AdScript::_instance.Get()) ads->ConsentAnswered(true);
 }
 
+// The event is raised as every other is; with the consent refused the analytics drop it.
 void PrivacyPolicy::CloseApp() {
     engine::platform::RequestQuit(world(), "the privacy popup");
     engine::services::Analytics::ProgressionEvent(engine::services::ProgressionStatus::Start, "PrivacyPolicy",
                                                   "Closed");
+    if (AdScript* ads = AdScript::_instance.Get()) ads->ConsentAnswered(false);
 }
 
 void PrivacyPolicy::PrivacyPolicyClick() {

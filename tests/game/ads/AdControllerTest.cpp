@@ -16,7 +16,7 @@ using engine::store::Prefs;
 
 TEST_F(MediationFixture, CreationHidesThePopupsAndShowsConsentWithTheLoadingPageUntilAccepted) {
     testing_support::LogCapture log;
-    Launch();
+    LaunchAwaitingConsent();
     EXPECT_TRUE(ads().loadingPage->ActiveSelf());
     EXPECT_TRUE(ads().privacyPopup->ActiveSelf()) << "first start: consent is asked";
     for (auto* popup : {&ads().exitPopUp, &ads().MenuAd, &ads().ratePopup, &ads().sharePopup, &ads().freeGiftPopUp,
@@ -24,8 +24,10 @@ TEST_F(MediationFixture, CreationHidesThePopupsAndShowsConsentWithTheLoadingPage
         EXPECT_FALSE((*popup)->ActiveSelf()) << (*popup)->Name();
     EXPECT_EQ(ads().gameLink, "https://play.google.com/store/apps/details?id=rid.idarozaridov.skywaystunts");
 
-    // The first frame: AdMob and then ironSource, rewarded unit before interstitial, then the event.
+    // The networks' start, once accepted: AdMob and then ironSource, rewarded unit before
+    // interstitial; the first frame's event.
     ASSERT_NE(networks, nullptr);
+    ASSERT_TRUE(testing_support::AcceptConsent());
     StepSeconds(1);
     EXPECT_TRUE(networks->admob().Initialized());
     EXPECT_TRUE(networks->ironSource().ClientSideCallbacks());

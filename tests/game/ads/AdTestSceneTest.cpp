@@ -29,6 +29,8 @@ protected:
         setup.contentDir = testing_support::ContentDir();
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        StepFrames(1);
+        if (!autopilot) testing_support::AcceptConsent();  // the autopilot accepts it by itself
         StepSeconds(5.2);  // the document fails at once (offline); the hand-over follows 5 s later
         ASSERT_EQ(world.ActiveSceneName(), game::kAdTestScene);
         StepFrames(2);

@@ -28,6 +28,7 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/PromoObjects.h"
 #include "game/state/GameEnumsData.h"
+#include "support/Consent.h"
 #include "support/ContentDir.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
@@ -94,8 +95,14 @@ protected:
         engine::platform::Settings::Set(nlohmann::json::object());
     }
 
-    // The start scene with the networks at `chances`, through its first frame.
+    // The start scene with the networks at `chances`, through its first frame, and a first launch's
+    // privacy popup accepted: the networks have started.
     void Launch(AdSettings chances = Chances(true, true, true)) {
+        LaunchAwaitingConsent(chances);
+        testing_support::AcceptConsent();
+    }
+    // The same with the popup left up on a first launch: nothing of the networks has started.
+    void LaunchAwaitingConsent(AdSettings chances = Chances(true, true, true)) {
         game::AddGameSystems(world, {.audioDevice = false, .ads = chances});
         world.GetSystem<engine::net::HttpClient>()->SetOffline(true);
         networks = world.GetSystem<engine::services::AdNetworks>();

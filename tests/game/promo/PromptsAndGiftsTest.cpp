@@ -10,6 +10,7 @@
 #include "game/promo/RatePopUp.h"
 #include "game/ads/ShareApp.h"
 #include "game/promo/SharePopUp.h"
+#include "support/Consent.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
         Launch("/AdsetupXML.xml");
         AwaitDocument();
         StepFrames(1);
+        testing_support::AcceptConsent();
     }
     game::RatePopUp& Rate() { return *objects.ratePopup->GetComponent<game::RatePopUp>(); }
     game::SharePopUp& Share() { return *objects.sharePopup->GetComponent<game::SharePopUp>(); }
