@@ -248,7 +248,13 @@ LevelDesc LevelFile::Parse(const nlohmann::json& json, const std::string& name) 
                                                                          : LevelData::GameTypeEnum::getDownVehicles;
     level.isJumpStatic = root.BoolOr("isJumpStatic", false);
     level.start = Start(root.Need("start"));
-    for (const ContentNode& n : root.Need("pieces").Items(1)) level.pieces.push_back(Piece(n));
+    for (const ContentNode& n : root.Need("pieces").Items(1)) {
+        level.pieces.push_back(Piece(n));
+        // Upside down at a loop's top the car's short ground probe finds nothing, and the in-air hold
+        // would stop it turning with the loop.
+        if (level.pieces.back().shape == "loop" && !level.isJumpStatic)
+            n.Fail("a loop needs \"isJumpStatic\": true on its level (the in-air hold stops a car at its top)");
+    }
     if (auto list = root.Get("triggers"))
         for (const ContentNode& n : list->Items()) level.triggers.push_back(Trigger(n));
     if (auto list = root.Get("stars"))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -81,14 +82,17 @@ constexpr float kLoopEase = 0.0f;  // the bottom's curvature, a share of the top
 
 struct LoopShape {
     float shift = 0, slant = 0, length = 0;  // sideways drift, the approach's angle off the axis, profile length
-    std::vector<Vec3> centre, inward;
+    Vec3 across{1, 0, 0};
+    std::vector<Vec3> centre, inward, along;
     std::vector<float> curvature;
 };
 
 LoopShape Loop(const LevelItem& item) {
     LoopShape l;
     l.length = 2 * kPi * item.radius / (kLoopEase + (1 - kLoopEase) / 2);
-    l.shift = (item.width + 1) / 0.7f;  // the legs cross some seven tenths of the profile apart
+    // The way up and the way down meet at the same height and distance along the axis about half the
+    // profile apart: the drift then leaves 1.5 m between their edges there.
+    l.shift = (item.width + 1.5f) / 0.52f;
     l.slant = std::atan2(l.shift, l.length);
     const engine::Quat turn = glm::angleAxis(-l.slant, Vec3(0, 1, 0));
     auto heading = [&](float s) {
@@ -103,18 +107,20 @@ LoopShape Loop(const LevelItem& item) {
         // steering (the band is a straight strip on a surface that unrolls flat).
         l.centre.push_back(turn * Vec3(l.shift * s / l.length, y, z));
         l.inward.push_back(turn * Vec3(0, std::cos(phi), -std::sin(phi)));
+        l.along.push_back(turn * glm::normalize(Vec3(l.shift / l.length, std::sin(phi), std::cos(phi))));
         const float bend = std::sin(kPi * s / l.length);
         l.curvature.push_back((kLoopEase + (1 - kLoopEase) * bend * bend) / item.radius);
         const float mid = heading(s + ds / 2);
         y += std::sin(mid) * ds;
         z += std::cos(mid) * ds;
     }
+    l.across = turn * Vec3(1, 0, 0);
     return l;
 }
 
 Strip LoopStrip(const LevelItem& item) {
     const LoopShape l = Loop(item);
-    const Vec3 across = glm::angleAxis(-l.slant, Vec3(0, 1, 0)) * Vec3(1, 0, 0);
+    const Vec3 across = l.across;
     Strip s;
     for (size_t i = 0; i < l.centre.size(); ++i) {
         s.rows.push_back({l.centre[i] - across * (item.width / 2), l.centre[i] + across * (item.width / 2)});
@@ -251,6 +257,7 @@ void TrackPieces::Equip(engine::World& world, engine::GameObject& o, const Level
             auto* grip = o.AddComponent<LoopGrip>();
             grip->centre = l.centre;
             grip->inward = l.inward;
+            grip->along = l.along;
             grip->curvature = l.curvature;
             grip->width = item.width;
         }
@@ -291,9 +298,31 @@ void LoopGrip::FixedUpdate() {
         for (size_t i = 0; i < centre.size(); ++i)
             if (const float d = glm::distance(p, centre[i]); d < nearest) nearest = d, best = i;
         if (nearest > width / 2 + 3) continue;
-        const float v = glm::length(body->Velocity());
-        const float extra = v * v * curvature[best] - suspensionG * 9.81f;
-        if (extra > 0) body->AddForce(rot * inward[best] * (extra * body->mass));
+        const Vec3 velocity = body->Velocity();
+        const Vec3 ahead = rot * along[best], normal = rot * inward[best];
+        // What the surface must push with to carry the car round the bend, less the share of gravity
+        // that already points to the bend's centre (all of it at the top): beyond suspensionG the loop
+        // pushes, so the springs carry about what they do on a flat road.
+        const float v = glm::length(velocity);
+        const float extra = v * v * curvature[best] + 9.81f * normal.y - suspensionG * 9.81f;
+        if (extra > 0) body->AddForce(normal * (extra * body->mass));
+
+        // Only a car going the band's way round is kept on it; one driving across or back is left be.
+        const Vec3 nose = body->Rotation() * Vec3(0, 0, 1);
+        if (glm::dot(nose, ahead) < 0.7f) continue;
+        // Sideways is square to the band's direction on its surface (the band drifts as it climbs).
+        const Vec3 side = glm::normalize(glm::cross(normal, ahead));
+        const float off = glm::dot(rot * (p - centre[best]), side), slip = glm::dot(velocity, side);
+        body->AddForce(side * (-(centring * off + 2 * std::sqrt(centring) * slip) * body->mass));
+        // The body turns with the surface under it (pitching at speed x curvature), its wheels square
+        // to the surface and its nose along the band: a long car's axles then stay on a tight bend.
+        const Vec3 up = body->Rotation() * Vec3(0, 1, 0);
+        const Vec3 wanted = glm::cross(ahead, normal) * (glm::dot(velocity, ahead) * curvature[best]) +
+                            glm::cross(up, normal) * aligning +
+                            normal * (aligning * glm::dot(glm::cross(nose, ahead), normal));
+        const Vec3 spin = body->AngularVelocity();
+        const float blend = std::min(1.0f, 10.0f * engine::Time::kFixedDeltaTime);
+        body->SetAngularVelocity(spin + (wanted - spin) * blend);
     }
 }
 

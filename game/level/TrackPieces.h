@@ -45,15 +45,19 @@ protected:
     void OnTriggerEnter(const engine::Contact& contact) override;
 };
 
-// A loop's hold on a car driving round it: where the bend is tighter than the car's suspension can
-// take at its speed, the loop supplies the rest of the push towards the bend's centre, as the track of
-// a stunt ride does, so the body is never squeezed onto the surface.
+// A loop's hold on a car driving round it, as the track of a stunt ride holds its car: where the bend
+// is tighter than the car's suspension can take at its speed, the loop supplies the rest of the push
+// towards the bend's centre, so the body is never squeezed onto the surface; and it keeps a car that
+// drives in roughly straight on its band, drawing it back to the middle and turning its nose along
+// the band (a few degrees off at the entry would otherwise carry it over the band's edge at the top).
 class LoopGrip : public engine::Component {
 public:
-    std::vector<engine::Vec3> centre, inward;  // the profile, in the loop's local space
-    std::vector<float> curvature;              // 1/m, per profile point
+    std::vector<engine::Vec3> centre, inward, along;  // the profile, in the loop's local space
+    std::vector<float> curvature;                     // 1/m, per profile point
     float width = 8;
-    float suspensionG = 2.0f;  // what the car's springs are left to carry, in g
+    float suspensionG = 1.2f;  // what the car's springs are left to carry, in g
+    float centring = 1.5f;     // 1/s², pull back to the band's middle per metre off it
+    float aligning = 3.0f;     // 1/s, turn rate towards the band's direction per radian off it
 
 protected:
     void FixedUpdate() override;

@@ -287,6 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         RuleCase{"ParkZone", [](const LevelDesc& l, size_t) { return HasTrigger(l, "Park"); }},
         RuleCase{"JumpStatic", [](const LevelDesc& l, size_t) { return l.isJumpStatic; }},
+        RuleCase{"Loop",
+                 [](const LevelDesc& l, size_t) {
+                     return std::any_of(l.pieces.begin(), l.pieces.end(),
+                                        [](const LevelItem& p) { return p.shape == "loop"; });
+                 }},
         RuleCase{"LevelSky", [](const LevelDesc& l, size_t) { return l.sky.has_value(); }},
         // Level 6 is played with a far clip plane of 65: its fog must hide the world well before that.
         RuleCase{"MistOnLevelSix",

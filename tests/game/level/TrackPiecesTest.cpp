@@ -14,11 +14,15 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/Autopilot.h"
 #include "engine/vehicle/CarController.h"
+#include "game/level/CarCatalogue.h"
 #include "game/level/ContentReader.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelFile.h"
 #include "game/level/TrackPieces.h"
+#include "game/scenes/LevelTrial.h"
+#include "support/ContentDir.h"
 
 namespace game {
 namespace {
@@ -28,7 +32,7 @@ using nlohmann::json;
 
 // A level around one piece, read from text.
 LevelDesc WithPiece(const std::string& piece) {
-    const json j = json::parse(R"({"start": {"position": [0, 10.5, 0]},
+    const json j = json::parse(R"({"start": {"position": [0, 10.5, 0]}, "isJumpStatic": true,
         "pieces": [{"shape": "box", "material": "asphalt", "size": [12, 1, 400], "position": [0, 9.5, 150]}, )" +
                                piece + R"(],
         "triggers": [{"tag": "Finish", "size": [12, 4, 3], "position": [0, 12, 290]}],
@@ -174,6 +178,65 @@ TEST(TrackPieceAction, BlocksSlideAndSwingOnTheirClock) {
     while (b.world.time.Now() < 1.0 - 1e-6) b.world.Step(1.0 / 50);
     EXPECT_NEAR(slide->transform.Position().x, 0.0f, 0.05f);
     EXPECT_NEAR(swing->transform.Position().y, 12.0f, 0.05f);
+}
+
+// A straight run-up of 150 m into a loop, and the exit deck where the piece says the car leaves it,
+// with the finish on it; the driving line asks for `entryKmh` into the loop.
+LevelDesc LoopLevel(float entryKmh) {
+    const char* loop = R"({"shape": "loop", "width": 10, "radius": 8, "position": [0, 10, 150]})";
+    json j = json::parse(R"({"isJumpStatic": true, "start": {"position": [0, 10.6, 4]},
+        "pieces": [{"shape": "box", "material": "asphalt", "size": [10, 1, 152], "position": [0, 9.5, 74]}]})");
+    j["pieces"].push_back(json::parse(loop));
+    const TrackPieces::Exit exit = TrackPieces::ExitOf(WithPiece(loop).pieces[1]);
+    const float x = exit.position.x, z = 150 + exit.position.z;
+    j["pieces"].push_back({{"shape", "box"}, {"material", "asphalt"}, {"size", {10, 1, 60}}, {"position", {x, 9.5, z + 30}}});
+    j["triggers"] = json::array({{{"tag", "Finish"}, {"size", {10, 4, 3}}, {"position", {x, 12, z + 40}}},
+                                 {{"tag", "Fail"}, {"size", {300, 4, 600}}, {"position", {0, -2.5, 100}}}});
+    // Straight on into the loop (the wheel is held there), then to the exit.
+    j["drivingLine"] = json::array({{{"x", 0}, {"y", 10}, {"z", 4}, {"speed", entryKmh}},
+                                    {{"x", 0}, {"y", 10}, {"z", 172}, {"speed", entryKmh}},
+                                    {{"x", x}, {"y", 10}, {"z", z + 1}, {"speed", 70}},
+                                    {{"x", x}, {"y", 10}, {"z", z + 50}, {"speed", 60}}});
+    return LevelFile::Parse(j, "loop.json");
+}
+
+LevelTrialResult DriveLoop(const LevelDesc& level, const engine::vehicle::CarTuning& car) {
+    LevelTrialOptions options;
+    options.timeLimit = 40;
+    options.driver = [](engine::GameObject& o, const LevelDesc& l) {
+        o.AddComponent<engine::vehicle::Autopilot>()->SetLine(l.drivingLine);
+    };
+    return DriveLevelTrial(level, car, options);
+}
+
+// Every car, the short and the long, the light and the heavy, goes round at the speed a level asks
+// for; too slow, it cannot, so the loop carries no car over its top that physics would not.
+TEST(TrackPieceAction, EveryCarGoesRoundALoopFastEnoughButNotASlowOne) {
+    const CarCatalogue cars = CarCatalogue::Read(testing_support::ContentDir() + "/cars.json", "cars.json");
+    const LevelDesc fast = LoopLevel(100), slow = LoopLevel(45);
+    int tried = 0;
+    for (const auto& car : cars.cars) {
+        if (!car) continue;
+        ++tried;
+        const LevelTrialResult r = DriveLoop(fast, car->tuning);
+        EXPECT_TRUE(r.complete) << car->name << ": " << r.why;
+    }
+    EXPECT_EQ(tried, 10);
+    for (size_t i : {size_t{0}, size_t{9}}) {
+        ASSERT_TRUE(cars.cars[i]);
+        EXPECT_FALSE(DriveLoop(slow, cars.cars[i]->tuning).complete) << cars.cars[i]->name << " at 45 km/h";
+    }
+}
+
+TEST(TrackPieceFile, ALoopNeedsTheInAirHoldOff) {
+    try {
+        LevelFile::Parse(json::parse(R"({"start": {"position": [0, 10.5, 0]},
+            "pieces": [{"shape": "loop", "width": 10, "radius": 8, "position": [0, 10, 0]}]})"),
+                         "loop.json");
+        ADD_FAILURE() << "read without isJumpStatic";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("isJumpStatic"), std::string::npos) << e.what();
+    }
 }
 
 TEST(LevelSetting, AListEntryMayNameItsWorld) {
