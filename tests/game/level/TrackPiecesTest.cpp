@@ -189,7 +189,8 @@ LevelDesc LoopLevel(float entryKmh) {
     j["pieces"].push_back(json::parse(loop));
     const TrackPieces::Exit exit = TrackPieces::ExitOf(WithPiece(loop).pieces[1]);
     const float x = exit.position.x, z = 150 + exit.position.z;
-    j["pieces"].push_back({{"shape", "box"}, {"material", "asphalt"}, {"size", {10, 1, 60}}, {"position", {x, 9.5, z + 30}}});
+    j["pieces"].push_back(
+        {{"shape", "box"}, {"material", "asphalt"}, {"size", {10, 1, 60}}, {"position", {x, 9.5, z + 30}}});
     j["triggers"] = json::array({{{"tag", "Finish"}, {"size", {10, 4, 3}}, {"position", {x, 12, z + 40}}},
                                  {{"tag", "Fail"}, {"size", {300, 4, 600}}, {"position", {0, -2.5, 100}}}});
     // Straight on into the loop (the wheel is held there), then to the exit.
