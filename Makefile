@@ -12,7 +12,7 @@ else
   WERROR := OFF
 endif
 
-.PHONY: run test build configure deps bench asan lint clean package
+.PHONY: run test build configure deps bench asan fuzz lint clean package
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
@@ -64,6 +64,13 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The fuzzing harnesses (tests/fuzz, tools/fuzz.sh) in a clang build in build-fuzz/, each run for
+# FUZZ_SECONDS on its seeds; what a run finds is in build-fuzz/findings/, new inputs in build-fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	./tools/fuzz.sh build build-fuzz
+	for n in $$(./tools/fuzz.sh list); do ./tools/fuzz.sh run build-fuzz $$n $(FUZZ_SECONDS) || exit 1; done
+
 # A Release build in build-package/ with Debian's hardening flags, and its Debian package
 # (cmake/Package.cmake): skyway-stunts_VERSION_ARCH.deb here, screenshots in build-package/package/.
 PACKAGE_FLAGS = -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
@@ -81,4 +88,4 @@ lint: build
 	JOBS=$(JOBS) ./tools/lint.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-package
+	rm -rf $(BUILD_DIR) build-release build-asan build-package build-fuzz

@@ -11,7 +11,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   libnotify-bin openssl ca-certificates
-  clang-format clang-tidy
+  clang-format clang-tidy clang libclang-rt-dev
   dpkg-dev help2man lintian desktop-file-utils appstream
 )
 

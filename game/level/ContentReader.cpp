@@ -45,6 +45,9 @@ nlohmann::json ContentNode::Parse(std::string_view text, const std::string& file
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(fmt::format("{}: not valid JSON at byte {}: {}", file, e.byte, e.what()));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond a double's range (1e400) is refused by the parser with this one.
+        throw ContentError(fmt::format("{}: not valid JSON: {}", file, e.what()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -74,6 +75,15 @@ struct LevelItem {
     engine::Vec3 travel{0};                                // sliding blocks: from one end to the other
     float arm = 6, amplitude = 45, period = 4, phase = 0;  // moving blocks
 };
+
+// An item of `part` with its object's name and tag, the rest as the struct gives it.
+inline LevelItem MakeItem(LevelPart part, std::string name, std::string tag = "") {
+    LevelItem item;
+    item.part = part;
+    item.name = std::move(name);
+    item.tag = std::move(tag);
+    return item;
+}
 
 // A flock: birds that share one looping path of waypoints, each in a trigger volume.
 struct LevelFlock {

@@ -38,6 +38,7 @@ TEST(LevelFileRefusal, AMistakeNamesTheFileThePlaceAndTheField) {
         const char* expected;  // a fragment of the one line
     } cases[] = {
         {"{ \"start\": ", "bad.json: not valid JSON"},
+        {"{ \"start\": 1e99999 }", "bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow"},
         {WithKey("start", ""), "bad.json at /start (field \"start\"): missing"},
         {WithKey("start", R"({"postion": [0, 10, 0]})"), "at /start/postion (field \"postion\"): unknown key"},
         {WithKey("pieces", R"([{"shape": "box", "material": "asphalt", "size": [12, 0, 200], "position": [0, 9, 0]}])"),
