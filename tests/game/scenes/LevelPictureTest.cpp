@@ -33,6 +33,7 @@
 #include "game/level/LevelLook.h"
 #include "game/level/PlayerScript.h"
 #include "game/scenes/CanyonEnvironment.h"
+#include "game/scenes/CityEnvironment.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/SeaEnvironment.h"
@@ -88,7 +89,6 @@ struct LevelShot {
     engine::GameObject* car = nullptr;
     engine::GameObject* camera = nullptr;
     engine::GameObject* root = nullptr;
-    bool sea = false;
 };
 
 std::unique_ptr<LevelShot> SetUpLevel(size_t index) {
@@ -104,12 +104,14 @@ std::unique_ptr<LevelShot> SetUpLevel(size_t index) {
     if (shot->cars.cars.empty() || !shot->cars.cars[0]) return nullptr;
     engine::World& world = shot->world;
     shot->ui = &AddGameSystems(world, {.audioDevice = false, .screenWidth = kW, .screenHeight = kH});
-    shot->sea = entry.scene == "InGame1";
+    // The level's own setting, else its scene's, as the game chooses.
+    const std::string setting = !entry.setting.empty() ? entry.setting : entry.scene == "InGame1" ? "sea" : "canyon";
     const LevelDesc& level = *shot->level;
     world.Build([&] {
         const EnvironmentLooks& looks = GameContent::Get(content).environments;
-        if (shot->sea) SeaEnvironment::Build(world, looks.sea);
-        else CanyonEnvironment::Build(world, looks.canyon);
+        if (setting == "city") CityEnvironment::Build(world);
+        else if (setting == "canyon") CanyonEnvironment::Build(world, looks.canyon);
+        else SeaEnvironment::Build(world, looks.sea);
         LevelBuildOptions options;
         options.decorate = LevelLook::Decorator(world);
         shot->root = LevelFile::Build(world, level, options);
@@ -214,7 +216,7 @@ TEST_P(LevelPicture, NoLargeSurfaceBurntToWhite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 12), [](const auto& paramInfo) {
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Range<size_t>(0, 24), [](const auto& paramInfo) {
     char name[16];
     std::snprintf(name, sizeof name, "Level%02zu", paramInfo.param + 1);
     return std::string(name);
