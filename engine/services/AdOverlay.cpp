@@ -22,59 +22,6 @@ using ui::ShapeArt;
 
 namespace {
 
-// The made-up games the adverts promote: a name, a line of pitch and the colours of their art.
-struct InventedGame {
-    const char* title;
-    const char* tagline;
-    uint32_t skyTop, skyBottom, ground, sun;
-    uint32_t gems[5];
-};
-
-constexpr InventedGame kGames[] = {
-    {"Gem Orchard",
-     "Match the fruit gems and grow your orchard!",
-     0xFF7EB3,
-     0xFFC3A0,
-     0x5BB85D,
-     0xFFF27A,
-     {0xE8344E, 0xFFB020, 0x7B4DFF, 0x22C3E6, 0x3DDC84}},
-    {"Harbor Tycoon Tiny",
-     "Build the busiest little port on the coast",
-     0x3FA9F5,
-     0xB8E6FF,
-     0x2F7FBF,
-     0xFFFFFF,
-     {0xFF6B3D, 0xFFD23F, 0x2E4057, 0xFFFFFF, 0x48C774}},
-    {"Sky Noodle Chef",
-     "Cook a hundred dishes above the clouds",
-     0xFF9A3C,
-     0xFFE08A,
-     0xF4F1E8,
-     0xFFFBE0,
-     {0xD7263D, 0xF46036, 0x2E294E, 0x1B998B, 0xC5D86D}},
-    {"Pebble Knights",
-     "Tap to battle, merge to win",
-     0x4CAF50,
-     0xC8F7A0,
-     0x6D4C41,
-     0xFFF59D,
-     {0x9E9E9E, 0x607D8B, 0xFFC107, 0xE53935, 0x1E88E5}},
-    {"Moonlight Puzzle Garden",
-     "Five hundred calm puzzles under the stars",
-     0x1A237E,
-     0x5C6BC0,
-     0x283593,
-     0xFFF8E1,
-     {0xB39DDB, 0x80DEEA, 0xFFF59D, 0xF48FB1, 0xA5D6A7}},
-    {"Rocket Ramen Rush",
-     "Deliver hot ramen across the galaxy",
-     0x311B92,
-     0xE040FB,
-     0x4A148C,
-     0xFFAB40,
-     {0xFF5252, 0xFFD740, 0x69F0AE, 0x40C4FF, 0xFFFFFF}},
-};
-
 GameObject* Element(World& w, GameObject* parent, const char* name, Anchor anchor, Vec2 position, Vec2 size) {
     GameObject* o = w.CreateObject(name, parent);
     o->AddComponent<ui::RectTransform>()->Place(anchor, position, size);
@@ -211,7 +158,9 @@ void AdOverlay::Open(AdShow show) {
     openedAt_ = world().time.UnscaledNow();
     hold_ = std::make_unique<platform::BackKey::Hold>(world());
 
-    const InventedGame& game = kGames[show_.artSeed % std::size(kGames)];
+    static const AdvertArt kPlain{.title = "Advert", .tagline = ""};
+    const AdvertArt& game =
+        settings_.adverts.empty() ? kPlain : settings_.adverts[show_.artSeed % settings_.adverts.size()];
     title_ = game.title;
     titleText_->SetText(game.title);
     tagline_->SetText(game.tagline);

@@ -116,6 +116,7 @@ bool ApplyAll(AdSettings& into, const std::vector<Entry>& entries, std::string& 
 
 bool Flatten(const nlohmann::json& j, const std::string& prefix, std::vector<Entry>& out, std::string& error) {
     for (const auto& [key, value] : j.items()) {
+        if (prefix.empty() && key == "adverts") continue;  // ReadAdverts
         const std::string name = prefix.empty() ? key : fmt::format("{}.{}", prefix, key);
         if (value.is_object()) {
             if (!prefix.empty()) {
@@ -132,6 +133,61 @@ bool Flatten(const nlohmann::json& j, const std::string& prefix, std::vector<Ent
             return false;
         }
     }
+    return true;
+}
+
+// "#RRGGBB"
+std::optional<uint32_t> ParseColour(const nlohmann::json& j) {
+    if (!j.is_string()) return std::nullopt;
+    const std::string& text = j.get_ref<const std::string&>();
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), v, 16);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// The "adverts" list: each entry {"title", "tagline", "sky": [top, bottom], "ground", "sun", "gems": [5]}.
+bool ReadAdverts(const nlohmann::json& list, std::vector<AdvertArt>& out, std::string& error) {
+    if (!list.is_array()) {
+        error = "\"adverts\" is not a list";
+        return false;
+    }
+    std::vector<AdvertArt> adverts;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& a = list[i];
+        const auto colour = [&](const nlohmann::json& j, uint32_t& into) {
+            const std::optional<uint32_t> c = ParseColour(j);
+            if (c) into = *c;
+            return c.has_value();
+        };
+        const auto colours = [&](const char* key, size_t n, uint32_t* into) {
+            const auto it = a.find(key);
+            if (it == a.end() || !it->is_array() || it->size() != n) return false;
+            for (size_t k = 0; k < n; ++k)
+                if (!colour((*it)[k], into[k])) return false;
+            return true;
+        };
+        AdvertArt art;
+        uint32_t sky[2] = {};
+        const bool ok = a.is_object() && a.contains("title") && a["title"].is_string() && a.contains("tagline") &&
+                        a["tagline"].is_string() && colours("sky", 2, sky) && a.contains("ground") &&
+                        colour(a["ground"], art.ground) && a.contains("sun") && colour(a["sun"], art.sun) &&
+                        colours("gems", art.gems.size(), art.gems.data());
+        if (!ok) {
+            error = fmt::format(
+                "adverts[{}] needs a title, a tagline, sky (2 colours), ground, sun and gems (5 colours), "
+                "colours as \"#RRGGBB\"",
+                i);
+            return false;
+        }
+        art.title = a["title"].get<std::string>();
+        art.tagline = a["tagline"].get<std::string>();
+        art.skyTop = sky[0];
+        art.skyBottom = sky[1];
+        adverts.push_back(std::move(art));
+    }
+    out = std::move(adverts);
     return true;
 }
 
@@ -177,7 +233,11 @@ bool AdSettings::ApplyJson(AdSettings& into, const nlohmann::json& json, std::st
         return false;
     }
     std::vector<Entry> entries;
-    return Flatten(json, "", entries, error) && ApplyAll(into, entries, error);
+    std::vector<AdvertArt> adverts = into.adverts;
+    if (json.contains("adverts") && !ReadAdverts(json["adverts"], adverts, error)) return false;
+    if (!Flatten(json, "", entries, error) || !ApplyAll(into, entries, error)) return false;
+    into.adverts = std::move(adverts);
+    return true;
 }
 
 bool AdSettings::ApplyOverrides(AdSettings& into, std::string_view text, std::string& error) {

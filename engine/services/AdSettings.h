@@ -5,11 +5,14 @@
 //
 // Read from content/ad-networks.json; a copy in the data directory wins; then the environment
 // variable SKYWAY_ADS and the flag --ads override single values, both as
-// "admob.fill=0.5,videonet.latency=3,seed=7" ("all.<rate>" sets the three networks at once).
+// "admob.fill=0.5,videonet.latency=3,seed=7" ("all.<rate>" sets the three networks at once). The
+// invented games the adverts show come from the file alone.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,15 +27,24 @@ struct AdNetworkRates {
     double retrySeconds = 8;  // a unit that refills itself tries again this long after a failed load
 };
 
+// An invented game a simulated advert promotes: its name, a line of pitch and its art's colours
+// (0xRRGGBB).
+struct AdvertArt {
+    std::string title, tagline;
+    uint32_t skyTop = 0x8090A0, skyBottom = 0xC0C8D0, ground = 0x606870, sun = 0xFFFFFF;
+    std::array<uint32_t, 5> gems{0xA0A0A0, 0xB0B0B0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0};
+};
+
 struct AdSettings {
     uint32_t seed = 1;
     AdNetworkRates admob;
     AdNetworkRates videoNet;
     AdNetworkRates ironSource;
-    float interstitialSeconds = 5;  // countdown before an interstitial can be closed
-    float rewardedSeconds = 15;     // a rewarded video's length
-    float skipAfterSeconds = 5;     // a rewarded video can be skipped from then on
-    bool autoplayer = false;        // close every advert as a player would, as soon as it lets him
+    float interstitialSeconds = 5;   // countdown before an interstitial can be closed
+    float rewardedSeconds = 15;      // a rewarded video's length
+    float skipAfterSeconds = 5;      // a rewarded video can be skipped from then on
+    bool autoplayer = false;         // close every advert as a player would, as soon as it lets him
+    std::vector<AdvertArt> adverts;  // a show's art seed picks one; none: a plain advert in grey
 
     // Values of `json` (an object shaped like content/ad-networks.json) over `into`. On a bad value
     // `into` is left unchanged and `error` says why.

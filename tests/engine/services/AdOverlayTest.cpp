@@ -148,6 +148,29 @@ TEST_F(AdOverlayTest, TheAutoplayerClosesOrSkipsAsSoonAsItMay) {
     }
 }
 
+TEST_F(AdOverlayTest, EachShowTakesItsInventedGameFromTheSettingsInTurn) {
+    engine::services::AdSettings s = Rates(1);
+    for (const char* title : {"First", "Second", "Third"}) s.adverts.push_back({.title = title, .tagline = "pitch"});
+    Make(s);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        auto ad = ShowInterstitial();
+        ASSERT_NE(Overlay(), nullptr);
+        seen.push_back(Overlay()->GameTitle());
+        StepSeconds(6);
+        Overlay()->Close();
+        StepFrames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Second", "Third", "First", "Second"}));
+}
+
+TEST_F(AdOverlayTest, WithNoInventedGamesAPlainAdvertShows) {
+    Make(Rates(1));
+    auto ad = ShowInterstitial();
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->GameTitle(), "Advert");
+}
+
 TEST_F(AdOverlayTest, OneAdvertAtATime) {
     Make(Rates(1));
     auto ad = ShowInterstitial();

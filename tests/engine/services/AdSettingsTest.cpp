@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/AdSettings.h"
+#include "support/ContentDir.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -71,6 +72,64 @@ TEST(AdSettings, JsonNestsByNetworkAndSkipsComments) {
     EXPECT_EQ(s.ironSource.retrySeconds, 2);
     EXPECT_EQ(s.interstitialSeconds, 3);
     EXPECT_FALSE(AdSettings::ApplyJson(s, nlohmann::json::parse(R"({"admob": {"fill": "high"}})"), error));
+}
+
+TEST(AdSettings, TheAdvertsComeFromTheFileAndOneBadEntryRefusesIt) {
+    AdSettings s;
+    std::string error;
+    ASSERT_TRUE(AdSettings::ApplyJson(s, nlohmann::json::parse(R"({"adverts": [
+        {"title": "Tide Pools", "tagline": "Catch them all", "sky": ["#102030", "#405060"], "ground": "#708090",
+         "sun": "#FFEEDD", "gems": ["#000001", "#000002", "#000003", "#000004", "#ABCDEF"]}]})"),
+                                      error))
+        << error;
+    ASSERT_EQ(s.adverts.size(), 1u);
+    EXPECT_EQ(s.adverts[0].title, "Tide Pools");
+    EXPECT_EQ(s.adverts[0].tagline, "Catch them all");
+    EXPECT_EQ(s.adverts[0].skyTop, 0x102030u);
+    EXPECT_EQ(s.adverts[0].skyBottom, 0x405060u);
+    EXPECT_EQ(s.adverts[0].ground, 0x708090u);
+    EXPECT_EQ(s.adverts[0].sun, 0xFFEEDDu);
+    EXPECT_EQ(s.adverts[0].gems[4], 0xABCDEFu);
+
+    const std::string good = R"("title": "T", "tagline": "L", "sky": ["#000000", "#000000"], "ground": "#000000",
+        "sun": "#000000")";
+    const std::string gems = R"("gems": ["#000000", "#000000", "#000000", "#000000", "#000000"])";
+    const std::string cases[] = {
+        R"({"adverts": {}})",
+        R"({"adverts": [7]})",
+        "{\"adverts\": [{" + good + "}]}",                                   // no gems
+        "{\"adverts\": [{" + good + R"(, "gems": ["#000000"]}]})",           // too few
+        "{\"adverts\": [{" + good + ", " + gems + R"(, "title": 5}]})",      // not a text
+        "{\"adverts\": [{" + good + ", " + gems + R"(}, {"title": "U"}]})",  // the second
+        R"({"adverts": [{"title": "T", "tagline": "L", "sky": ["red", "#000000"], "ground": "#000000", "sun": "#000000", )" +
+            gems + "}]}",
+        R"({"adverts": [{"title": "T", "tagline": "L", "sky": ["#00000G", "#000000"], "ground": "#000000", "sun": "#000000", )" +
+            gems + "}]}",
+        R"({"adverts": [{"title": "T", "tagline": "L", "sky": ["#000000", "#000000"], "ground": "#0000000", "sun": "#000000", )" +
+            gems + "}]}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        AdSettings t = s;
+        const auto j = nlohmann::json::parse(text);
+        EXPECT_FALSE(AdSettings::ApplyJson(t, j, error));
+        EXPECT_NE(error.find("adverts"), std::string::npos) << error;
+        ASSERT_EQ(t.adverts.size(), 1u) << "the list before stays whole";
+        EXPECT_EQ(t.adverts[0].title, "Tide Pools");
+    }
+    // A file refused for another value keeps its adverts out too.
+    AdSettings t = s;
+    EXPECT_FALSE(AdSettings::ApplyJson(t, nlohmann::json::parse("{\"adverts\": [], \"seed\": -1}"), error));
+    EXPECT_EQ(t.adverts.size(), 1u);
+}
+
+TEST(AdSettings, TheShippedFileNamesTheInventedGames) {
+    const AdSettings s = AdSettings::Resolve(testing_support::ContentDir() + "/" + AdSettings::kFileName, {}, "", "");
+    ASSERT_GE(s.adverts.size(), 2u);
+    for (const auto& a : s.adverts) {
+        EXPECT_FALSE(a.title.empty());
+        EXPECT_FALSE(a.tagline.empty());
+    }
 }
 
 TEST(AdSettings, ResolveLayersTheDataDirCopyTheEnvironmentAndTheFlag) {
