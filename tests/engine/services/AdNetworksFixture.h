@@ -21,7 +21,7 @@ protected:
     std::vector<std::string> heard;
 
     // Every network's chances as given; the advert's timings short enough to step through.
-    void Make(engine::services::AdSettings s = {}) {
+    void Make(const engine::services::AdSettings& s = {}) {
         ads = &world.AddSystem<engine::services::AdNetworks>(world, s);
         ads->videoNet().AddListener(this);
     }

@@ -22,7 +22,7 @@ protected:
     void Start(engine::services::AdSettings chances, std::vector<float> order, int internalAds = 1, int adDelay = 3,
                const char* threshold = "1") {
         afterBuild = [adDelay](game::PromoObjects& o) { o.ads->AdtoAdDelay = adDelay; };
-        Launch(chances);
+        Launch(std::move(chances));
         reader().adsOrderData = std::move(order);
         reader().internalAdsActive = internalAds;
         reader().showAdFromIndex = threshold;

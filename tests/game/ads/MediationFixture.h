@@ -98,12 +98,12 @@ protected:
     // The start scene with the networks at `chances`, through its first frame, and a first launch's
     // privacy popup accepted: the networks have started.
     void Launch(AdSettings chances = Chances(true, true, true)) {
-        LaunchAwaitingConsent(chances);
+        LaunchAwaitingConsent(std::move(chances));
         testing_support::AcceptConsent();
     }
     // The same with the popup left up on a first launch: nothing of the networks has started.
     void LaunchAwaitingConsent(AdSettings chances = Chances(true, true, true)) {
-        game::AddGameSystems(world, {.audioDevice = false, .ads = chances});
+        game::AddGameSystems(world, {.audioDevice = false, .ads = std::move(chances)});
         world.GetSystem<engine::net::HttpClient>()->SetOffline(true);
         networks = world.GetSystem<engine::services::AdNetworks>();
         analytics = world.GetSystem<engine::services::Analytics>();

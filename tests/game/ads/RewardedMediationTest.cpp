@@ -19,7 +19,7 @@ constexpr const char* kOthersToast = "Ads are not ready. Please Tap again.";
 class Rewarded : public MediationFixture {
 protected:
     void Start(engine::services::AdSettings chances, std::vector<float> order = {1, 0, 2}) {
-        Launch(chances);
+        Launch(std::move(chances));
         reader().rewardedAdsOrderData = std::move(order);
         ads().rewardSuccessEvent = [this](bool rewarded) { successes += rewarded; };
         ads().RunActions(AdScript::myPage::menu, 1);
