@@ -38,6 +38,9 @@
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
 #include "game/frontend/PlayerOptions.h"
+#include "game/level/RunRecorder.h"
+#include "game/level/RunRecording.h"
+#include "game/scenes/GameContent.h"
 #include "game/state/RunReport.h"
 
 namespace app {
@@ -98,6 +101,37 @@ bool Application::PrepareDataDir() {
 }
 
 // Says why on stderr when it fails.
+bool Application::LoadReplay() {
+    const std::string file = options_.replayFile.string();
+    std::string why;
+    auto recording = game::RunRecording::Read(options_.replayFile, why);
+    if (recording && !game::GameContent::Get(options_.contentDir.string()).Fits(*recording, why)) recording.reset();
+    if (!recording) {
+        engine::log::Get("App").error("replay {} refused: {}", file, why);
+        std::cerr << "skyway-stunts: replay " << file << " refused: " << why << "\n";
+        return false;
+    }
+    if (recording->gameVersion != SKYWAY_VERSION)
+        engine::log::Get("App").info("replay {} was recorded by version {}", file, recording->gameVersion);
+    // A replay pays and keeps nothing: the run plays on a store of its own in memory.
+    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+    options_.autopilot = false;
+    if (recording->level == 0) {
+        options_.firstScene = game::kTestTrackScene;
+        options_.level.reset();
+        options_.car.reset();
+    } else {
+        options_.firstScene.clear();
+        options_.level = recording->level;
+        options_.car = recording->car;
+    }
+    // A headless replay ends with its recording; this only bounds one that never starts.
+    if (options_.headless && !options_.quitAfter)
+        options_.quitAfter = static_cast<double>(recording->inputs.size()) / recording->stepRate + 120.0;
+    replay_ = std::make_shared<const game::RunRecording>(std::move(*recording));
+    return true;
+}
+
 bool Application::OpenWindow() {
     engine::render::WindowDesc desc;
     desc.width = options_.width;
@@ -197,6 +231,7 @@ int Application::Run() {
         engine::services::Notifications::DeliveryPass(options_.dataDir / "reminders.json", ReminderSender());
         return 0;
     }
+    if (!options_.replayFile.empty() && !LoadReplay()) return 2;
     if (options_.headless) {
         // No window and no sound card, and no noise from SDL looking for them.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -222,6 +257,11 @@ int Application::Run() {
     setup.contentDir = options_.contentDir.string();
     setup.promotion = true;
     setup.configUrl = options_.configUrl;
+    setup.gameVersion = SKYWAY_VERSION;
+    setup.recordFile = options_.recordFile.string();
+    setup.replay = replay_;
+    setup.replayFile = options_.replayFile.string();
+    setup.ghostFile = options_.ghostFile.string();
     // The ad test is reached as the menu is: through the start scene's sequence.
     setup.adTest = options_.firstScene == game::kAdTestScene;
     game::RegisterScenes(*world_, setup);
@@ -233,6 +273,8 @@ int Application::Run() {
     if (window_) RunWindowed();
     else RunHeadless();
 
+    // A run still going leaves its recording too; the report then has its time.
+    const bool recorded = game::RunRecorder::FinishCurrent();
     const bool pictured = TakeScreenshot();
     const bool reported = WriteReport();
     engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
@@ -244,13 +286,17 @@ int Application::Run() {
     // reminders) fails the run too; each said why when it happened, the first is said again last.
     const std::string lost = engine::FirstWriteFailure();
     if (!lost.empty()) engine::log::Get("App").error("ending with status 1: {}", lost);
-    return pictured && reported && lost.empty() ? 0 : 1;
+    return recorded && pictured && reported && lost.empty() ? 0 : 1;
 }
 
 void Application::RunHeadless() {
     // Nobody sees a headless frame, so none is planned or drawn: the run is the game alone, as fast
     // as it steps. (The null renderer's tests plan headless frames, so the draw plan stays covered.)
-    while (!ShouldStop()) world_->Step(kHeadlessFrame);
+    while (!ShouldStop()) {
+        world_->Step(kHeadlessFrame);
+        // A replay ends with its recording: the report then says how it went.
+        if (replay_ && game::RunRecorder::current && game::RunRecorder::current->Finished()) break;
+    }
 }
 
 void Application::RunWindowed() {

@@ -16,6 +16,9 @@ class GlRenderer;
 namespace engine::ui {
 class UiSystem;
 }
+namespace game {
+struct RunRecording;
+}
 
 namespace app {
 
@@ -29,6 +32,8 @@ public:
 
 private:
     bool PrepareDataDir();
+    // Reads --replay's file and takes its level and car; false (with one line) when it is refused.
+    bool LoadReplay();
     bool OpenWindow();
     void AddSystems();
     bool ShouldStop() const;
@@ -46,6 +51,7 @@ private:
     engine::ui::UiSystem* ui_ = nullptr;
     engine::render::GlRenderer* gl_ = nullptr;  // renderer_ in a window
     std::unique_ptr<Lifecycle> lifecycle_;      // in a window
+    std::shared_ptr<const game::RunRecording> replay_;
     FrameStages stages_;                        // of the last windowed frame, for the overlay
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point windowOpened_;

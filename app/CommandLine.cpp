@@ -144,7 +144,7 @@ const std::vector<std::string>& ControlSchemes() {
 
 // The values as CLI11 reads them, before they become Options, and the options whose presence counts.
 struct RawValues {
-    std::string size, dataDir, contentDir, report, screenshot, scene, ads, controls, safeInset;
+    std::string size, dataDir, contentDir, report, screenshot, scene, ads, controls, safeInset, record, replay, ghost;
     double quitAfter = 0;
     int level = 0, car = 0, maxFps = 0;
     CLI::Option *headlessOpt = nullptr, *quitOpt = nullptr, *levelOpt = nullptr, *carOpt = nullptr,
@@ -196,7 +196,22 @@ void AddPlayOptions(CLI::App& cli, Options& o, RawValues& raw, const ContentLimi
     raw.carOpt = cli.add_option("--car", raw.car, "Drive car I (0-based) when starting a level")
                      ->transform(kDecimalInteger)
                      ->check(CLI::Range(0, std::max(limits.cars, 0) - 1));
-    cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+    auto* autopilot = cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the player's car");
+    cli.add_option("--record", raw.record, "Write the run's recording to FILE (each run's, the last one stays)")
+        ->type_name("FILE")
+        ->check(kNonEmpty)
+        ->check(kWritableFile);
+    // The recording names its level and car; the file itself is checked when the run starts.
+    cli.add_option("--replay", raw.replay,
+                   "Play the run recorded in FILE from its inputs and say in the report whether it drove the same")
+        ->type_name("FILE")
+        ->check(kNonEmpty)
+        ->excludes(raw.levelOpt)
+        ->excludes(raw.carOpt)
+        ->excludes(autopilot);
+    cli.add_option("--ghost", raw.ghost, "Race the ghost of the run recorded in FILE (of the level played)")
+        ->type_name("FILE")
+        ->check(kNonEmpty);
     cli.add_flag("--deliver-reminders", o.deliverReminders,
                  "Show the return reminders that fell due while the game was closed, then exit (for a user timer)");
     raw.maxFpsOpt = cli.add_option("--max-fps", raw.maxFps,
@@ -280,6 +295,9 @@ void TakeValues(const RawValues& raw, Options& o) {
     o.dataDir = raw.dataDir;
     o.reportFile = raw.report;
     o.screenshotFile = raw.screenshot;
+    o.recordFile = raw.record;
+    o.replayFile = raw.replay;
+    o.ghostFile = raw.ghost;
 }
 }  // namespace
 

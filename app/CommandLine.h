@@ -18,6 +18,9 @@ struct Options {
     std::filesystem::path dataDir;    // empty: the user's data directory
     std::filesystem::path reportFile;
     std::filesystem::path screenshotFile;
+    std::filesystem::path recordFile;  // --record: the run's recording is written here
+    std::filesystem::path replayFile;  // --replay: drive this recording and verify it
+    std::filesystem::path ghostFile;   // --ghost: race this recording's ghost
     std::optional<int> level;  // 1-based level to start directly
     std::optional<int> car;    // 0-based car index
     bool autopilot = false;

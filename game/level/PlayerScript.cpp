@@ -123,6 +123,7 @@ void PlayerScript::DisableEffectCam() {
 }
 
 void PlayerScript::StartFromStartPos() {
+    ++resets;
     GameManager* gm = GameManager::_instance();
     if (gm && gm->retryPage) gm->retryPage->SetActive(false);
     if (rgb) rgb->SetKinematic(false);

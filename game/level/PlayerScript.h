@@ -22,6 +22,7 @@ public:
     engine::Ref<engine::physics::Rigidbody> rgb;
     int starCollected = 0;
     float hitDistance = 1;  // length of the ground probe
+    int resets = 0;         // times the car was put back on the start in this run
 
     void StartFromStartPos();
     void LevelFail();

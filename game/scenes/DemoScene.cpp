@@ -18,9 +18,11 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "game/level/RunRecorder.h"
 #include "game/scenes/RunOutcome.h"
 #include "game/scenes/DemoHud.h"
 #include "game/scenes/DemoTrack.h"
+#include "game/scenes/Scenes.h"
 #include "game/scenes/SteeringWheel.h"
 #include "game/scenes/TouchPedals.h"
 
@@ -172,6 +174,24 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     hud->startPosition = track.startPosition;
     hud->startRotation = track.startRotation;
     restart->onClick.AddListener(hud, &DemoHud::Restart);
+
+    // The run's recording: level 0, the test track's own car.
+    auto* recorder = track.car->AddComponent<RunRecorder>();
+    recorder->header.level = 0;
+    recorder->header.levelHash = HashBytes(kTestTrackScene);
+    recorder->header.tuningHash = TuningHash(hud->car->tuning);
+    recorder->header.gameVersion = setup.gameVersion;
+    engine::Ref<RunOutcome> outcome = hud->outcome.Get();
+    recorder->status = [outcome] {
+        RunRecorder::Status s;
+        s.started = true;
+        if (outcome && outcome->IsComplete()) s.outcome = RunRecording::Outcome::Complete;
+        else if (outcome && outcome->IsFail()) s.outcome = RunRecording::Outcome::Fail;
+        return s;
+    };
+    recorder->recordFile = setup.recordFile;
+    recorder->replay = setup.replay;
+    recorder->replayFile = setup.replayFile;
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "game/level/LevelLook.h"
 #include "game/level/PauseKey.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/RunRecorder.h"
 #include "game/scenes/CanyonEnvironment.h"
 #include "game/scenes/CityEnvironment.h"
 #include "game/scenes/LevelGridPages.h"
@@ -322,6 +323,38 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     return u;
 }
 
+// The run's recording, on the car (after its rules, so each step's controls are known).
+void AddRecorder(GameObject& car, PlayerScript& player, int index, const engine::vehicle::CarTuning& tuning,
+                 const GameContent& content, const GameSetup& setup) {
+    auto* recorder = car.AddComponent<RunRecorder>();
+    recorder->header.car = index;
+    recorder->header.tuningHash = TuningHash(tuning);
+    recorder->header.gameVersion = setup.gameVersion;
+    recorder->header.level = LevelSelection::levelNumber;
+    recorder->header.levelHash = content.LevelHash(LevelSelection::levelNumber);
+    recorder->status = [] {
+        RunRecorder::Status s;
+        GameManager* gm = GameManager::_instance();
+        if (!gm) return s;
+        // A get-down level completes by its checker showing the page, without the finish flag.
+        const bool completePage = gm->levelCompletePage && gm->levelCompletePage->ActiveSelf();
+        if (gm->isLevelComplete || completePage) s.outcome = RunRecording::Outcome::Complete;
+        else if (gm->isLevelFail) s.outcome = RunRecording::Outcome::Fail;
+        s.stars = PlayerScript::instance ? PlayerScript::instance->starCollected : 0;
+        s.started = gm->goTime >= 0;
+        s.runSeconds = gm->RunSeconds();
+        return s;
+    };
+    engine::Ref<PlayerScript> rules(&player);
+    recorder->resetCar = [rules] {
+        if (rules) rules->StartFromStartPos();
+    };
+    recorder->resets = [rules] { return rules ? rules->resets : 0; };
+    recorder->recordFile = setup.recordFile;
+    recorder->replay = setup.replay;
+    recorder->replayFile = setup.replayFile;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::World& world, const std::string& sceneName, const GameSetup& setup) {
@@ -396,8 +429,9 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
         GameObject* car = engine::vehicle::CarController::CreateCar(world, entry->tuning, Vec3(20.0f * i, -400, 0),
                                                                     engine::Quat(1, 0, 0, 0), entry->name);
         CarModel::Build(world, *car, entry->look, entry->tuning);
-        car->AddComponent<PlayerScript>();
+        auto* player = car->AddComponent<PlayerScript>();
         car->AddComponent<CarAudio>();
+        AddRecorder(*car, *player, i, entry->tuning, content, setup);
         car->SetActive(false);
         ch->cars.emplace_back(car);
     }
@@ -415,10 +449,12 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     gm->helpPopup = ui.help;
 
     world.CreateObject("Run Report")->AddComponent<LevelRunReport>();
-    if (setup.autopilot) {
+    if (setup.autopilot || setup.replay) {
         auto* pilot = world.CreateObject("Autopilot")->AddComponent<LevelAutopilot>();
         pilot->helpCloseButton = ui.helpClose;
-        pilot->retryButton = ui.retryButton;
+        // A replay drives the car itself, and puts it back on the start where the recording did.
+        pilot->drive = !setup.replay;
+        if (!setup.replay) pilot->retryButton = ui.retryButton;
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // How the program asks the game to start: straight into a level with a car, and who drives.
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace game {
+
+struct RunRecording;
 
 struct GameSetup {
     std::optional<int> level;            // 1-based; unset: level 1 after the opening's loading page
@@ -16,6 +19,12 @@ struct GameSetup {
     bool promotion = false;
     std::string configUrl;  // the configuration document's address; empty: the settings' one
     bool adTest = false;    // the start scene hands over to the ad test scene instead of the menu
+    std::string gameVersion;  // written into run recordings
+    std::string recordFile;   // every level run's recording is written here too (the last one stays)
+    // Drive this recording instead of the player (the level and car are the recording's), and compare.
+    std::shared_ptr<const RunRecording> replay;
+    std::string replayFile;
+    std::string ghostFile;  // race this recording's ghost instead of the best run's
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ void LevelAutopilot::Update() {
     if (!gm) return;
     Answer(helpCloseButton, helpShownFor_);
 
-    if (!driver_ && gm->myCar && LevelHandler::instance) {
+    if (drive && !driver_ && gm->myCar && LevelHandler::instance) {
         // The line of the level the run activated.
         for (auto& root : LevelHandler::instance->levels) {
             if (!root || !root->ActiveSelf()) continue;
