@@ -93,6 +93,7 @@ bool RunRecorder::Finish() {
     rec_.runMillis = static_cast<uint32_t>(std::lround(std::max(0.0f, s.runSeconds) * 1000.0f));
     rec_.pathHash = hash_;
     RunReport::Set("runSeconds", rec_.runMillis / 1000.0);
+    if (!RunReport::Fields().contains("stars")) RunReport::Set("stars", rec_.stars);
     if (!recordFile.empty()) {
         std::string why;
         if (rec_.Write(recordFile, why)) {
