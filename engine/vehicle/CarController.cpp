@@ -249,7 +249,6 @@ void CarController::FixedUpdate() {
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
     in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
-    for (float* control : {&in.throttle, &in.steer, &in.brake, &in.handbrake}) *control = CarInput::Quantized(*control);
     input_ = in;
 
     // Steering: smoothed towards the input, the angle limited more the faster the car goes.

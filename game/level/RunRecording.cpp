@@ -141,8 +141,16 @@ std::optional<std::string> Unpack(std::string_view packed, std::size_t rawSize) 
     return raw;
 }
 
-int ToSteps(float v) { return static_cast<int>(std::lround(v * engine::vehicle::CarInput::kSteps)); }
-float FromSteps(int v) { return static_cast<float>(v) / engine::vehicle::CarInput::kSteps; }
+uint32_t Bits(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+float FromBits(uint32_t b) {
+    float v = 0;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
 
 std::string EncodeInputs(const std::vector<RunInput>& inputs) {
     Out out;
@@ -152,10 +160,11 @@ std::string EncodeInputs(const std::vector<RunInput>& inputs) {
         while (i + run < inputs.size() && inputs[i + run] == inputs[i]) ++run;
         const RunInput& in = inputs[i];
         out.Varint(run);
-        out.Signed(in.throttle - last.throttle);
-        out.Signed(in.steer - last.steer);
-        out.Signed(in.brake - last.brake);
-        out.Signed(in.handbrake - last.handbrake);
+        // A control that changes a little keeps its sign and exponent: the XOR is small.
+        out.Varint(Bits(in.throttle) ^ Bits(last.throttle));
+        out.Varint(Bits(in.steer) ^ Bits(last.steer));
+        out.Varint(Bits(in.brake) ^ Bits(last.brake));
+        out.Varint(Bits(in.handbrake) ^ Bits(last.handbrake));
         out.U8(in.reset ? 1 : 0);
         last = in;
         i += run;
@@ -166,18 +175,22 @@ std::string EncodeInputs(const std::vector<RunInput>& inputs) {
 bool DecodeInputs(std::string_view raw, std::size_t steps, std::vector<RunInput>& inputs) {
     In in(raw);
     RunInput last;
-    constexpr int kMax = engine::vehicle::CarInput::kSteps;
+    const auto next = [&in](float previous) {
+        const uint64_t x = in.Varint();
+        return FromBits(Bits(previous) ^ static_cast<uint32_t>(x & 0xffffffffu));
+    };
     while (inputs.size() < steps && in.ok() && !in.AtEnd()) {
         const uint64_t run = in.Varint();
         RunInput s;
-        s.throttle = static_cast<int>(last.throttle + in.Signed());
-        s.steer = static_cast<int>(last.steer + in.Signed());
-        s.brake = static_cast<int>(last.brake + in.Signed());
-        s.handbrake = static_cast<int>(last.handbrake + in.Signed());
+        s.throttle = next(last.throttle);
+        s.steer = next(last.steer);
+        s.brake = next(last.brake);
+        s.handbrake = next(last.handbrake);
         const unsigned reset = in.U8();
         if (!in.ok() || run == 0 || run > steps - inputs.size() || reset > 1) return false;
-        if (std::abs(s.throttle) > kMax || std::abs(s.steer) > kMax || s.brake < 0 || s.brake > kMax ||
-            s.handbrake < 0 || s.handbrake > kMax)
+        // The controls the car takes: anything else is not a recording of a drive.
+        const auto within = [](float v, float low) { return v >= low && v <= 1.0f; };
+        if (!within(s.throttle, -1) || !within(s.steer, -1) || !within(s.brake, 0) || !within(s.handbrake, 0))
             return false;
         s.reset = reset == 1;
         inputs.insert(inputs.end(), run, s);
@@ -272,13 +285,16 @@ uint64_t TuningHash(const engine::vehicle::CarTuning& tuning) {
     return HashBytes(std::string_view(bytes, sizeof bytes));
 }
 
-RunInput RunInput::From(const engine::vehicle::CarInput& input, bool reset) {
-    return {ToSteps(input.throttle), ToSteps(input.steer), ToSteps(input.brake), ToSteps(input.handbrake), reset};
+bool RunInput::operator==(const RunInput& o) const {
+    return Bits(throttle) == Bits(o.throttle) && Bits(steer) == Bits(o.steer) && Bits(brake) == Bits(o.brake) &&
+           Bits(handbrake) == Bits(o.handbrake) && reset == o.reset;
 }
 
-engine::vehicle::CarInput RunInput::ToCarInput() const {
-    return {FromSteps(throttle), FromSteps(steer), FromSteps(brake), FromSteps(handbrake)};
+RunInput RunInput::From(const engine::vehicle::CarInput& input, bool reset) {
+    return {input.throttle, input.steer, input.brake, input.handbrake, reset};
 }
+
+engine::vehicle::CarInput RunInput::ToCarInput() const { return {throttle, steer, brake, handbrake}; }
 
 const char* RunRecording::OutcomeName() const {
     switch (outcome) {
@@ -378,7 +394,7 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view bytes, std::st
     if (!input) return std::nullopt;
     In i(*input);
     const uint32_t steps = i.U32(), inputRawSize = i.U32();
-    if (!i.ok() || steps > kMaxSteps || inputRawSize > steps * 16u + 16u) {
+    if (!i.ok() || steps > kMaxSteps || inputRawSize > steps * 32u + 16u) {
         why = "damaged: the INPT section is malformed";
         return std::nullopt;
     }

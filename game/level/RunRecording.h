@@ -9,7 +9,8 @@
 //   HEAD  format version (u16), game version (u8 length + text), level (u16, 0 the test track), the
 //         level's content hash (u64), car index (u8), the car's tuning hash (u64), steps a second (u16)
 //   INPT  steps (u32), packed size (u32), then zlib of the run-length coded inputs: per run its length
-//         and the five controls as changes from the run before (zigzag varints)
+//         (varint), the four controls' float bits each as a varint of their XOR with the run before's,
+//         and the reset flag (u8)
 //   POSE  steps between poses (u16), poses (u32), packed size (u32), then zlib of the poses: position
 //         in millimetres and rotation in 1/32767, each as the change from the pose before
 //   RSLT  outcome (u8: 0 running, 1 complete, 2 fail), stars (u8), the step at "GO" (i32, -1 none),
@@ -27,12 +28,12 @@
 
 namespace game {
 
-// One physics step of the car's controls, in the car's own steps (CarInput::kSteps).
+// One physics step of the car's controls, as the car used them (to the bit: a replay needs them so).
 struct RunInput {
-    int throttle = 0, steer = 0;  // -kSteps..kSteps
-    int brake = 0, handbrake = 0;  // 0..kSteps
-    bool reset = false;            // the car was put back on the start before this step
-    bool operator==(const RunInput&) const = default;
+    float throttle = 0, steer = 0;  // -1..1
+    float brake = 0, handbrake = 0;  // 0..1
+    bool reset = false;              // the car was put back on the start before this step
+    bool operator==(const RunInput& other) const;  // bit for bit
 
     static RunInput From(const engine::vehicle::CarInput& input, bool reset = false);
     engine::vehicle::CarInput ToCarInput() const;

@@ -80,7 +80,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheBitAndOneChangedInputDoesNot) {
     // One step of steering, two seconds after "GO", a little to the left.
     game::RunRecording changed = recorded;
     game::RunInput& sample = changed.inputs[changed.goStep + 100];
-    sample.steer = sample.steer > -100 ? sample.steer - 20 : sample.steer + 20;
+    sample.steer = sample.steer > -0.8f ? sample.steer - 0.15f : sample.steer + 0.15f;
     const app::Options other = Replay(changed, "changed");
     ASSERT_EQ(app::Application(other).Run(), 0);
     EXPECT_FALSE(Report(other).value("replayVerified", true)) << Report(other).dump();

@@ -23,10 +23,10 @@ RunRecording SampleRun() {
     r.tuningHash = 0xfedcba0987654321ull;
     for (int i = 0; i < 3000; ++i) {
         RunInput in;
-        in.throttle = i < 200 ? 0 : 128;
-        in.steer = (i / 7) % 60 - 30;
-        in.brake = i % 500 < 20 ? 64 : 0;
-        in.handbrake = i % 900 < 10 ? 128 : 0;
+        in.throttle = i < 200 ? 0.0f : 1.0f;
+        in.steer = static_cast<float>((i / 7) % 60 - 30) / 31.0f;
+        in.brake = i % 500 < 20 ? 0.5f : 0.0f;
+        in.handbrake = i % 900 < 10 ? 1.0f : 0.0f;
         in.reset = i == 1500;
         r.inputs.push_back(in);
         if (i % RunRecording::kPoseEvery == 0)
@@ -87,33 +87,66 @@ TEST(RunRecordingTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back->pathHash, 42u);
 }
 
-TEST(RunRecordingTest, TwoMinutesOfSmoothSteeringStayUnderTwentyKilobytes) {
-    RunRecording r = SampleRun();
-    r.inputs.clear();
-    r.poses.clear();
-    for (int i = 0; i < 6000; ++i) {
-        // A driver's steering changes a little every step: no two steps alike.
-        RunInput in;
-        in.throttle = 100 + (i * 7) % 29;
-        in.steer = static_cast<int>(100 * std::sin(i * 0.013)) + (i % 3);
-        r.inputs.push_back(in);
-        if (i % RunRecording::kPoseEvery == 0)
-            r.poses.push_back({{30 * std::sin(i * 0.002f), 10 + std::sin(i * 0.05f), 0.6f * i},
-                               glm::normalize(engine::Quat(1, 0, std::sin(i * 0.002f), 0))});
+// Two minutes of driving as a player does it, and as the autopilot does (a new value every step).
+TEST(RunRecordingTest, TwoMinutesOfDrivingTakeAFewKilobytes) {
+    struct Case {
+        const char* driver;
+        std::function<RunInput(int)> input;
+        std::size_t atMost;
+    };
+    const std::vector<Case> cases = {
+        {"keys",
+         [](int i) {
+             RunInput in;
+             in.throttle = i % 400 < 350 ? 1.0f : -1.0f;
+             in.steer = i % 90 < 20 ? -1.0f : (i % 90 < 40 ? 1.0f : 0.0f);
+             in.handbrake = i % 600 < 15 ? 1.0f : 0.0f;
+             return in;
+         },
+         20000},
+        {"autopilot",
+         [](int i) {
+             RunInput in;
+             in.throttle = std::min(1.0f, 0.8f + 0.3f * std::sin(static_cast<float>(i) * 0.01f));
+             in.steer = 0.6f * std::sin(static_cast<float>(i) * 0.013f);
+             return in;
+         },
+         // Its controls change every step, each a float of its own: a few bytes a step.
+         48000},
+    };
+    for (const Case& c : cases) {
+        RunRecording r = SampleRun();
+        r.inputs.clear();
+        r.poses.clear();
+        for (int i = 0; i < 6000; ++i) {
+            r.inputs.push_back(c.input(i));
+            const float t = static_cast<float>(i);
+            if (i % RunRecording::kPoseEvery == 0)
+                r.poses.push_back({{30 * std::sin(t * 0.002f), 10 + std::sin(t * 0.05f), 0.6f * t},
+                                   glm::normalize(engine::Quat(1, 0, std::sin(t * 0.002f), 0))});
+        }
+        const std::string bytes = r.Encode();
+        EXPECT_LT(bytes.size(), c.atMost) << c.driver;
+        std::string why;
+        const auto back = RunRecording::Decode(bytes, why);
+        ASSERT_TRUE(back) << why;
+        EXPECT_EQ(back->inputs, r.inputs) << c.driver;
     }
-    EXPECT_LT(r.Encode().size(), 20000u);
 }
 
-TEST(RunRecordingTest, CarInputsSurviveTheirSteps) {
-    // The car reads its controls in steps of 1/128; each such value is kept exactly.
-    for (const float v : {-1.0f, -0.5f, 0.0f, 0.25f, 0.3f, 1.0f}) {
-        const float q = engine::vehicle::CarInput::Quantized(v);
-        const engine::vehicle::CarInput in = RunInput::From({q, -q, std::fabs(q), std::fabs(q)}).ToCarInput();
-        EXPECT_EQ(in.throttle, q);
-        EXPECT_EQ(in.steer, -q);
-        EXPECT_EQ(in.brake, std::fabs(q));
-        EXPECT_EQ(in.handbrake, std::fabs(q));
-    }
+TEST(RunRecordingTest, InputsAreKeptToTheBit) {
+    RunRecording r = SampleRun();
+    r.inputs = {{-0.0f, 0.0f, 0, 0, false}, {0.0f, -0.0f, 0, 0, false}, {0.1f, -0.3333333f, 1e-30f, 0.999999f, true},
+                {-1.0f, 1.0f, 1.0f, 1.0f, false}};
+    r.poses.resize(1);
+    r.goStep = 0;
+    std::string why;
+    const auto back = RunRecording::Decode(r.Encode(), why);
+    ASSERT_TRUE(back) << why;
+    ASSERT_EQ(back->inputs.size(), 4u);
+    EXPECT_TRUE(std::signbit(back->inputs[0].throttle));
+    EXPECT_TRUE(std::signbit(back->inputs[1].steer));
+    EXPECT_EQ(back->inputs, r.inputs);
 }
 
 TEST(RunRecordingTest, BadFilesAreRefusedWithTheirReason) {
