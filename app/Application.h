@@ -52,7 +52,7 @@ private:
     engine::render::GlRenderer* gl_ = nullptr;  // renderer_ in a window
     std::unique_ptr<Lifecycle> lifecycle_;      // in a window
     std::shared_ptr<const game::RunRecording> replay_;
-    FrameStages stages_;                        // of the last windowed frame, for the overlay
+    FrameStages stages_;  // of the last windowed frame, for the overlay
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point windowOpened_;
 };

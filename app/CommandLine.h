@@ -21,8 +21,8 @@ struct Options {
     std::filesystem::path recordFile;  // --record: the run's recording is written here
     std::filesystem::path replayFile;  // --replay: drive this recording and verify it
     std::filesystem::path ghostFile;   // --ghost: race this recording's ghost
-    std::optional<int> level;  // 1-based level to start directly
-    std::optional<int> car;    // 0-based car index
+    std::optional<int> level;          // 1-based level to start directly
+    std::optional<int> car;            // 0-based car index
     bool autopilot = false;
     bool deliverReminders = false;  // deliver the reminders that fell due, then exit
     std::optional<int> controls;    // driving scheme: 0 keyboard, 1 touch, 2 gamepad

@@ -112,11 +112,12 @@ bool RunRecorder::Finish() {
             Log().info("replay of {} verified: {}, {} stars, {:.3f} s", replayFile, rec_.OutcomeName(), rec_.stars,
                        rec_.runMillis / 1000.0);
         else
-            Log().warn("replay of {} differs from its recording: {} after {} steps (recorded {} after {}), {} stars "
-                       "({}), {:.3f} s ({:.3f} s), path {}",
-                       replayFile, rec_.OutcomeName(), rec_.inputs.size(), want.OutcomeName(), want.inputs.size(),
-                       rec_.stars, want.stars, rec_.runMillis / 1000.0, want.runMillis / 1000.0,
-                       rec_.pathHash == want.pathHash ? "the same" : "not the same");
+            Log().warn(
+                "replay of {} differs from its recording: {} after {} steps (recorded {} after {}), {} stars "
+                "({}), {:.3f} s ({:.3f} s), path {}",
+                replayFile, rec_.OutcomeName(), rec_.inputs.size(), want.OutcomeName(), want.inputs.size(), rec_.stars,
+                want.stars, rec_.runMillis / 1000.0, want.runMillis / 1000.0,
+                rec_.pathHash == want.pathHash ? "the same" : "not the same");
     }
     if (onFinished) onFinished(rec_);
     return !writeFailed_;

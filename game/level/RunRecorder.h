@@ -35,10 +35,10 @@ public:
 
     static inline engine::Ref<RunRecorder> current;  // the recorder of the car that drives now
 
-    RunRecording header;                     // level, hashes, car and game version of the run
-    std::function<Status()> status;          // the run's rules; unset: running, started at once
-    std::function<void()> resetCar;          // puts the car on the start (a recorded reset)
-    std::function<int()> resets;             // how many times the car was put on the start so far
+    RunRecording header;                         // level, hashes, car and game version of the run
+    std::function<Status()> status;              // the run's rules; unset: running, started at once
+    std::function<void()> resetCar;              // puts the car on the start (a recorded reset)
+    std::function<int()> resets;                 // how many times the car was put on the start so far
     std::shared_ptr<const RunRecording> replay;  // drive this recording
     std::string replayFile;                      // its name, for the report
     std::string recordFile;                      // where to write the recording; empty: nowhere

@@ -206,7 +206,7 @@ std::string EncodePoses(const std::vector<RunPose>& poses) {
         // One sign of the quaternion, so the changes stay small.
         const engine::Quat q = p.rotation.w < 0 ? -p.rotation : p.rotation;
         const float values[7] = {p.position.x * kMillimetres, p.position.y * kMillimetres, p.position.z * kMillimetres,
-                                 q.w * kRotationSteps,          q.x * kRotationSteps,          q.y * kRotationSteps,
+                                 q.w * kRotationSteps,        q.x * kRotationSteps,        q.y * kRotationSteps,
                                  q.z * kRotationSteps};
         for (int i = 0; i < 7; ++i) {
             const int64_t v = std::llround(std::clamp(values[i], -1e9f, 1e9f));
@@ -360,7 +360,7 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view bytes, std::st
     In file(bytes);
     if (file.Take(kMagic.size()) != kMagic) {
         why = bytes.size() < kMagic.size() && kMagic.starts_with(bytes) ? "truncated before the HEAD section"
-                                                                         : "not a run recording";
+                                                                        : "not a run recording";
         return std::nullopt;
     }
     RunRecording r;
@@ -370,8 +370,8 @@ std::optional<RunRecording> RunRecording::Decode(std::string_view bytes, std::st
     In h(*head);
     const unsigned version = h.U16();
     if (h.ok() && version != kFormatVersion) {
-        why = "format version " + std::to_string(version) + ", this game reads version " +
-              std::to_string(kFormatVersion);
+        why =
+            "format version " + std::to_string(version) + ", this game reads version " + std::to_string(kFormatVersion);
         return std::nullopt;
     }
     r.gameVersion = h.Text();

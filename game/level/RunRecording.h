@@ -30,9 +30,9 @@ namespace game {
 
 // One physics step of the car's controls, as the car used them (to the bit: a replay needs them so).
 struct RunInput {
-    float throttle = 0, steer = 0;  // -1..1
-    float brake = 0, handbrake = 0;  // 0..1
-    bool reset = false;              // the car was put back on the start before this step
+    float throttle = 0, steer = 0;                 // -1..1
+    float brake = 0, handbrake = 0;                // 0..1
+    bool reset = false;                            // the car was put back on the start before this step
     bool operator==(const RunInput& other) const;  // bit for bit
 
     static RunInput From(const engine::vehicle::CarInput& input, bool reset = false);
@@ -46,9 +46,9 @@ struct RunPose {
 
 struct RunRecording {
     static constexpr int kFormatVersion = 1;
-    static constexpr int kPoseEvery = 5;                      // physics steps between poses
-    static constexpr std::size_t kMaxFileBytes = 4u << 20;    // an hour's run takes well under 1 MB
-    static constexpr std::size_t kMaxSteps = 50u * 60 * 60;  // an hour of physics steps
+    static constexpr int kPoseEvery = 5;                                 // physics steps between poses
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;   // an hour's run takes well under 1 MB
+    static constexpr std::size_t kMaxSteps = std::size_t{50} * 60 * 60;  // an hour of physics steps
     static constexpr const char* kExtension = ".ghost";
 
     enum class Outcome { Running = 0, Complete = 1, Fail = 2 };

@@ -50,7 +50,8 @@ const GameContent& GameContent::Get(const std::string& contentDir) {
             slot->levels.push_back(LevelFile::Read(contentDir + "/" + e.file, e.file));
             // A run recorded on other content is refused rather than replayed wrong.
             std::string bytes;
-            slot->levelHashes.push_back(engine::ReadRegularFile(contentDir + "/" + e.file, bytes) ? HashBytes(bytes) : 0);
+            slot->levelHashes.push_back(engine::ReadRegularFile(contentDir + "/" + e.file, bytes) ? HashBytes(bytes)
+                                                                                                  : 0);
         }
         slot->cars = CarCatalogue::Read(contentDir + "/cars.json", "cars.json");
         slot->environments = EnvironmentLooks::Read(contentDir + "/environments.json", "environments.json");

@@ -17,8 +17,8 @@ struct GameSetup {
     // the hand-over to the menu 5 s after the download (with the menu advert when it is on). Off, the
     // menu loads at the end of the first frame (tests of the menu alone).
     bool promotion = false;
-    std::string configUrl;  // the configuration document's address; empty: the settings' one
-    bool adTest = false;    // the start scene hands over to the ad test scene instead of the menu
+    std::string configUrl;    // the configuration document's address; empty: the settings' one
+    bool adTest = false;      // the start scene hands over to the ad test scene instead of the menu
     std::string gameVersion;  // written into run recordings
     std::string recordFile;   // every level run's recording is written here too (the last one stays)
     // Drive this recording instead of the player (the level and car are the recording's), and compare.

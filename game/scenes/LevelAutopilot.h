@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::ui::Button> helpCloseButton;  // the help popup's close button
     engine::Ref<engine::ui::Button> retryButton;      // the retry prompt's button
     float reactionSeconds = 0.6f;                     // unscaled seconds before a prompt is answered
-    bool drive = true;  // off: only the prompts are answered (a replay drives the car)
+    bool drive = true;                                // off: only the prompts are answered (a replay drives the car)
 
     engine::vehicle::Autopilot* Driver() const { return driver_.Get(); }
 

@@ -48,7 +48,8 @@ std::vector<std::size_t> SectionStarts(const std::string& bytes) {
     while (at + 8 <= bytes.size()) {
         starts.push_back(at);
         uint32_t length = 0;
-        for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 4 + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 4 + i])) << (8 * i);
         at += 8 + length + 4;
     }
     return starts;
@@ -57,7 +58,8 @@ std::vector<std::size_t> SectionStarts(const std::string& bytes) {
 // Puts a valid check back on the section starting at `at` after its bytes were changed.
 void Reseal(std::string& bytes, std::size_t at) {
     uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 4 + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        length |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 4 + i])) << (8 * i);
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data() + at), 8 + length);
     for (int i = 0; i < 4; ++i) bytes[at + 8 + length + i] = static_cast<char>((crc >> (8 * i)) & 0xff);
 }
@@ -136,7 +138,9 @@ TEST(RunRecordingTest, TwoMinutesOfDrivingTakeAFewKilobytes) {
 
 TEST(RunRecordingTest, InputsAreKeptToTheBit) {
     RunRecording r = SampleRun();
-    r.inputs = {{-0.0f, 0.0f, 0, 0, false}, {0.0f, -0.0f, 0, 0, false}, {0.1f, -0.3333333f, 1e-30f, 0.999999f, true},
+    r.inputs = {{-0.0f, 0.0f, 0, 0, false},
+                {0.0f, -0.0f, 0, 0, false},
+                {0.1f, -0.3333333f, 1e-30f, 0.999999f, true},
                 {-1.0f, 1.0f, 1.0f, 1.0f, false}};
     r.poses.resize(1);
     r.goStep = 0;
