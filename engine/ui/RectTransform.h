@@ -34,6 +34,9 @@ public:
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0};  // pivot relative to the anchor reference point
     Vec2 sizeDelta{100, 100};  // size minus the anchored span of the parent
+    // Laid over the whole window, the safe insets' strips included, whatever the anchors say: the
+    // dimming under a popup, which must not leave a display cut-out's strip bright.
+    bool coversWindow = false;
 
     // Anchors and pivot from a preset, then position and size. For the stretch presets `size` is the
     // thickness across the stretched edge (and ignored for Stretch).

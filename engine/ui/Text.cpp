@@ -83,6 +83,7 @@ const Text::Layout& Text::LayoutFor(int basePx, float boxW, float boxH) {
 }
 
 void Text::Populate(DrawContext& ctx) {
+    drawn_ = {0, 0, 0, 0};
     if (text_.empty()) return;
     FontCache& fonts = FontCache::Instance();
     const bool bold = style.bold;
@@ -145,7 +146,16 @@ void Text::Populate(DrawContext& ctx) {
                             oc);
             }
         }
-        ctx.AddQuad(tex, place(x, y, w, h), {0, 0, 1, 1}, color);
+        const render::UiRect glyphs = place(x, y, w, h);
+        ctx.AddQuad(tex, glyphs, {0, 0, 1, 1}, color);
+        if (drawn_.width <= 0) {
+            drawn_ = glyphs;
+        } else {
+            const float left = std::min(drawn_.x, glyphs.x), top = std::min(drawn_.y, glyphs.y);
+            const float right = std::max(drawn_.x + drawn_.width, glyphs.x + glyphs.width);
+            const float bottom = std::max(drawn_.y + drawn_.height, glyphs.y + glyphs.height);
+            drawn_ = {left, top, right - left, bottom - top};
+        }
     }
 }
 

@@ -48,6 +48,9 @@ public:
     TextStyle style;
 
     void Populate(DrawContext& ctx) override;
+    // Where the last draw put the glyphs, in window pixels (width 0 when nothing was drawn): what a
+    // layout check holds against the pictures and buttons around a text.
+    const render::UiRect& DrawnRect() const { return drawn_; }
 
 private:
     // Line breaking and best fit measure the string; their result is kept until an input changes.
@@ -64,6 +67,7 @@ private:
 
     std::string text_;
     Layout layout_;
+    render::UiRect drawn_{0, 0, 0, 0};
 };
 
 }  // namespace engine::ui

@@ -159,7 +159,7 @@ void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float c
     const Vec2 aMin = rt ? rt->anchorMin : Vec2(0), aMax = rt ? rt->anchorMax : Vec2(1);
     const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
     const Vec2 span = (aMax - aMin) * parentSize;
-    const Vec2 size = span + (rt ? rt->sizeDelta : Vec2(0));
+    Vec2 size = span + (rt ? rt->sizeDelta : Vec2(0));
     const Vec3& lp = o.transform.LocalPosition();
     const Vec2 pivotPos = aMin * parentSize + span * pivot + (rt ? rt->anchoredPosition : Vec2(0)) + Vec2(lp.x, lp.y);
     const Vec2 k(o.transform.LocalScale().x, o.transform.LocalScale().y);
@@ -170,7 +170,12 @@ void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float c
                                 -pm.scale.y * (pivotPos.y - k.y * pivot.y * size.y));
     const float x0 = m.origin.x, x1 = m.origin.x + m.scale.x * size.x;
     const float yb = m.origin.y, yt = m.origin.y - m.scale.y * size.y;
-    const render::UiRect rect{std::min(x0, x1), std::min(yb, yt), std::abs(x1 - x0), std::abs(yb - yt)};
+    render::UiRect rect{std::min(x0, x1), std::min(yb, yt), std::abs(x1 - x0), std::abs(yb - yt)};
+    if (rt && rt->coversWindow) {
+        rect = {0, 0, screen_.x, screen_.y};
+        m = {Vec2(0, screen_.y), Vec2(canvasScale)};
+        size = screen_ / canvasScale;
+    }
     if (rt) {
         rt->size_ = size;
         rt->parentSize_ = parentSize;

@@ -58,8 +58,7 @@ ExitPage::Built ExitPage::Build(engine::World& world) {
     world.DontDestroyOnLoad(root);
     root->SetActive(false);
     auto* page = root->AddComponent<ExitPage>();
-    Widgets::MakeImage(root, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
-                       engine::Vec4(0.02f, 0.04f, 0.1f, 0.78f));
+    Widgets::MakeDim(root, "Backdrop", engine::Vec4(0.02f, 0.04f, 0.1f, 0.78f));
     engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {900, 640})->gameObject();
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
     Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {760, 64}, "LEAVING ALREADY?", Theme::Title(42));

@@ -65,8 +65,7 @@ PrivacyPolicy* PrivacyPolicy::Build(engine::World& world) {
     root->SetActive(false);
     auto* policy = root->AddComponent<PrivacyPolicy>();
     // The dimmed backdrop takes every hit: the game waits for an answer.
-    Widgets::MakeImage(root, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
-                       engine::Vec4(0.02f, 0.04f, 0.1f, 0.82f));
+    Widgets::MakeDim(root, "Backdrop", engine::Vec4(0.02f, 0.04f, 0.1f, 0.82f));
     engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {820, 520})->gameObject();
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
     Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {700, 64}, "YOUR PRIVACY", Theme::Title(42));

@@ -32,7 +32,7 @@ ReminderCard* ReminderCard::Build(engine::World& world) {
     // A dimmed screen behind the card, which catches presses meant for the page under it.
     GameObject* page = &Widgets::MakeRect(canvas, "Reminder Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     self->card = page;
-    Widgets::MakeImage(page, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0.04f, 0.07f, 0.16f, 0.55f));
+    Widgets::MakeDim(page, "Dim", Vec4(0.04f, 0.07f, 0.16f, 0.55f));
     Image* panel = Widgets::MakePanel(page, "Reminder Card", Anchor::Center, {0, 0}, {kWidth, Height(kMaxRows)},
                                       Theme::LightPanel());
     GameObject* c = &panel->gameObject();

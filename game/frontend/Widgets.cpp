@@ -50,6 +50,13 @@ Image* Widgets::MakeImage(GameObject* parent, std::string name, Anchor anchor, V
     return img;
 }
 
+Image* Widgets::MakeDim(GameObject* parent, std::string name, Vec4 color) {
+    Image* dim = MakeImage(parent, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, nullptr, color);
+    dim->gameObject().GetComponent<engine::ui::RectTransform>()->coversWindow = true;
+    dim->raycastTarget = true;
+    return dim;
+}
+
 Image* Widgets::MakePanel(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, SpritePtr face,
                           bool shadow) {
     if (!face) face = Theme::LightPanel();

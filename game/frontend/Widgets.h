@@ -36,6 +36,9 @@ public:
     static engine::ui::Image* MakeImage(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
                                         engine::Vec2 position, engine::Vec2 size,
                                         engine::ui::SpritePtr sprite = nullptr, engine::Vec4 color = engine::Vec4(1));
+    // The dimming under a popup: over the whole window, display cut-outs' strips included, catching
+    // every press so the screen behind stays still.
+    static engine::ui::Image* MakeDim(engine::GameObject* parent, std::string name, engine::Vec4 color);
     // A card with a soft shadow behind it (the shadow is a child named "Shadow" drawn first).
     static engine::ui::Image* MakePanel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
                                         engine::Vec2 position, engine::Vec2 size, engine::ui::SpritePtr face = nullptr,

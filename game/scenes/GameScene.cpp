@@ -38,6 +38,7 @@
 #include "game/scenes/CityEnvironment.h"
 #include "game/scenes/LevelGridPages.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/HideUnderPopups.h"
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
 #include "game/scenes/LevelRunReport.h"
@@ -93,7 +94,7 @@ std::string KeyboardHint(const engine::vehicle::KeyBindings& keys) {
 GameObject* MakePage(GameObject* ui, const char* name, const char* title, Vec2 cardSize, GameObject** card,
                      ButtonColor ribbon = ButtonColor::Blue) {
     GameObject* page = &Widgets::MakeRect(ui, name, Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    Widgets::MakeImage(page, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, kDim);
+    Widgets::MakeDim(page, "Dim", kDim);
     Image* panel = Widgets::MakePanel(page, "Card", Anchor::Center, {0, -10}, cardSize);
     *card = &panel->gameObject();
     Image* header = Widgets::MakeImage(*card, "Header", Anchor::Top, {0, 34}, {cardSize.x * 0.78f, 92},
@@ -136,8 +137,9 @@ Text* BuildHud(GameObject* ui, GameManager* gm) {
         ->onClick.AddListener(gm, &GameManager::PauseClicked);
     Image* badge = Widgets::MakeImage(hud, "Level Badge", Anchor::TopLeft, {136, -40}, {230, 64}, Theme::DarkPanel());
     auto badgeStyle = Theme::Title(32);
-    Text* levelLabel =
-        Widgets::MakeLabel(&badge->gameObject(), "Level Label", Anchor::Stretch, {0, 0}, {0, 0}, "LEVEL", badgeStyle);
+    // With its number from the start: the scene is drawn once before any of its components' frames.
+    Text* levelLabel = Widgets::MakeLabel(&badge->gameObject(), "Level Label", Anchor::Stretch, {0, 0}, {0, 0},
+                                          LevelBadge::Caption(LevelSelection::levelNumber), badgeStyle);
     Clicky(Widgets::MakeButton(hud, "Camera Button", Anchor::TopRight, {-24, -24}, {96, 96}, "", ButtonColor::Purple,
                                Icon::Car, true))
         ->onClick.AddListener(gm, &GameManager::ChangeCamera);
@@ -184,9 +186,14 @@ void BuildControls(LevelUi& u, bool autopilot) {
                              : touch   ? ""
                              : pad     ? "Right trigger to drive, left stick to steer, X for the handbrake"
                                        : KeyboardHint(controlSettings.keys);
+    // One line in the strip under the speedometer (shrunk to fit, never wrapped up over the road),
+    // hidden while a popup covers it.
     auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));
     hintStyle.shadowOffset = {0, -2};
-    Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
+    hintStyle.wrap = false;
+    hintStyle.bestFit = true;
+    Text* hintLabel = Widgets::MakeLabel(u.controls, "Hint", Anchor::Bottom, {0, 20}, {900, 34}, hint, hintStyle);
+    u.controls->AddComponent<HideUnderPopups>()->target = &hintLabel->gameObject();
 }
 
 // The countdown: its label's parent is the panel that slides in and out.

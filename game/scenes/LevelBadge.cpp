@@ -7,10 +7,12 @@
 
 namespace game {
 
+std::string LevelBadge::Caption(int level) { return "LEVEL " + std::to_string(level); }
+
 void LevelBadge::Update() {
     if (!label || shown_ == LevelSelection::levelNumber) return;
     shown_ = LevelSelection::levelNumber;
-    label->SetText("LEVEL " + std::to_string(shown_));
+    label->SetText(Caption(shown_));
 }
 
 }  // namespace game

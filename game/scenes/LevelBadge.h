@@ -1,5 +1,7 @@
 #pragma once
 // The HUD's level badge: "LEVEL n" for the level the run plays.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,6 +14,7 @@ namespace game {
 class LevelBadge : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> label;
+    static std::string Caption(int level);  // "LEVEL n"
 
 protected:
     void Update() override;

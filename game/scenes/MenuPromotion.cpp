@@ -86,22 +86,26 @@ void MenuPromotion::FillMainMenu(GameObject* page) {
 }
 
 void MenuPromotion::AddResultLinks(GameObject* page) {
-    // Set apart from the page's own buttons and marked as what they are: adverts for other games.
-    GameObject* row =
-        &Widgets::MakeRect(page, "Promotion Links", Anchor::BottomRight, {-24, 24}, {330, 96})->gameObject();
+    // Set apart from the page's own buttons and marked as what they are: adverts for other games. A
+    // column at the left edge, between the HUD's top row and the steering buttons, off the card on
+    // the narrowest screen (1280 wide) and off the pedals on a phone.
+    GameObject* column =
+        &Widgets::MakeRect(page, "Promotion Links", Anchor::TopLeft, {24, -180}, {108, 336})->gameObject();
     auto heading = Theme::Body(18, engine::Vec4(1, 1, 1, 0.9f));
     heading.bold = true;
+    heading.wrap = true;
+    heading.bestFit = true;
     heading.shadowOffset = {0, -1};
-    Widgets::MakeLabel(row, "Sponsored", Anchor::Top, {0, 30}, {330, 26}, "SPONSORED GAMES", heading);
-    auto* gameOver = row->AddComponent<GameOverAd>();
-    Button* gameOverAd = Widgets::MakeButton(row, "Game Over Ad", Anchor::Left, {0, 0}, {96, 96}, "",
-                                             ButtonColor::Orange, Icon::Car, true);
+    Widgets::MakeLabel(column, "Sponsored", Anchor::Top, {0, 0}, {108, 44}, "SPONSORED GAMES", heading);
+    auto* gameOver = column->AddComponent<GameOverAd>();
+    const auto link = [column](const char* name, float y, ButtonColor color, Icon icon) {
+        return Widgets::MakeButton(column, name, Anchor::Top, {0, y}, {88, 88}, "", color, icon, true);
+    };
+    Button* gameOverAd = link("Game Over Ad", -52, ButtonColor::Orange, Icon::Car);
     gameOverAd->onClick.AddListener(gameOver, &GameOverAd::GameOverAdLink);
-    Button* velmora =
-        Widgets::MakeButton(row, "Velmora", Anchor::Center, {0, 0}, {96, 96}, "", ButtonColor::Red, Icon::Trophy, true);
+    Button* velmora = link("Velmora", -150, ButtonColor::Red, Icon::Trophy);
     OnAds(velmora, &AdScript::VelmoraLink);
-    Button* draxwell =
-        Widgets::MakeButton(row, "Draxwell", Anchor::Right, {0, 0}, {96, 96}, "", ButtonColor::Blue, Icon::Play, true);
+    Button* draxwell = link("Draxwell", -248, ButtonColor::Blue, Icon::Play);
     OnAds(draxwell, &AdScript::DraxwellLink);
     for (Button* b : {gameOverAd, velmora, draxwell}) {
         Image* tag = Widgets::MakeImage(&b->gameObject(), "Ad Tag", Anchor::TopRight, {10, 8}, {46, 28},

@@ -56,7 +56,7 @@ GameObject* PopupRoot(GameObject* canvas, const char* name) {
 }
 
 Image* Dim(GameObject* parent) {
-    Image* dim = Widgets::MakeImage(parent, "Bg", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, kDim);
+    Image* dim = Widgets::MakeDim(parent, "Bg", kDim);
     return dim;  // catches taps, so the screen behind stays still
 }
 
@@ -105,7 +105,7 @@ GameObject* BuildMenuAd(engine::World& world, AdScript& ads) {
     canvas->AddComponent<KeepAlive>();
     GameObject* root = PopupRoot(canvas, "Menu Advert");
     auto* handler = root->AddComponent<MenuAdHandler>();
-    Widgets::MakeImage(root, "Dim", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0, 0, 0, 0.82f));
+    Widgets::MakeDim(root, "Dim", Vec4(0, 0, 0, 0.82f));
     Image* frame = Widgets::MakeImage(root, "Frame", Anchor::Center, {0, -6}, {1068, 612}, nullptr, Vec4(1));
     Image* picture = Widgets::MakeImage(&frame->gameObject(), "Picture", Anchor::Stretch, {0, 0}, {0, 0});
     picture->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({8, 8, 8, 8});
@@ -128,7 +128,7 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "Rate Popup");
     auto* rate = root->AddComponent<RatePopUp>();
     rate->Bg = &Dim(root)->gameObject();
-    GameObject* card = Card(root, "Panel", {780, 480}, "RATE US");
+    GameObject* card = Card(root, "Panel", {780, 540}, "RATE US");
     rate->popup = card;
     rate->rateDescription = Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -110}, {660, 90}, "", Wrapped(30));
     for (int i = 0; i < 5; ++i) {
@@ -152,7 +152,8 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
         Widgets::MakeButton(card, "Continue Button", Anchor::Bottom, {0, 70}, {320, 92}, "CONTINUE", ButtonColor::Blue);
     later->onClick.AddListener(rate, &RatePopUp::RateClose);
     rate->tapToContinueBtn = &later->gameObject();
-    Widgets::MakeLabel(card, "Hint", Anchor::Bottom, {0, 182}, {600, 36}, "Tap a star to rate", Theme::Body(24));
+    // In a band of its own between the stars and the button, clear of both.
+    Widgets::MakeLabel(card, "Hint", Anchor::Bottom, {0, 178}, {600, 36}, "Tap a star to rate", Theme::Body(24));
     CloseButton(card, Anchor::TopRight, {10, 10})->onClick.AddListener(rate, &RatePopUp::RateClose);
     ads.ratePopup = root;
     return root;
@@ -162,9 +163,10 @@ GameObject* BuildSharePopup(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "Share Popup");
     auto* share = root->AddComponent<SharePopUp>();
     share->Bg = &Dim(root)->gameObject();
-    GameObject* card = Card(root, "Panel", {780, 440}, "SHARE");
+    GameObject* card = Card(root, "Panel", {780, 470}, "SHARE");
     share->popup = card;
-    Widgets::MakeIcon(card, "Trophy", Anchor::Center, {0, 40}, {110, 110}, Icon::Trophy);
+    // Below the description's two lines and above the button.
+    Widgets::MakeIcon(card, "Trophy", Anchor::Center, {0, -2}, {100, 100}, Icon::Trophy);
     share->shareDescription =
         Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -96}, {660, 70}, "", Wrapped(30));
     Widgets::MakeButton(card, "Share Button", Anchor::Bottom, {0, 70}, {360, 92}, "SHARE NOW")
@@ -255,8 +257,7 @@ GameObject* BuildMoreGames(GameObject* canvas, AdScript& ads) {
 GameObject* BuildHouseAd(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "House Advert");
     auto* house = root->AddComponent<InternalAdHandler>();
-    house->bg =
-        &Widgets::MakeImage(root, "Bg", Anchor::Stretch, {0, 0}, {0, 0}, nullptr, Vec4(0, 0, 0, 0.85f))->gameObject();
+    house->bg = &Widgets::MakeDim(root, "Bg", Vec4(0, 0, 0, 0.85f))->gameObject();
     Image* frame = Widgets::MakeImage(root, "Frame", Anchor::Center, {0, 40}, {936, 530}, nullptr, Vec4(1));
     Image* picture = Widgets::MakeImage(&frame->gameObject(), "Picture", Anchor::Stretch, {0, 0}, {0, 0});
     picture->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({8, 8, 8, 8});
