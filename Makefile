@@ -12,7 +12,7 @@ else
   WERROR := OFF
 endif
 
-.PHONY: run test build configure deps bench asan fuzz lint clean package
+.PHONY: run test build configure deps bench asan fuzz lint clean package pot
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
@@ -86,6 +86,15 @@ package: deps
 # clang-format and clang-tidy over the tree (tools/lint.sh); the suite runs it too, as the test "lint".
 lint: build
 	JOBS=$(JOBS) ./tools/lint.sh $(BUILD_DIR)
+
+# The translation template from the sources' marked strings, merged into every po/LANG.po (new
+# strings arrive untranslated, and the catalogue test fails until they are translated).
+pot: deps
+	./tools/update-pot.sh po/skyway-stunts.pot
+	for po in po/*.po; do \
+	  msgmerge --quiet --no-fuzzy-matching --no-wrap --add-location=file --sort-by-file $$po po/skyway-stunts.pot | \
+	    msgattrib --no-obsolete --no-wrap --output-file=$$po || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) build-release build-asan build-package build-fuzz

@@ -37,6 +37,7 @@
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/GameSystems.h"
 #include "game/scenes/Scenes.h"
+#include "game/frontend/Languages.h"
 #include "game/frontend/PlayerOptions.h"
 #include "game/level/RunRecorder.h"
 #include "game/level/RunRecording.h"
@@ -245,6 +246,8 @@ int Application::Run() {
     // A closed terminal (SIGHUP) ends the run as an interrupt does: report written, store closed.
     for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP}) std::signal(stopSignal, OnStopSignal);
     engine::log::Get("App").info("Skyway Stunts {} starting; data in {}", SKYWAY_VERSION, options_.dataDir.string());
+    // The texts' language: the player's choice, else the system's preferred locales.
+    game::Languages::Apply();
 
     AddSystems();
     if (options_.offline) world_->GetSystem<engine::net::HttpClient>()->SetOffline(true);

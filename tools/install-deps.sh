@@ -12,6 +12,7 @@ packages=(
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth
   libnotify-bin openssl ca-certificates
   clang-format clang-tidy clang libclang-rt-dev
+  gettext
   dpkg-dev help2man lintian desktop-file-utils appstream
 )
 

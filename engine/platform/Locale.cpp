@@ -44,4 +44,30 @@ std::string Locale::Country() {
     return out;
 }
 
+std::vector<std::string> Locale::PreferredLanguages() {
+    std::vector<std::string> out;
+    if (const char* list = std::getenv("LANGUAGE")) {
+        const std::string_view all(list);
+        size_t start = 0;
+        while (start <= all.size()) {
+            size_t end = all.find(':', start);
+            if (end == std::string_view::npos) end = all.size();
+            if (end > start) out.emplace_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            out.emplace_back(value);
+            break;  // the first set one is what the C library would use
+        }
+    }
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    for (const SDL_Locale* l = locales; l && l->language; ++l)
+        out.push_back(std::string(l->language) + (l->country && *l->country ? "_" + std::string(l->country) : ""));
+    SDL_free(locales);
+    return out;
+}
+
 }  // namespace engine::platform

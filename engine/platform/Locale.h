@@ -2,6 +2,7 @@
 // The user's region, for units and formats: the country part of the locale the system reports.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::platform {
 
@@ -13,6 +14,10 @@ public:
     // LC_ALL, then LC_MEASUREMENT, then LANG (the variables' usual order), then SDL's preferred locales
     // (the phone's settings on Android); empty when none names a country.
     static std::string Country();
+    // The user's languages for texts, most preferred first: LANGUAGE's list, then LC_ALL,
+    // LC_MESSAGES and LANG (the desktop's variables, in gettext's order), then SDL's preferred
+    // locales (the phone's settings on Android), as "de_AT" or "pt-BR" or "fr".
+    static std::vector<std::string> PreferredLanguages();
 };
 
 }  // namespace engine::platform

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/i18n/Language.h"
 #include "engine/ui/FontCache.h"
 
 namespace engine::ui {
@@ -52,6 +53,22 @@ std::vector<std::string> Wrap(const std::vector<std::string>& lines, float maxWi
 
 }  // namespace
 
+void Text::SetText(i18n::Message text) {
+    if (text == message_ && generation_ != 0) return;
+    message_ = std::move(text);
+    generation_ = 0;
+}
+
+const std::string& Text::GetText() const {
+    // A verbatim text is resolved once; a translated one again after each change of language.
+    const uint64_t now = i18n::Language::Generation();
+    if (generation_ == 0 || (generation_ != now && message_.Translates())) {
+        text_ = message_.Resolve();
+        generation_ = now;
+    }
+    return text_;
+}
+
 void Text::SetStyle(const TextStyle& s) {
     style = s;
     SetColor(s.color);
@@ -60,14 +77,15 @@ void Text::SetStyle(const TextStyle& s) {
 const Text::Layout& Text::LayoutFor(int basePx, float boxW, float boxH) {
     Layout& l = layout_;
     const bool measured = style.wrap || style.bestFit;
-    if (l.text == text_ && l.basePx == basePx && l.wrap == style.wrap && l.bestFit == style.bestFit &&
+    const std::string& text = GetText();
+    if (l.text == text && l.basePx == basePx && l.wrap == style.wrap && l.bestFit == style.bestFit &&
         l.bold == style.bold && l.lineSpacing == style.lineSpacing &&
         (!measured || (std::abs(l.boxW - boxW) < 0.5f && std::abs(l.boxH - boxH) < 0.5f)))
         return l;
     FontCache& fonts = FontCache::Instance();
     const bool bold = style.bold;
     int px = basePx;
-    std::vector<std::string> lines = SplitLines(text_);
+    std::vector<std::string> lines = SplitLines(text);
     if (style.wrap) lines = Wrap(lines, boxW, px, bold);
     if (style.bestFit) {
         float widest = 0;
@@ -78,13 +96,13 @@ const Text::Layout& Text::LayoutFor(int basePx, float boxW, float boxH) {
         if (height > boxH && height > 0) k = std::min(k, boxH / height);
         if (k < 1) px = std::max(1, int(std::floor(px * k)));
     }
-    l = Layout{text_, basePx, boxW, boxH, style.wrap, style.bestFit, bold, style.lineSpacing, std::move(lines), px};
+    l = Layout{text, basePx, boxW, boxH, style.wrap, style.bestFit, bold, style.lineSpacing, std::move(lines), px};
     return l;
 }
 
 void Text::Populate(DrawContext& ctx) {
     drawn_ = {0, 0, 0, 0};
-    if (text_.empty()) return;
+    if (GetText().empty()) return;
     FontCache& fonts = FontCache::Instance();
     const bool bold = style.bold;
     if (!fonts.Available(bold)) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/i18n/Message.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
@@ -40,8 +41,12 @@ class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
 
-    const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // The text in the current language.
+    const std::string& GetText() const;
+    // A plain string is shown as it stands; a Message from Tr() is translated, again whenever the
+    // language changes.
+    void SetText(i18n::Message text);
+    const i18n::Message& GetMessage() const { return message_; }
 
     // The colour goes through Graphic::Color()/SetColor(); the style's colour is applied by SetStyle.
     void SetStyle(const TextStyle& style);
@@ -65,7 +70,9 @@ private:
     };
     const Layout& LayoutFor(int basePx, float boxW, float boxH);
 
-    std::string text_;
+    i18n::Message message_;
+    mutable std::string text_;
+    mutable uint64_t generation_ = 0;  // the language's generation text_ was resolved in
     Layout layout_;
     render::UiRect drawn_{0, 0, 0, 0};
 };

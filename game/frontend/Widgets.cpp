@@ -76,7 +76,7 @@ Image* Widgets::MakePanel(GameObject* parent, std::string name, Anchor anchor, V
 }
 
 Text* Widgets::MakeLabel(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
-                         std::string text, const TextStyle& style) {
+                         engine::i18n::Message text, const TextStyle& style) {
     GameObject* o = Child(parent, std::move(name));
     AddRect(o, anchor, position, size);
     auto* t = o->AddComponent<Text>();
@@ -94,14 +94,14 @@ Image* Widgets::MakeIcon(GameObject* parent, std::string name, Anchor anchor, Ve
 }
 
 Button* Widgets::MakeButton(GameObject* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
-                            std::string caption, ButtonColor color, std::optional<Icon> icon, bool round) {
+                            engine::i18n::Message caption, ButtonColor color, std::optional<Icon> icon, bool round) {
     Image* face = MakeImage(parent, std::move(name), anchor, position, size,
                             round ? Theme::RoundFace(color) : Theme::ButtonFace(color));
     GameObject* o = &face->gameObject();
     auto* button = o->AddComponent<Button>();
     button->targetGraphic = face;
     const float lip = 6;  // the face's lip: content sits on the raised part
-    if (icon && caption.empty()) {
+    if (icon && caption.Empty()) {
         const float side = std::min(size.x, size.y - lip) * 0.62f;
         MakeIcon(o, "Icon", Anchor::Center, {0, lip * 0.5f}, {side, side}, *icon,
                  color == ButtonColor::White ? ShapeArt::Hex(0x2B3A55) : Vec4(1));
@@ -111,7 +111,7 @@ Button* Widgets::MakeButton(GameObject* parent, std::string name, Anchor anchor,
         TextStyle style = Theme::ButtonText(color, (size.y - lip) * 0.4f);
         style.align = TextAlign::MiddleLeft;
         const int px = std::max(1, int(std::lround(style.fontSize)));
-        const float textW = FontCache::Instance().Measure(caption, px, style.bold).x;
+        const float textW = FontCache::Instance().Measure(caption.Resolve(), px, style.bold).x;
         const float room = size.x - 2 * 14 - side - gap;
         const float groupW = side + gap + std::min(textW, room);
         const float left = (size.x - groupW) * 0.5f;

@@ -3,14 +3,15 @@
 //
 //   GameObject* canvas = Widgets::MakeCanvas(world, "MenuCanvas");
 //   Image* panel = Widgets::MakePanel(canvas, "SettingsPanel", Anchor::Center, {0, 0}, {640, 420});
-//   Widgets::MakeLabel(panel->gameObject(), "Title", Anchor::Top, {0, -30}, {560, 60}, "SETTINGS", Theme::Title());
-//   Button* ok = Widgets::MakeButton(panel->gameObject(), "Ok", Anchor::Bottom, {0, 40}, {260, 86}, "OK");
+//   Widgets::MakeLabel(panel->gameObject(), "Title", Anchor::Top, {0, -30}, {560, 60}, Tr("SETTINGS"), Theme::Title());
+//   Button* ok = Widgets::MakeButton(panel->gameObject(), "Ok", Anchor::Bottom, {0, 40}, {260, 86}, Tr("OK"));
 //   ok->onClick.AddListener(settings, &Settings::CloseClicked);
 //
 // Positions and sizes are canvas units; see RectTransform for the anchors.
 #include <optional>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,13 @@ class GameObject;
 }  // namespace engine
 
 namespace game {
+
+// The texts of the game's screens go through these (engine/i18n/Message.h).
+using engine::i18n::Message;
+using engine::i18n::Tr;
+using engine::i18n::TrC;
+using engine::i18n::TrDynamic;
+using engine::i18n::TrN;
 
 class Widgets {
 public:
@@ -44,12 +52,12 @@ public:
                                         engine::Vec2 position, engine::Vec2 size, engine::ui::SpritePtr face = nullptr,
                                         bool shadow = true);
     static engine::ui::Text* MakeLabel(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
-                                       engine::Vec2 position, engine::Vec2 size, std::string text,
+                                       engine::Vec2 position, engine::Vec2 size, engine::i18n::Message text,
                                        const engine::ui::TextStyle& style = engine::ui::TextStyle());
     // A glossy button with a caption (child "Text") and/or an icon (child "Icon"). An empty caption and
     // an icon make an icon button; a square size with `round` a round one.
     static engine::ui::Button* MakeButton(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
-                                          engine::Vec2 position, engine::Vec2 size, std::string caption,
+                                          engine::Vec2 position, engine::Vec2 size, engine::i18n::Message caption,
                                           ButtonColor color = ButtonColor::Green,
                                           std::optional<Icon> icon = std::nullopt, bool round = false);
     static engine::ui::Image* MakeIcon(engine::GameObject* parent, std::string name, engine::ui::Anchor anchor,
