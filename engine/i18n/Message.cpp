@@ -4,6 +4,10 @@
 
 namespace engine::i18n {
 
+// Out of line: the arguments' type is complete only after the class.
+Message::Message(std::string text) : id_(std::move(text)) {}
+Message::Message(const char* text) : id_(text) {}
+
 Message Message::Translated(std::string msgid, std::string context) {
     Message m(std::move(msgid));
     m.context_ = std::move(context);

@@ -22,8 +22,8 @@ class Message {
 public:
     Message() = default;
     // Verbatim: shown as it stands in every language.
-    Message(std::string text) : id_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
-    Message(const char* text) : id_(text) {}             // NOLINT(google-explicit-constructor)
+    Message(std::string text);  // NOLINT(google-explicit-constructor)
+    Message(const char* text);  // NOLINT(google-explicit-constructor)
 
     static Message Translated(std::string msgid, std::string context = {});
     static Message Plural(std::string singular, std::string plural, long long n);

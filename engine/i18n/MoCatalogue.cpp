@@ -48,7 +48,8 @@ std::optional<MoCatalogue> MoCatalogue::Parse(std::span<const uint8_t> bytes, st
     MoCatalogue catalogue;
     for (uint32_t i = 0; i < count; ++i) {
         std::string_view key, value;
-        if (!string(originals, i, key) || !string(translations, i, value)) return fail("an entry lies outside the file");
+        if (!string(originals, i, key) || !string(translations, i, value))
+            return fail("an entry lies outside the file");
         // A plural entry's key is "singular\0plural"; it is looked up by the singular.
         key = key.substr(0, key.find('\0'));
         if (key.empty()) {

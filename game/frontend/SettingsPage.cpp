@@ -81,7 +81,8 @@ Text* BuildHeader(GameObject* page, SettingsPage& out) {
     Image* ribbon =
         Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::ButtonFace(ButtonColor::Purple));
     ribbon->raycastTarget = false;
-    Widgets::MakeLabel(&ribbon->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, Tr("SETTINGS"), Theme::Title(46));
+    Widgets::MakeLabel(&ribbon->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, Tr("SETTINGS"),
+                       Theme::Title(46));
     Image* badge = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -22}, {240, 68}, Theme::DarkPanel());
     badge->raycastTarget = false;
     Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {38, 0}, {56, 56}, Icon::Coin);

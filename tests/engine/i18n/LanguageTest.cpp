@@ -36,9 +36,10 @@ std::vector<uint8_t> German() {
 
 std::vector<uint8_t> Russian() {
     using namespace std::string_literals;
-    return Compile({{"", "Language: ru\n"},
-                    {"SETTINGS", "НАСТРОЙКИ"},
-                    {"{n} coin short\0{n} coins short"s, "Не хватает {n} монеты\0Не хватает {n} монет\0Не хватает {n} монет"s}});
+    return Compile(
+        {{"", "Language: ru\n"},
+         {"SETTINGS", "НАСТРОЙКИ"},
+         {"{n} coin short\0{n} coins short"s, "Не хватает {n} монеты\0Не хватает {n} монет\0Не хватает {n} монет"s}});
 }
 
 class LanguageTest : public ::testing::Test {
@@ -103,13 +104,13 @@ TEST_F(LanguageTest, ChoosesFromThePreferredLocales) {
         std::string expected;
     };
     const Case cases[] = {
-        {{"de_AT.UTF-8"}, "de"},        // another country of the language
-        {{"pt-BR"}, "pt_BR"},           // SDL's spelling
-        {{"pt_PT"}, "pt_BR"},           // the language's only catalogue
-        {{"C.UTF-8", "ru_RU"}, "ru"},   // no language at all: the next
-        {{"ja_JP", "it"}, "en"},        // none on offer: the source
-        {{"en_GB", "de_DE"}, "en"},     // English first wins, with no catalogue of its own
-        {{"sr@latin", "DE"}, "de"},     // modifiers and case
+        {{"de_AT.UTF-8"}, "de"},       // another country of the language
+        {{"pt-BR"}, "pt_BR"},          // SDL's spelling
+        {{"pt_PT"}, "pt_BR"},          // the language's only catalogue
+        {{"C.UTF-8", "ru_RU"}, "ru"},  // no language at all: the next
+        {{"ja_JP", "it"}, "en"},       // none on offer: the source
+        {{"en_GB", "de_DE"}, "en"},    // English first wins, with no catalogue of its own
+        {{"sr@latin", "DE"}, "de"},    // modifiers and case
         {{}, "en"},
     };
     for (const Case& c : cases) EXPECT_EQ(Language::Choose(c.preferred), c.expected) << c.preferred.size();
@@ -145,12 +146,11 @@ TEST_F(LanguageTest, PluralFormsFollowEachLanguage) {
         const char* expected;
     };
     const Case cases[] = {
-        {"en", 1, "1 coin short"},           {"en", 0, "0 coins short"},        {"en", 2, "2 coins short"},
-        {"de", 1, "Noch 1 Münze"},           {"de", 5, "Noch 5 Münzen"},
-        {"ru", 1, "Не хватает 1 монеты"},    {"ru", 21, "Не хватает 21 монеты"},
-        {"ru", 3, "Не хватает 3 монет"},     {"ru", 11, "Не хватает 11 монет"},
-        {"ru", 112, "Не хватает 112 монет"},
-        {"pt_BR", 0, "0 coins short"},  // no translation: the English words by the English rule
+        {"en", 1, "1 coin short"},           {"en", 0, "0 coins short"},      {"en", 2, "2 coins short"},
+        {"de", 1, "Noch 1 Münze"},           {"de", 5, "Noch 5 Münzen"},      {"ru", 1, "Не хватает 1 монеты"},
+        {"ru", 21, "Не хватает 21 монеты"},  {"ru", 3, "Не хватает 3 монет"}, {"ru", 11, "Не хватает 11 монет"},
+        {"ru", 112, "Не хватает 112 монет"}, {"pt_BR", 0, "0 coins short"},  // no translation: the English words by the
+                                                                             // English rule
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Language::Set(c.language));
@@ -169,9 +169,9 @@ TEST_F(LanguageTest, NumbersTakeTheLanguagesDigitGrouping) {
         const char* expected;
     };
     const Case cases[] = {
-        {"en", 0, "0"},          {"en", 999, "999"},          {"en", 1234567, "1,234,567"},
-        {"en", -45000, "-45,000"}, {"de", 12345, "12.345"},   {"pt_BR", 1000, "1.000"},
-        {"ru", 12345, "12\u00a0345"}, {"fr", 1234, "1\u00a0234"}, {"es", 1234, "1234"},  {"es", 12345, "12.345"},
+        {"en", 0, "0"},          {"en", 999, "999"},       {"en", 1234567, "1,234,567"}, {"en", -45000, "-45,000"},
+        {"de", 12345, "12.345"}, {"pt_BR", 1000, "1.000"}, {"ru", 12345, "12\u00a0345"}, {"fr", 1234, "1\u00a0234"},
+        {"es", 1234, "1234"},    {"es", 12345, "12.345"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Language::Set(c.language));

@@ -52,13 +52,10 @@ TEST_F(LanguagesTest, TheSystemLocaleThenTheStoredChoiceDecide) {
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, "de_DE.UTF-8", nullptr, "de"},
-        {nullptr, "pt_BR.UTF-8", nullptr, "pt_BR"},
-        {"ru:fr", "fr_FR.UTF-8", nullptr, "ru"},
-        {nullptr, "ja_JP.UTF-8", nullptr, "en"},
-        {nullptr, "de_DE.UTF-8", "fr", "fr"},
-        {nullptr, "de_DE.UTF-8", "", "de"},            // "" follows the system
-        {nullptr, "de_DE.UTF-8", "klingon", "de"},     // nonsense: the system's
+        {nullptr, "de_DE.UTF-8", nullptr, "de"},   {nullptr, "pt_BR.UTF-8", nullptr, "pt_BR"},
+        {"ru:fr", "fr_FR.UTF-8", nullptr, "ru"},   {nullptr, "ja_JP.UTF-8", nullptr, "en"},
+        {nullptr, "de_DE.UTF-8", "fr", "fr"},      {nullptr, "de_DE.UTF-8", "", "de"},  // "" follows the system
+        {nullptr, "de_DE.UTF-8", "klingon", "de"},                                      // nonsense: the system's
     };
     for (const Case& c : cases) {
         if (c.language) setenv("LANGUAGE", c.language, 1);

@@ -10,7 +10,7 @@ namespace support {
 
 // A compiled catalogue as msgfmt lays one out (little-endian, keys sorted, no hash table). Keys with
 // a context are "context\x04msgid"; plural keys and forms are joined by NULs.
-inline std::vector<uint8_t> Compile(std::map<std::string, std::string> entries) {
+inline std::vector<uint8_t> Compile(const std::map<std::string, std::string>& entries) {
     const uint32_t n = uint32_t(entries.size());
     const uint32_t originals = 28, translations = originals + n * 8, data = translations + n * 8;
     std::vector<uint8_t> out(data);
