@@ -56,6 +56,15 @@ void PlayerOptions::SetCameraShake(bool on) { Prefs::SetInt(cameraShakeKey, on ?
 bool PlayerOptions::FullScreen() { return ReadSwitch(fullScreenKey, false); }
 void PlayerOptions::SetFullScreen(bool on) { Prefs::SetInt(fullScreenKey, on ? 1 : 0); }
 
+GhostChoice PlayerOptions::Ghost() {
+    if (!Prefs::HasKey(ghostKey)) return GhostChoice::SameCar;
+    const int v = Prefs::GetInt(ghostKey, 1);
+    if (v >= 0 && v < kGhostChoiceCount) return static_cast<GhostChoice>(v);
+    engine::log::Get("Store").warn("option {} holds {}; using 1", ghostKey, v);
+    return GhostChoice::SameCar;
+}
+void PlayerOptions::SetGhost(GhostChoice choice) { Prefs::SetInt(ghostKey, static_cast<int>(choice)); }
+
 KeyBindings PlayerOptions::Bindings() {
     KeyBindings b = KeyBindings::Defaults();
     for (size_t a = 0; a < KeyBindings::kActions; ++a)

@@ -17,12 +17,17 @@ namespace game {
 
 enum class ControlScheme { Keyboard = 0, Gamepad = 1, TouchButtons = 2, TouchWheel = 3 };
 inline constexpr int kControlSchemeCount = 4;
+// Which best run drives beside the player as a ghost: none, the best with the car being driven, or
+// the best of the level with any car.
+enum class GhostChoice { Off = 0, SameCar = 1, BestOfAll = 2 };
+inline constexpr int kGhostChoiceCount = 3;
 
 class PlayerOptions {
 public:
     static constexpr std::string_view controlSchemeKey = "optControlScheme";
     static constexpr std::string_view cameraShakeKey = "optCameraShake";
     static constexpr std::string_view fullScreenKey = "optFullScreen";
+    static constexpr std::string_view ghostKey = "optGhost";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
     static std::string BindingKey(engine::vehicle::DriveAction action, int slot);
     static std::string_view ActionName(engine::vehicle::DriveAction action);
@@ -37,6 +42,9 @@ public:
     static void SetFullScreen(bool on);
     // Stores the choice and asks the window for it now.
     static void ChooseFullScreen(bool on);
+    // Absent: SameCar.
+    static GhostChoice Ghost();
+    static void SetGhost(GhostChoice choice);
 
     // The stored keys over the defaults.
     static engine::vehicle::KeyBindings Bindings();

@@ -68,6 +68,11 @@ void PlayerOptionsPanel::SelectScheme(int scheme) {
     Refresh();
 }
 
+void PlayerOptionsPanel::CycleGhost() {
+    PlayerOptions::SetGhost(static_cast<GhostChoice>((static_cast<int>(PlayerOptions::Ghost()) + 1) % kGhostChoiceCount));
+    Refresh();
+}
+
 void PlayerOptionsPanel::ToggleCameraShake() {
     PlayerOptions::SetCameraShake(!PlayerOptions::CameraShake());
     Refresh();
@@ -128,6 +133,10 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(soundSwitch, SoundManager::SetSound() != 0);
     SwitchLook(shakeSwitch, PlayerOptions::CameraShake());
     SwitchLook(fullScreenSwitch, PlayerOptions::FullScreen());
+    static constexpr const char* kGhostCaptions[kGhostChoiceCount] = {"OFF", "CAR", "BEST"};
+    const GhostChoice ghost = PlayerOptions::Ghost();
+    Look(ghostSwitch, ghost == GhostChoice::Off ? ButtonColor::Grey : ButtonColor::Green,
+         kGhostCaptions[static_cast<int>(ghost)]);
     static constexpr const char* kSchemeCaptions[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
                                                                          "TOUCH WHEEL"};
     const int scheme = static_cast<int>(PlayerOptions::Scheme());

@@ -111,11 +111,11 @@ void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins,
     volume->onClick.AddListener(settings, &Settings::CheckSound);
 }
 
-// Music, sound effects, the master volume, camera shake and full screen. Returns the card.
+// Music, sound effects, the master volume, camera shake, full screen and the ghost. Returns the card.
 GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
     GameObject* left =
-        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 520});
+        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
     const float rowW = kLeftW - 40;
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
     options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, "MUSIC"), "Music Switch");
@@ -134,6 +134,9 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
     options->fullScreenSwitch =
         Switch(Row(left, "Full Screen Row", -396, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
+    // The best run raced as a ghost: with the same car, the best with any car, or none.
+    options->ghostSwitch = Switch(Row(left, "Ghost Row", -472, rowW, Icon::Car, "GHOST CAR"), "Ghost Switch");
+    options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
     return left;
 }
 

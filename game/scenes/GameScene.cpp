@@ -33,7 +33,10 @@
 #include "game/level/LevelLook.h"
 #include "game/level/PauseKey.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/BestRuns.h"
+#include "game/level/GhostCar.h"
 #include "game/level/RunRecorder.h"
+#include "game/state/CarChoice.h"
 #include "game/scenes/CanyonEnvironment.h"
 #include "game/scenes/CityEnvironment.h"
 #include "game/scenes/LevelGridPages.h"
@@ -360,6 +363,76 @@ void AddRecorder(GameObject& car, PlayerScript& player, int index, const engine:
     recorder->recordFile = setup.recordFile;
     recorder->replay = setup.replay;
     recorder->replayFile = setup.replayFile;
+    // A replay only shows a run again; the runs played are the ones that may be kept.
+    if (!setup.replay) recorder->onFinished = [](const RunRecording& run) { BestRuns::Consider(run); };
+}
+
+// The car index the run drives: the one the run controller activated.
+int DrivenCar() {
+    GameManager* gm = GameManager::_instance();
+    if (gm && gm->myCar && CarHandler::instance) {
+        const auto& cars = CarHandler::instance->cars;
+        for (size_t i = 0; i < cars.size(); ++i)
+            if (cars[i].Get() == gm->myCar.Get()) return static_cast<int>(i);
+    }
+    return CarChoice::vehicleIndex;
+}
+
+// The run the ghost drives: --ghost's file when given (of this level), else the best run the
+// settings ask for. A file that cannot be raced is one log line; the level then runs without a ghost.
+std::shared_ptr<const RunRecording> ChooseGhost(const GameContent& content, const std::string& ghostFile) {
+    const int level = LevelSelection::levelNumber;
+    if (!ghostFile.empty()) {
+        std::string why;
+        auto run = RunRecording::Read(ghostFile, why);
+        if (run && run->level != level) why = "a run of level " + std::to_string(run->level) + ", not of level " +
+                                              std::to_string(level);
+        else if (run && !content.Fits(*run, why)) run.reset();
+        if (run && why.empty()) {
+            engine::log::Get("Scene").info("racing the ghost of {}", ghostFile);
+            return std::make_shared<const RunRecording>(std::move(*run));
+        }
+        engine::log::Get("Scene").warn("ghost {} refused: {}", ghostFile, why);
+        return nullptr;
+    }
+    const auto best = [&](int car) {
+        const auto& entry = content.cars.cars[car];
+        return entry ? BestRuns::Best(level, car, content.LevelHash(level), TuningHash(entry->tuning)) : std::nullopt;
+    };
+    std::optional<RunRecording> run;
+    switch (PlayerOptions::Ghost()) {
+        case GhostChoice::Off: break;
+        case GhostChoice::SameCar:
+            if (DrivenCar() < content.CarCount()) run = best(DrivenCar());
+            break;
+        case GhostChoice::BestOfAll:
+            for (int car = 0; car < content.CarCount(); ++car)
+                if (auto r = best(car); r && (!run || BestRuns::Better(*r, *run))) run = std::move(r);
+            break;
+    }
+    if (!run) return nullptr;
+    engine::log::Get("Scene").info("racing the ghost of the best run of level {} with car {}", level, run->car);
+    return std::make_shared<const RunRecording>(std::move(*run));
+}
+
+void AddGhost(engine::World& world, const GameContent& content, const GameSetup& setup) {
+    if (setup.replay) return;
+    auto* ghost = world.CreateObject("Ghost Car")->AddComponent<GhostCar>();
+    const std::string file = setup.ghostFile;
+    ghost->choose = [&content, file] { return ChooseGhost(content, file); };
+    ghost->dress = [&content](GameObject& body, int car) {
+        if (car < 0 || car >= content.CarCount() || !content.cars.cars[car]) return;
+        const CarEntry& entry = *content.cars.cars[car];
+        const auto& t = entry.tuning;
+        // The wheels where a car standing at rest has them.
+        const float drop = t.suspensionRestLength - 9.81f / (4.0f * t.suspensionStiffness);
+        for (int i = 0; i < engine::vehicle::CarController::kWheelCount; ++i) {
+            GameObject* wheel = body.world().CreateObject(engine::vehicle::CarController::kWheelNames[i], &body);
+            wheel->transform.SetLocalPosition({i % 2 == 0 ? -t.wheelHalfTrack : t.wheelHalfTrack,
+                                               t.wheelConnectionY - drop, i < 2 ? t.frontAxleZ : t.rearAxleZ});
+        }
+        CarModel::Build(body.world(), body, entry.look, entry.tuning);
+    };
 }
 
 }  // namespace
@@ -455,6 +528,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     gm->retryPage = ui.retry;
     gm->helpPopup = ui.help;
 
+    AddGhost(world, content, setup);
     world.CreateObject("Run Report")->AddComponent<LevelRunReport>();
     if (setup.autopilot || setup.replay) {
         auto* pilot = world.CreateObject("Autopilot")->AddComponent<LevelAutopilot>();
