@@ -87,6 +87,41 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheBitAndOneChangedInputDoesNot) {
     EXPECT_NE(Log(other).find("differs from its recording"), std::string::npos);
 }
 
+TEST_F(ReplayTest, TheBestRunIsKeptAndItsGhostLeavesTheNextRunAsItWas) {
+    app::Options o = Headless("best");
+    o.level = 7;
+    o.car = 1;
+    o.autopilot = true;
+    o.quitAfter = 60;
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    o.recordFile = dir_.Path() / "first.ghost";
+    ASSERT_EQ(app::Application(o).Run(), 0);
+    const std::string first = bytes(o.recordFile);
+    EXPECT_EQ(bytes(o.dataDir / "ghosts" / "level-7-car-1.ghost"), first);
+
+    // The second run races the first one's ghost and drives the same, to the bit.
+    o.recordFile = dir_.Path() / "second.ghost";
+    ASSERT_EQ(app::Application(o).Run(), 0);
+    EXPECT_NE(Log(o).find("racing the ghost of the best run of level 7 with car 1"), std::string::npos);
+    EXPECT_EQ(bytes(o.recordFile), first);
+
+    // A friend's file of another level: one line, and the level runs without a ghost.
+    std::string why;
+    auto other = game::RunRecording::Read(dir_.Path() / "first.ghost", why);
+    ASSERT_TRUE(other) << why;
+    other->level = 3;
+    o.ghostFile = dir_.Path() / "friend.ghost";
+    ASSERT_TRUE(other->Write(o.ghostFile, why)) << why;
+    o.recordFile = dir_.Path() / "third.ghost";
+    ASSERT_EQ(app::Application(o).Run(), 0);
+    EXPECT_NE(Log(o).find("ghost " + o.ghostFile.string() + " refused: a run of level 3, not of level 7"),
+              std::string::npos);
+    EXPECT_EQ(bytes(o.recordFile), first);
+}
+
 TEST_F(ReplayTest, AFileThatCannotBeReplayedEndsTheRunWithStatus2AndOneLine) {
     // A recording that fits the content but for the one thing each case changes.
     const game::GameContent& content = game::GameContent::Get(testing_support::ContentDir());

@@ -169,6 +169,19 @@ TEST_F(SettingsPageTest, TheSchemeButtonsChooseHowTheCarIsDriven) {
     }
 }
 
+TEST_F(SettingsPageTest, TheGhostButtonGoesThroughSameCarBestOfAllAndOff) {
+    EXPECT_EQ(Caption("Ghost Switch"), "CAR");  // the best run with the car being driven, at first
+    struct Case {
+        int stored;
+        const char* caption;
+    };
+    for (const Case c : {Case{2, "BEST"}, Case{0, "OFF"}, Case{1, "CAR"}}) {
+        Press("Ghost Switch");
+        EXPECT_EQ(Prefs::GetInt("optGhost"), c.stored);
+        EXPECT_EQ(Caption("Ghost Switch"), c.caption);
+    }
+}
+
 TEST_F(SettingsPageTest, AKeyIsReboundByPressingItAndEscapeCancelsWithoutBackingOut) {
     EXPECT_EQ(Caption("Key 0"), "W");
     EXPECT_EQ(Caption("Key 1"), "UP");
