@@ -191,7 +191,7 @@ void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
 // The control scheme, then the keys, their prompt and their reset. Returns the card.
 GameObject* BuildControlsCard(GameObject* page, PlayerOptionsPanel* options) {
     GameObject* right = Card(page, "Controls Card", "CONTROLS", Anchor::Top,
-                             {kCardsLeft + kLeftW + kGap + kRightW / 2, -150}, {kRightW, 520});
+                             {kCardsLeft + kLeftW + kGap + kRightW / 2, -150}, {kRightW, 560});
     BuildSchemeButtons(right, options);
     BuildKeyRows(right, options);
     auto promptStyle = Theme::Body(19, ShapeArt::Hex(0x51607A));
