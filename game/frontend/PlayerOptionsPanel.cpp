@@ -69,7 +69,8 @@ void PlayerOptionsPanel::SelectScheme(int scheme) {
 }
 
 void PlayerOptionsPanel::CycleGhost() {
-    PlayerOptions::SetGhost(static_cast<GhostChoice>((static_cast<int>(PlayerOptions::Ghost()) + 1) % kGhostChoiceCount));
+    PlayerOptions::SetGhost(
+        static_cast<GhostChoice>((static_cast<int>(PlayerOptions::Ghost()) + 1) % kGhostChoiceCount));
     Refresh();
 }
 

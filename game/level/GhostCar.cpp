@@ -42,7 +42,8 @@ void GhostCar::LateUpdate() {
     }
     if (!run_) return;
     const double sinceGo = gm->goTime >= 0 ? world().time.Now() - gm->goTime : 0.0;
-    if (const auto pose = run_->PoseAfterGo(sinceGo)) transform().SetPositionAndRotation(pose->position, pose->rotation);
+    if (const auto pose = run_->PoseAfterGo(sinceGo))
+        transform().SetPositionAndRotation(pose->position, pose->rotation);
 }
 
 }  // namespace game

@@ -385,8 +385,8 @@ std::shared_ptr<const RunRecording> ChooseGhost(const GameContent& content, cons
     if (!ghostFile.empty()) {
         std::string why;
         auto run = RunRecording::Read(ghostFile, why);
-        if (run && run->level != level) why = "a run of level " + std::to_string(run->level) + ", not of level " +
-                                              std::to_string(level);
+        if (run && run->level != level)
+            why = "a run of level " + std::to_string(run->level) + ", not of level " + std::to_string(level);
         else if (run && !content.Fits(*run, why)) run.reset();
         if (run && why.empty()) {
             engine::log::Get("Scene").info("racing the ghost of {}", ghostFile);
