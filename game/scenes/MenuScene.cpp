@@ -463,9 +463,14 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
         name->gameObject().GetComponent<engine::ui::RectTransform>()->pivot = {1, 1};
         std::vector<engine::Ref<Image>> starIcons;
         const int starCount = level ? static_cast<int>(level->stars.size()) : 0;
+        // Along the foot of the picture (12..124), closer and smaller when there are many, so that a level
+        // of seven stars keeps them on its picture, clear of its name.
+        const float pitch = std::min(24.0f, 110.0f / static_cast<float>(std::max(starCount, 1)));
+        const float starSize = std::min(22.0f, pitch - 1);
         for (int st = 0; st < starCount; ++st) {
             Image* star = Widgets::MakeIcon(o, "Star " + std::to_string(st + 1), Anchor::BottomLeft,
-                                            {14 + 24.0f * static_cast<float>(st), 52}, {22, 22}, Icon::StarEmpty);
+                                            {13 + pitch * static_cast<float>(st), 52 + (22 - starSize) / 2},
+                                            {starSize, starSize}, Icon::StarEmpty);
             star->raycastTarget = false;
             starIcons.emplace_back(star);
         }

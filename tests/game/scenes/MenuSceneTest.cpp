@@ -5,6 +5,7 @@
 // level played with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/level/GameManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameSystems.h"
+#include "game/scenes/LevelGridPages.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
@@ -168,6 +170,36 @@ TEST_F(MenuScene, EachLevelButtonNamesTheGameSceneOfItsLevel) {
         EXPECT_EQ(name->SceneName(), Content().SceneOf(n)) << n;
         EXPECT_EQ(ls->selectBtnText[n - 1]->GetText(), n == 1 ? "SELECT" : "LOCKED") << n;
     }
+}
+
+// On every page of the grid, each level's best-star icons sit on its picture, however many stars the
+// level has, so they never run into its name.
+TEST_F(MenuScene, EachLevelsStarsStayOnItsPicture) {
+    Start();
+    Pages().Open_LevelSelectionPage();
+    StepFrames(1);
+    auto* paging = Pages().levelSelectionPage->GetComponent<game::LevelGridPages>();
+    ASSERT_NE(paging, nullptr);
+    ASSERT_EQ(static_cast<int>(paging->stars.size()), Content().LevelCount());
+    size_t mostStars = 0;
+    for (int n = 1; n <= Content().LevelCount(); ++n) {
+        paging->ShowPage((n - 1) / game::LevelGridPages::kPerPage);
+        StepFrames(1);
+        engine::ui::Button* button = ButtonIn(*Pages().levelSelectionPage, "Level " + std::to_string(n));
+        ASSERT_NE(button, nullptr) << n;
+        engine::Transform* picture = button->gameObject().transform.Find("Picture");
+        ASSERT_NE(picture, nullptr) << n;
+        const auto p = picture->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+        const auto& stars = paging->stars[static_cast<size_t>(n - 1)];
+        mostStars = std::max(mostStars, stars.size());
+        for (const auto& star : stars) {
+            const auto s = star->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+            EXPECT_TRUE(s.x >= p.x - 0.5f && s.x + s.width <= p.x + p.width + 0.5f && s.width >= 12)
+                << "level " << n << ": " << star->gameObject().Name() << " at x " << s.x << ".." << s.x + s.width
+                << ", picture " << p.x << ".." << p.x + p.width;
+        }
+    }
+    EXPECT_GE(mostStars, 7u) << "the grid is checked with a level of many stars";
 }
 
 TEST_F(MenuScene, ThePlayerEarnsCoinsBuysACarAndDrivesIt) {
