@@ -283,6 +283,7 @@ int Application::Run() {
     engine::log::Get("App").info("quit after {:.2f} s of the unscaled clock", world_->time.UnscaledNow());
     // Quitting leaves the game as going to the background does: the reminders are sent.
     world_->SetApplicationPaused(true);
+    engine::store::PreferenceStore::Current().WaitDurable();
     // Analytics events still waiting get a last try; what stays unsent is kept for the next launch.
     if (auto* analytics = engine::services::Analytics::Current()) analytics->FinalSend();
     // A file of the game's own that could not be written (a full disk: the log, the store, the

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -22,6 +23,8 @@ Lifecycle::~Lifecycle() { window_.onFocusChanged = nullptr; }
 void Lifecycle::SetBackground(bool background) {
     world_.SetApplicationPaused(background);
     if (auto* audio = world_.GetSystem<engine::audio::AudioSystem>()) audio->SetPaused(background);
+    // A game in the background may be ended without a word: its progress goes to the disk now.
+    if (background) engine::store::PreferenceStore::Current().WaitDurable();
 }
 
 void Lifecycle::Apply(const engine::render::WindowEvents& events) {

@@ -1,5 +1,7 @@
 // Cost of the preference store's operations on a real file (WAL, synchronous=NORMAL): one committed write,
-// one read, and opening an existing store as the game does at start-up.
+// one read, and opening an existing store as the game does at start-up. A level's end as the frame pays
+// for it (its two writes; the sync to the disk runs on the store's worker), and the same waited for
+// until it is on the disk, as going to the background does: the wait the frame is spared.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -47,6 +49,32 @@ void BM_SetStringCommitted(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetStringCommitted);
+
+// LevelComplete: the next level unlocked, then the coins.
+void BM_LevelEnd(benchmark::State& state) {
+    BenchDir dir;
+    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    int i = 0;
+    for (auto _ : state) {
+        store->SetInt("levelUnlocked", ++i);
+        store->SetInt("totalCoins", i * 100);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelEnd)->UseRealTime();
+
+void BM_LevelEndOnTheDisk(benchmark::State& state) {
+    BenchDir dir;
+    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    int i = 0;
+    for (auto _ : state) {
+        store->SetInt("levelUnlocked", ++i);
+        store->SetInt("totalCoins", i * 100);
+        store->WaitDurable();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelEndOnTheDisk)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
     BenchDir dir;

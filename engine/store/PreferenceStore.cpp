@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/WriteFailures.h"
+#include "engine/store/internal/JournalSync.h"
 #include "engine/store/internal/WalJournal.h"
 
 #include <fcntl.h>
@@ -225,6 +226,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         // start does not find it again. A store in use by another run keeps its journal (busy).
         sqlite3_exec(store->db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     }
+    if (result == OpenResult::Ok && !store->readOnly_) store->sync_ = std::make_unique<JournalSync>(file);
     return store;
 }
 
@@ -367,6 +369,7 @@ PreferenceStore::OpenResult PreferenceStore::LoadIntoMemory(std::string& why) {
 }
 
 void PreferenceStore::Close() {
+    sync_.reset();  // every commit on the disk before SQLite's last checkpoint removes the journal
     sqlite3_finalize(selectStmt_);
     sqlite3_finalize(upsertStmt_);
     selectStmt_ = upsertStmt_ = nullptr;
@@ -375,6 +378,16 @@ void PreferenceStore::Close() {
 }
 
 PreferenceStore::~PreferenceStore() { Close(); }
+
+void PreferenceStore::Committed() {
+    if (sync_) sync_->Request();
+}
+
+void PreferenceStore::WaitDurable() {
+    if (sync_) sync_->Wait();
+}
+
+uint64_t PreferenceStore::DurableSyncs() const { return sync_ ? sync_->Syncs() : 0; }
 
 bool PreferenceStore::Read(std::string_view key, Value& out) const {
     if (auto it = overlay_.find(key); it != overlay_.end()) {
@@ -443,6 +456,7 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
     const int rc = sqlite3_step(upsertStmt_);
     if (rc == SQLITE_DONE) {
         if (auto it = overlay_.find(key); it != overlay_.end()) overlay_.erase(it);
+        if (!inTransaction_) Committed();
     } else {
         StoreLog().error("cannot save preference '{}' ({}); keeping it for this run only", key, sqlite3_errmsg(db_));
         ReportWriteFailure("cannot save preference '" + std::string(key) + "' in " + file_.string() + ": " +
@@ -489,6 +503,8 @@ void PreferenceStore::Transaction(const std::function<void()>& writes) {
     if (transactionFailed_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         for (auto& [key, value] : transactionWrites_) overlay_.insert_or_assign(std::move(key), std::move(value));
+    } else {
+        Committed();
     }
     end();
 }

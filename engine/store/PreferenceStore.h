@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: a persistent map from key strings to typed values, 32-bit integers or strings.
 // Kept in one SQLite table; every write is committed before it returns, so it outlives a killed process,
-// and writes that belong together (a purchase: the coins and what they bought) commit as one.
+// and writes that belong together (a purchase: the coins and what they bought) commit as one. A worker
+// puts each commit on the disk a few milliseconds later, so it outlives a power cut too, without the
+// frame waiting for the disk (WaitDurable waits, for going to the background and quitting).
 // There is no delete and no explicit save. Main thread only.
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine::store {
+
+class JournalSync;
 
 class PreferenceStore {
 public:
@@ -47,6 +51,11 @@ public:
     // it. When the file refuses any of them, all of them are kept for this run only (logged), as a
     // single failed write is; an exception from `writes` takes every write back and goes on up.
     void Transaction(const std::function<void()>& writes);
+
+    // Returns once every commit so far is on the disk, not only with the operating system.
+    void WaitDurable();
+    // Syncs to the disk done so far (each covers every commit before it).
+    uint64_t DurableSyncs() const;
 
     // Whether writes reach the file: false for an in-memory store, including the fallback after a
     // file could not be used, and for a read-only one.
@@ -93,6 +102,8 @@ private:
     // Values this run could not write to the file (or every value of an in-memory store): reads see
     // them first, so a run stays consistent after a failed write.
     std::map<std::string, Value, std::less<>> overlay_;
+    std::unique_ptr<JournalSync> sync_;  // a writable file's
+    void Committed();
 };
 
 }  // namespace engine::store

@@ -860,3 +860,53 @@ TEST(PreferenceStore, CompanionsLeftReadOnlyAreMadeWritableWithTheStore) {
     if (!run) GTEST_SKIP() << "cannot become an unprivileged user here";
     EXPECT_EQ(*run, "coins=20 errors=0");
 }
+
+// Each commit goes to the disk on the store's worker (a power cut keeps it); WaitDurable, for going
+// to the background and quitting, returns once it has. What the files hold then is a whole store.
+TEST(PreferenceStoreDurability, EachCommitIsSyncedOffTheCallerAndWaitDurableWaitsForIt) {
+    TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
+    ASSERT_TRUE(store->IsPersistent());
+    const auto syncedAfter = [&](const std::function<void()>& writes) {
+        store->WaitDurable();
+        const uint64_t before = store->DurableSyncs();
+        writes();
+        store->WaitDurable();
+        return store->DurableSyncs() - before;
+    };
+    EXPECT_GE(syncedAfter([&] { store->SetInt("coins", 120); }), 1u);
+    EXPECT_GE(syncedAfter([&] {
+                  store->Transaction([&] {
+                      store->SetInt("coins", 20);
+                      store->SetString("cars", "1_1_0");
+                  });
+              }),
+              1u);
+    EXPECT_EQ(syncedAfter([&] {
+                  try {
+                      store->Transaction([&] {
+                          store->SetInt("coins", 0);
+                          throw std::runtime_error("taken back");
+                      });
+                  } catch (const std::runtime_error&) {}
+              }),
+              0u)
+        << "nothing was committed";
+    EXPECT_EQ(syncedAfter([&] { (void)store->GetInt("coins"); }), 0u) << "a read commits nothing";
+
+    // The store and its journal as the disk holds them now, with the store still open.
+    const fs::path copy = dir.Path() / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(dir.Path() / "prefs.db", copy / "prefs.db");
+    fs::copy_file(dir.Path() / "prefs.db-wal", copy / "prefs.db-wal");
+    auto copied = PreferenceStore::Open(copy / "prefs.db");
+    EXPECT_EQ(copied->GetInt("coins"), 20);
+    EXPECT_EQ(copied->GetString("cars"), "1_1_0");
+}
+
+TEST(PreferenceStoreDurability, AStoreWithoutAFileHasNothingToSync) {
+    auto memory = PreferenceStore::OpenInMemory();
+    memory->SetInt("coins", 5);
+    memory->WaitDurable();
+    EXPECT_EQ(memory->DurableSyncs(), 0u);
+}

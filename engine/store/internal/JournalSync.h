@@ -1,0 +1,48 @@
+#pragma once
+// Puts a store's commits on the disk off the caller's thread. The store commits with
+// synchronous=NORMAL: a commit is in the operating system when it returns, so a killed process keeps
+// it, but a power cut may not (an fsync on the frame cost 4 ms a commit). After each commit the store
+// asks for a sync here; a worker fsyncs the write-ahead journal, and its folder the first time (the
+// journal's name lives there), so a commit is on the disk a few milliseconds later without a frame
+// waiting. Requests that arrive while a sync runs are served by one more. Going to the background and
+// quitting wait for it (Wait).
+//
+// Only the journal is opened here, never the store itself: closing a descriptor of the store would
+// drop the locks SQLite holds on it (POSIX locks belong to the process), and SQLite syncs the store in
+// its checkpoints anyway.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace engine::store {
+
+class JournalSync {
+public:
+    explicit JournalSync(const std::filesystem::path& store);
+    ~JournalSync();  // the syncs asked for so far are done first
+    JournalSync(const JournalSync&) = delete;
+    JournalSync& operator=(const JournalSync&) = delete;
+
+    // Returns at once: every commit made before the call reaches the disk soon.
+    void Request();
+    // Returns once every commit requested before the call is on the disk.
+    void Wait();
+    // Syncs the worker has finished (each may cover several requests).
+    uint64_t Syncs() const;
+
+private:
+    void Main();
+    void SyncOnce();
+
+    std::filesystem::path journal_, folder_;
+    bool folderSynced_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    uint64_t requested_ = 0, covered_ = 0, syncs_ = 0;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine::store
