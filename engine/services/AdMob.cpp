@@ -72,7 +72,7 @@ void AdMobInterstitial::Show() {
         Log().info("AdMob: interstitial #{} not shown: not loaded", serial_);
         return;
     }
-    const bool stale = networks_.world().time.UnscaledNow() - loadedAt_ > kExpirySeconds;
+    const bool stale = networks_.Expired(loadedAt_);
     if (stale || networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Shown;
         Log().info("AdMob: interstitial #{} failed to show{}", serial_, stale ? ": expired" : "");
@@ -126,6 +126,7 @@ void AdMobRewardedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
         if (state_ != State::Loading) return;
         if (outcome.filled) {
             state_ = State::Loaded;
+            loadedAt_ = networks_.world().time.UnscaledNow();
             Log().info("AdMob: rewarded video loaded");
             onAdLoaded.Raise();
         } else {
@@ -142,10 +143,13 @@ void AdMobRewardedVideo::Show() {
         Log().info("AdMob: rewarded video not shown: not loaded");
         return;
     }
-    if (networks_.RollShowFailure(AdNetworkId::AdMob)) {
+    const bool stale = networks_.Expired(loadedAt_);
+    if (stale || networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Empty;
-        Log().info("AdMob: rewarded video failed to show");
-        networks_.Post(0, [this] { onAdFailedToShow.Raise("the video could not play"); });
+        Log().info("AdMob: rewarded video failed to show{}", stale ? ": expired" : "");
+        networks_.Post(0, [this, stale] {
+            onAdFailedToShow.Raise(stale ? "the video expired" : "the video could not play");
+        });
         return;
     }
     AdShow show;

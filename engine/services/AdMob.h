@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/services/AdEvent.h"
+#include "engine/services/AdNetworks.h"
 
 namespace engine::services {
-
-class AdNetworks;
 
 // A default request: no targeting, no extras.
 struct AdRequest {};
@@ -29,7 +28,7 @@ public:
     AdEvent<std::string> onAdFailedToShow;  // the reason (a stale advert, a failed play)
 
     // A loaded interstitial older than this is stale, as the network's are: it fails to show.
-    static constexpr double kExpirySeconds = 3600;
+    static constexpr double kExpirySeconds = AdNetworks::kExpirySeconds;
 
     const std::string& AdUnitId() const { return adUnitId_; }
     void LoadAd(const AdRequest& request);
@@ -60,7 +59,7 @@ public:
     AdEvent<AdReward> onAdRewarded;
     AdEvent<> onAdClosed;
     AdEvent<> onAdLeavingApplication;
-    AdEvent<std::string> onAdFailedToShow;  // the reason; the video is gone and a new one must load
+    AdEvent<std::string> onAdFailedToShow;  // the reason (stale, a failed play); a new one must load
 
     // Ignored (logged) while a video is loading, loaded or on screen.
     void LoadAd(const AdRequest& request, const std::string& adUnitId);
@@ -74,6 +73,7 @@ private:
     AdNetworks& networks_;
     std::string adUnitId_;
     State state_ = State::Empty;
+    double loadedAt_ = 0;  // unscaled seconds
 };
 
 class AdMob {

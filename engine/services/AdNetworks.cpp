@@ -78,6 +78,8 @@ bool AdNetworks::RollShowFailure(AdNetworkId network) { return Draw(network) < R
 
 bool AdNetworks::RollSkip(AdNetworkId network) { return Draw(network) < Rates(network).skip; }
 
+bool AdNetworks::Expired(double loadedAt) const { return world_.time.UnscaledNow() - loadedAt > kExpirySeconds; }
+
 bool AdNetworks::Open(AdShow show) {
     if (Showing()) {
         log::Get("Ads").info("{}: not shown: another advert is on screen", show.network);

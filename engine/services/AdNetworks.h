@@ -48,6 +48,10 @@ struct AdLoadOutcome {
 
 class AdNetworks : public WorldSystem {
 public:
+    // A loaded advert older than this (unscaled seconds) is stale, as the networks' are: it fails to
+    // show, with the network's show-failure callback, and must be loaded again.
+    static constexpr double kExpirySeconds = 3600;
+
     explicit AdNetworks(World& world, const AdSettings& settings = {});
     ~AdNetworks() override;
 
@@ -85,6 +89,8 @@ public:
     AdLoadOutcome RollLoad(AdNetworkId network);
     bool RollShowFailure(AdNetworkId network);
     bool RollSkip(AdNetworkId network);
+    // Whether an advert loaded at `loadedAt` (unscaled seconds) has expired by now.
+    bool Expired(double loadedAt) const;
     // Opens the overlay; false when another advert is on screen.
     bool Open(AdShow show);
     World& world() const { return world_; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/services/AdShow.h"
 
@@ -10,8 +11,9 @@ namespace engine::services {
 
 namespace {
 spdlog::logger& Log() { return log::Get("Ads"); }
-// Codes in the SDK's style: no fill, load failure, show failure, not initialised.
-constexpr int kNoFill = 509, kLoadFailed = 510, kShowFailed = 520, kNotInitialised = 508, kNotReady = 524;
+// Codes in the SDK's style: no fill, load failure, show failure, not initialised, not ready, expired.
+constexpr int kNoFill = 509, kLoadFailed = 510, kShowFailed = 520, kNotInitialised = 508, kNotReady = 524,
+              kExpired = 526;
 const IronSourcePlacement kRewardedPlacement{"DefaultRewardedVideo", "Virtual Item", 1};
 }  // namespace
 
@@ -77,6 +79,7 @@ void IronSource::LoadInterstitial() {
         if (interstitial_ != State::Loading) return;
         if (outcome.filled) {
             interstitial_ = State::Ready;
+            interstitialReadyAt_ = networks_.world().time.UnscaledNow();
             Log().info("ironSource: interstitial ready");
             onInterstitialAdReady.Raise();
         } else {
@@ -94,6 +97,10 @@ void IronSource::ShowInterstitial() {
         networks_.Post(0, [this, code, why] { onInterstitialAdShowFailed.Raise({code, why}); });
     };
     if (interstitial_ != State::Ready) return fail(kNotReady, "no interstitial loaded");
+    if (networks_.Expired(interstitialReadyAt_)) {
+        interstitial_ = State::Empty;
+        return fail(kExpired, "the interstitial expired");
+    }
     if (networks_.RollShowFailure(AdNetworkId::IronSource)) {
         interstitial_ = State::Empty;
         return fail(kShowFailed, "the interstitial failed to show");
@@ -122,6 +129,7 @@ void IronSource::LoadRewarded(double delay) {
         if (rewarded_ != State::Loading) return;
         if (outcome.filled) {
             rewarded_ = State::Ready;
+            rewardedReadyAt_ = networks_.world().time.UnscaledNow();
             Log().info("ironSource: rewarded video available");
             onRewardedVideoAvailabilityChanged.Raise(true);
         } else {
@@ -139,10 +147,12 @@ void IronSource::ShowRewardedVideo() {
         networks_.Post(0, [this, code, why] { onRewardedVideoAdShowFailed.Raise({code, why}); });
     };
     if (rewarded_ != State::Ready) return fail(kNotReady, "no rewarded video available");
-    if (networks_.RollShowFailure(AdNetworkId::IronSource)) {
+    // A stale video fails as a failed play does: unavailable, loading afresh.
+    const bool stale = networks_.Expired(rewardedReadyAt_);
+    if (stale || networks_.RollShowFailure(AdNetworkId::IronSource)) {
         LoadRewarded(networks_.Rates(AdNetworkId::IronSource).latency);
         networks_.Post(0, [this] { onRewardedVideoAvailabilityChanged.Raise(false); });
-        return fail(kShowFailed, "the video failed to play");
+        return fail(stale ? kExpired : kShowFailed, stale ? "the video expired" : "the video failed to play");
     }
     AdShow show;
     show.network = "ironSource";

@@ -78,6 +78,7 @@ private:
     bool paused_ = false;
     State interstitial_ = State::Empty;
     State rewarded_ = State::Empty;
+    double interstitialReadyAt_ = 0, rewardedReadyAt_ = 0;  // unscaled seconds
 };
 
 }  // namespace engine::services

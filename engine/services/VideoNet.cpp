@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/services/AdShow.h"
 
@@ -79,6 +80,7 @@ void VideoNet::Load(Placement& p, double delay) {
         if (!placement || placement->state != Placement::State::Loading) return;
         if (outcome.filled) {
             placement->state = Placement::State::Ready;
+            placement->readyAt = networks_.world().time.UnscaledNow();
             Log().info("VideoNet: {} ready", id);
             Tell([&](VideoNetListener& l) { l.OnVideoNetReady(id); });
         } else {
@@ -109,9 +111,11 @@ void VideoNet::Show(std::string_view placementId) {
     };
     if (!p) return fail("no such placement");
     if (p->state != Placement::State::Ready) return fail(initialized_ ? "not ready" : "not initialised");
-    if (networks_.RollShowFailure(AdNetworkId::VideoNet)) {
+    // A stale placement fails to play and loads afresh, as after any failed play.
+    const bool stale = networks_.Expired(p->readyAt);
+    if (stale || networks_.RollShowFailure(AdNetworkId::VideoNet)) {
         Load(*p, networks_.Rates(AdNetworkId::VideoNet).latency);
-        return fail("the video failed to play");
+        return fail(stale ? "the advert expired" : "the video failed to play");
     }
     AdShow show;
     show.network = "VideoNet";

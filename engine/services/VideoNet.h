@@ -47,6 +47,7 @@ private:
         std::string id;
         bool rewarded;
         enum class State { Empty, Loading, Ready, Showing } state = State::Empty;
+        double readyAt = 0;  // unscaled seconds
     };
     Placement* Find(std::string_view id);
     const Placement* Find(std::string_view id) const;
