@@ -12,7 +12,7 @@ else
   WERROR := OFF
 endif
 
-.PHONY: run test build configure deps bench asan fuzz lint clean package pot
+.PHONY: run test build configure deps bench asan tsan fuzz lint clean package pot
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
@@ -64,6 +64,14 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# The tests of what runs on more than one thread (the ad networks' callbacks, toasts, the log, picture
+# decoding, downloads) under ThreadSanitizer in build-tsan/. Not part of make test: the build is slow.
+TSAN_TESTS = test_engine_core test_engine_services test_engine_platform test_engine_net test_engine_ui test_game_ads
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYWAY_TSAN=ON -DSKYWAY_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	cd build-tsan && for t in $(TSAN_TESTS); do TSAN_OPTIONS=halt_on_error=1 ./$$t --gtest_brief=1 || exit 1; done
+
 # The fuzzing harnesses (tests/fuzz, tools/fuzz.sh) in a clang build in build-fuzz/, each run for
 # FUZZ_SECONDS on its seeds; what a run finds is in build-fuzz/findings/, new inputs in build-fuzz/corpus/.
 FUZZ_SECONDS ?= 60
@@ -97,4 +105,4 @@ pot: deps
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-package build-fuzz
+	rm -rf $(BUILD_DIR) build-release build-asan build-tsan build-package build-fuzz

@@ -50,20 +50,23 @@ void AdMobInterstitial::LoadAd(const AdRequest&) {
     state_ = State::Loading;
     std::weak_ptr<AdMobInterstitial> self = weak_from_this();
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::AdMob);
-    networks_.Post(networks_.Rates(AdNetworkId::AdMob).latency, [self, outcome] {
-        auto ad = self.lock();
-        if (!ad || ad->state_ != State::Loading) return;  // destroyed (or released) meanwhile
-        if (outcome.filled) {
-            ad->state_ = State::Loaded;
-            ad->loadedAt_ = ad->networks_.world().time.UnscaledNow();
-            Log().info("AdMob: interstitial #{} loaded", ad->serial_);
-            ad->onAdLoaded.Raise();
-        } else {
-            ad->state_ = State::Empty;
-            Log().info("AdMob: interstitial #{} failed to load: {}", ad->serial_, outcome.message);
-            ad->onAdFailedToLoad.Raise(outcome.message);
-        }
-    });
+    networks_.Post(
+        networks_.Rates(AdNetworkId::AdMob).latency,
+        [self, outcome] {
+            auto ad = self.lock();
+            if (!ad || ad->state_ != State::Loading) return;  // destroyed (or released) meanwhile
+            if (outcome.filled) {
+                ad->state_ = State::Loaded;
+                ad->loadedAt_ = ad->networks_.world().time.UnscaledNow();
+                Log().info("AdMob: interstitial #{} loaded", ad->serial_);
+                ad->onAdLoaded.Raise();
+            } else {
+                ad->state_ = State::Empty;
+                Log().info("AdMob: interstitial #{} failed to load: {}", ad->serial_, outcome.message);
+                ad->onAdFailedToLoad.Raise(outcome.message);
+            }
+        },
+        /*fromSdkThread=*/true);
 }
 
 void AdMobInterstitial::Show() {
@@ -122,19 +125,22 @@ void AdMobRewardedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
     adUnitId_ = adUnitId;
     state_ = State::Loading;
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::AdMob);
-    networks_.Post(networks_.Rates(AdNetworkId::AdMob).latency, [this, outcome] {
-        if (state_ != State::Loading) return;
-        if (outcome.filled) {
-            state_ = State::Loaded;
-            loadedAt_ = networks_.world().time.UnscaledNow();
-            Log().info("AdMob: rewarded video loaded");
-            onAdLoaded.Raise();
-        } else {
-            state_ = State::Empty;
-            Log().info("AdMob: rewarded video failed to load: {}", outcome.message);
-            onAdFailedToLoad.Raise(outcome.message);
-        }
-    });
+    networks_.Post(
+        networks_.Rates(AdNetworkId::AdMob).latency,
+        [this, outcome] {
+            if (state_ != State::Loading) return;
+            if (outcome.filled) {
+                state_ = State::Loaded;
+                loadedAt_ = networks_.world().time.UnscaledNow();
+                Log().info("AdMob: rewarded video loaded");
+                onAdLoaded.Raise();
+            } else {
+                state_ = State::Empty;
+                Log().info("AdMob: rewarded video failed to load: {}", outcome.message);
+                onAdFailedToLoad.Raise(outcome.message);
+            }
+        },
+        /*fromSdkThread=*/true);
 }
 
 void AdMobRewardedVideo::Show() {
@@ -147,9 +153,8 @@ void AdMobRewardedVideo::Show() {
     if (stale || networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Empty;
         Log().info("AdMob: rewarded video failed to show{}", stale ? ": expired" : "");
-        networks_.Post(0, [this, stale] {
-            onAdFailedToShow.Raise(stale ? "the video expired" : "the video could not play");
-        });
+        networks_.Post(
+            0, [this, stale] { onAdFailedToShow.Raise(stale ? "the video expired" : "the video could not play"); });
         return;
     }
     AdShow show;

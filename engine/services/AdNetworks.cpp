@@ -23,6 +23,7 @@ const char* NetworkName(AdNetworkId network) {
 AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world), settings_(settings) {
     // One generator per network, so one network's traffic does not change another's luck.
     for (uint32_t i = 0; i < 3; ++i) random_[i].seed(settings_.seed * 3u + i + 0x5AD5u);
+    sdkThread_ = std::thread([this] { SdkThreadLoop(); });
     admob_ = std::make_unique<AdMob>(*this);
     videoNet_ = std::make_unique<VideoNet>(*this);
     ironSource_ = std::make_unique<IronSource>(*this);
@@ -34,7 +35,38 @@ AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world)
                          describe(settings_.admob), describe(settings_.videoNet), describe(settings_.ironSource));
 }
 
-AdNetworks::~AdNetworks() = default;
+AdNetworks::~AdNetworks() {
+    {
+        const std::lock_guard<std::mutex> lock(sdkMutex_);
+        sdkStop_ = true;
+    }
+    sdkWake_.notify_one();
+    sdkThread_.join();
+}
+
+void AdNetworks::SdkThreadLoop() {
+    std::unique_lock<std::mutex> lock(sdkMutex_);
+    for (;;) {
+        sdkWake_.wait(lock, [this] { return sdkStop_ || sdkBusy_; });
+        if (sdkStop_) return;
+        std::function<void()> answer = std::move(sdkWork_);
+        sdkWork_ = nullptr;
+        lock.unlock();
+        PostFromAnyThread(std::move(answer));  // as an adapter brings an SDK's callback back
+        lock.lock();
+        sdkBusy_ = false;
+        sdkDone_.notify_one();
+    }
+}
+
+void AdNetworks::ThroughSdkThread(std::function<void()> answer) {
+    std::unique_lock<std::mutex> lock(sdkMutex_);
+    sdkWork_ = std::move(answer);
+    sdkBusy_ = true;
+    sdkWake_.notify_one();
+    sdkDone_.wait(lock, [this] { return !sdkBusy_; });
+    ++sdkThreadAnswers_;
+}
 
 void AdNetworks::SetRates(AdNetworkId network, const AdNetworkRates& rates) {
     switch (network) {
@@ -55,8 +87,9 @@ const AdNetworkRates& AdNetworks::Rates(AdNetworkId network) const {
 
 AdOverlay* AdNetworks::Showing() const { return overlay_ && overlay_->IsOpen() ? overlay_.Get() : nullptr; }
 
-void AdNetworks::Post(double delaySeconds, std::function<void()> answer) {
-    pending_.push_back({world_.time.UnscaledNow() + std::max(0.0, delaySeconds), order_++, std::move(answer)});
+void AdNetworks::Post(double delaySeconds, std::function<void()> answer, bool fromSdkThread) {
+    pending_.push_back(
+        {world_.time.UnscaledNow() + std::max(0.0, delaySeconds), order_++, std::move(answer), fromSdkThread});
 }
 
 double AdNetworks::Draw(AdNetworkId network) {
@@ -111,6 +144,15 @@ void AdNetworks::PostFromAnyThread(std::function<void()> answer) {
     inbox_.push_back(std::move(answer));
 }
 
+void AdNetworks::RunInbox() {
+    std::vector<std::function<void()>> arrived;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex_);
+        arrived.swap(inbox_);
+    }
+    for (auto& answer : arrived) answer();
+}
+
 void AdNetworks::Frame() {
     if (overlay_) overlay_->Tick();
     std::vector<std::function<void()>> arrived;
@@ -132,7 +174,15 @@ void AdNetworks::Frame() {
     });
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (Pending& p : due) p.answer();
+    for (Pending& p : due) {
+        if (!p.fromSdkThread) {
+            p.answer();
+            continue;
+        }
+        // Back from the other thread through the inbox, then run here, in its place.
+        ThroughSdkThread(std::move(p.answer));
+        RunInbox();
+    }
 }
 
 }  // namespace engine::services

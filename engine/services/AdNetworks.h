@@ -13,12 +13,14 @@
 // to the game's thread, queued and delivered from the frame loop, never raised from the SDK's thread
 // or inside the call that caused it; raise a show failure's callback; and raise onFullScreen when the
 // network's activity covers the game and when it has closed.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -77,11 +79,15 @@ public:
     AdOverlay* Showing() const;
     // Answers still to come (tests).
     size_t PendingCount() const { return pending_.size(); }
+    // Answers that came back from the networks' own thread so far (tests).
+    size_t SdkThreadAnswers() const { return sdkThreadAnswers_; }
 
     // --- for the networks ------------------------------------------------------------------------
     // Runs `answer` from the frame loop once `delaySeconds` of unscaled time have passed (at the
-    // earliest in the frame's system phase after the call).
-    void Post(double delaySeconds, std::function<void()> answer);
+    // earliest in the frame's system phase after the call). `fromSdkThread`: the answer is handed,
+    // when due, to the networks' own thread, which posts it back through the locked queue, as a real
+    // SDK's callback comes; the frame waits for it, so its place among the answers stays the same.
+    void Post(double delaySeconds, std::function<void()> answer, bool fromSdkThread = false);
     // From any thread (a real SDK answers on its own): queued under a lock and run from the next
     // frame's system phase on the game's thread, like every other answer.
     void PostFromAnyThread(std::function<void()> answer);
@@ -102,8 +108,14 @@ private:
         double due;
         uint64_t order;
         std::function<void()> answer;
+        bool fromSdkThread;
     };
     double Draw(AdNetworkId network);  // uniform in [0, 1)
+    // Runs what other threads posted, in the order they posted it.
+    void RunInbox();
+    // Hands `answer` to the networks' thread and waits until it has posted it back.
+    void ThroughSdkThread(std::function<void()> answer);
+    void SdkThreadLoop();
 
     World& world_;
     AdSettings settings_;
@@ -112,6 +124,13 @@ private:
     std::vector<Pending> pending_;
     std::mutex inboxMutex_;
     std::vector<std::function<void()>> inbox_;  // posted from other threads, drained by Frame
+    // The networks' own thread: takes one answer at a time and posts it back.
+    std::mutex sdkMutex_;
+    std::condition_variable sdkWake_, sdkDone_;
+    std::function<void()> sdkWork_;
+    bool sdkBusy_ = false, sdkStop_ = false;
+    size_t sdkThreadAnswers_ = 0;
+    std::thread sdkThread_;
     uint64_t order_ = 0;
     uint32_t shows_ = 0;
     std::unique_ptr<AdMob> admob_;

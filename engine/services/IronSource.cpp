@@ -75,19 +75,23 @@ void IronSource::LoadInterstitial() {
     }
     interstitial_ = State::Loading;
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::IronSource);
-    networks_.Post(networks_.Rates(AdNetworkId::IronSource).latency, [this, outcome] {
-        if (interstitial_ != State::Loading) return;
-        if (outcome.filled) {
-            interstitial_ = State::Ready;
-            interstitialReadyAt_ = networks_.world().time.UnscaledNow();
-            Log().info("ironSource: interstitial ready");
-            onInterstitialAdReady.Raise();
-        } else {
-            interstitial_ = State::Empty;
-            Log().info("ironSource: interstitial load failed: {}", outcome.message);
-            onInterstitialAdLoadFailed.Raise({outcome.message == "no fill" ? kNoFill : kLoadFailed, outcome.message});
-        }
-    });
+    networks_.Post(
+        networks_.Rates(AdNetworkId::IronSource).latency,
+        [this, outcome] {
+            if (interstitial_ != State::Loading) return;
+            if (outcome.filled) {
+                interstitial_ = State::Ready;
+                interstitialReadyAt_ = networks_.world().time.UnscaledNow();
+                Log().info("ironSource: interstitial ready");
+                onInterstitialAdReady.Raise();
+            } else {
+                interstitial_ = State::Empty;
+                Log().info("ironSource: interstitial load failed: {}", outcome.message);
+                onInterstitialAdLoadFailed.Raise(
+                    {outcome.message == "no fill" ? kNoFill : kLoadFailed, outcome.message});
+            }
+        },
+        /*fromSdkThread=*/true);
 }
 
 void IronSource::ShowInterstitial() {
@@ -125,19 +129,22 @@ void IronSource::ShowInterstitial() {
 void IronSource::LoadRewarded(double delay) {
     rewarded_ = State::Loading;
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::IronSource);
-    networks_.Post(delay, [this, outcome] {
-        if (rewarded_ != State::Loading) return;
-        if (outcome.filled) {
-            rewarded_ = State::Ready;
-            rewardedReadyAt_ = networks_.world().time.UnscaledNow();
-            Log().info("ironSource: rewarded video available");
-            onRewardedVideoAvailabilityChanged.Raise(true);
-        } else {
-            Log().info("ironSource: rewarded video load failed: {}", outcome.message);
-            const AdNetworkRates& r = networks_.Rates(AdNetworkId::IronSource);
-            LoadRewarded(r.retrySeconds + r.latency);
-        }
-    });
+    networks_.Post(
+        delay,
+        [this, outcome] {
+            if (rewarded_ != State::Loading) return;
+            if (outcome.filled) {
+                rewarded_ = State::Ready;
+                rewardedReadyAt_ = networks_.world().time.UnscaledNow();
+                Log().info("ironSource: rewarded video available");
+                onRewardedVideoAvailabilityChanged.Raise(true);
+            } else {
+                Log().info("ironSource: rewarded video load failed: {}", outcome.message);
+                const AdNetworkRates& r = networks_.Rates(AdNetworkId::IronSource);
+                LoadRewarded(r.retrySeconds + r.latency);
+            }
+        },
+        /*fromSdkThread=*/true);
 }
 
 void IronSource::ShowRewardedVideo() {

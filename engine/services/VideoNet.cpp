@@ -75,22 +75,25 @@ void VideoNet::Load(Placement& p, double delay) {
     p.state = Placement::State::Loading;
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::VideoNet);
     const std::string id = p.id;
-    networks_.Post(delay, [this, id, outcome] {
-        Placement* placement = Find(id);
-        if (!placement || placement->state != Placement::State::Loading) return;
-        if (outcome.filled) {
-            placement->state = Placement::State::Ready;
-            placement->readyAt = networks_.world().time.UnscaledNow();
-            Log().info("VideoNet: {} ready", id);
-            Tell([&](VideoNetListener& l) { l.OnVideoNetReady(id); });
-        } else {
-            // Tries again by itself, as the SDK does.
-            Log().info("VideoNet: {} failed to load: {}", id, outcome.message);
-            const double retry = networks_.Rates(AdNetworkId::VideoNet).retrySeconds;
-            Load(*placement, retry + networks_.Rates(AdNetworkId::VideoNet).latency);
-            Tell([&](VideoNetListener& l) { l.OnVideoNetDidError(id + ": " + outcome.message); });
-        }
-    });
+    networks_.Post(
+        delay,
+        [this, id, outcome] {
+            Placement* placement = Find(id);
+            if (!placement || placement->state != Placement::State::Loading) return;
+            if (outcome.filled) {
+                placement->state = Placement::State::Ready;
+                placement->readyAt = networks_.world().time.UnscaledNow();
+                Log().info("VideoNet: {} ready", id);
+                Tell([&](VideoNetListener& l) { l.OnVideoNetReady(id); });
+            } else {
+                // Tries again by itself, as the SDK does.
+                Log().info("VideoNet: {} failed to load: {}", id, outcome.message);
+                const double retry = networks_.Rates(AdNetworkId::VideoNet).retrySeconds;
+                Load(*placement, retry + networks_.Rates(AdNetworkId::VideoNet).latency);
+                Tell([&](VideoNetListener& l) { l.OnVideoNetDidError(id + ": " + outcome.message); });
+            }
+        },
+        /*fromSdkThread=*/true);
 }
 
 bool VideoNet::IsReady(std::string_view placementId) const {

@@ -35,3 +35,36 @@ TEST_F(AdCallbackThread, AnswersFromWorkerThreadsArriveOnTheGameThreadInTheNextF
 }
 
 }  // namespace
+
+namespace {
+
+// The simulation itself answers loads from the networks' own thread: every load answer of the three
+// networks comes back through the locked queue and still reaches the game on its thread, in the
+// frame it is due.
+TEST_F(AdCallbackThread, TheNetworksLoadAnswersComeBackFromTheirOwnThread) {
+    Make(Rates(1));
+    const std::thread::id game = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    const auto note = [&] { ranOn.push_back(std::this_thread::get_id()); };
+    auto interstitial = ads->admob().CreateInterstitial("unit");
+    interstitial->onAdLoaded.Subscribe(note);
+    ads->admob().RewardedVideo().onAdLoaded.Subscribe(note);
+    ads->ironSource().onInterstitialAdReady.Subscribe(note);
+    ads->ironSource().onRewardedVideoAvailabilityChanged.Subscribe([&](bool) { note(); });
+    interstitial->LoadAd(engine::services::AdRequest{});
+    ads->admob().RewardedVideo().LoadAd(engine::services::AdRequest{}, "rewarded-unit");
+    ads->ironSource().Init("b3d92f1e", engine::services::IronSourceAdUnit::RewardedVideo);
+    ads->ironSource().Init("b3d92f1e", engine::services::IronSourceAdUnit::Interstitial);
+    ads->ironSource().LoadInterstitial();
+    ads->videoNet().Initialize("1234567", false);
+    StepSeconds(1.9);
+    EXPECT_TRUE(ranOn.empty() && heard.empty()) << "not before the latency";
+    StepSeconds(0.2);
+    EXPECT_EQ(ads->SdkThreadAnswers(), 6u) << "two AdMob loads, two ironSource, two VideoNet placements";
+    EXPECT_EQ(ranOn.size(), 4u);
+    for (const auto& id : ranOn) EXPECT_EQ(id, game);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ready video", "ready rewardedVideo"}));
+    EXPECT_TRUE(interstitial->IsLoaded());
+}
+
+}  // namespace

@@ -77,8 +77,8 @@ TEST_P(AdExpiry, AStaleAdvertFailsToShowAndAFreshOnePlays) {
         EXPECT_EQ(n.Showing(), nullptr);
         if (c.listen) EXPECT_NE(failure.find("expired"), std::string::npos) << "heard: " << failure;
         else {
-            const std::string placement = std::string(c.name).find("rewarded") != std::string::npos ? "rewardedVideo"
-                                                                                                     : "video";
+            const std::string placement =
+                std::string(c.name).find("rewarded") != std::string::npos ? "rewardedVideo" : "video";
             EXPECT_TRUE(Heard("error " + placement + ": the advert expired"));
             EXPECT_TRUE(Heard("finish " + placement + " failed"));
         }
