@@ -42,7 +42,11 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::quat_cast(glm::mat3(r, u, f));
 }
 
+// The ends are returned as they are: the formulas below round, so a smoothing step of a stopped
+// clock (t = 0) would otherwise move a resting value by a bit, forth and back, frame after frame.
 Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
+    if (t <= 0) return a;
+    if (t >= 1) return b;
     const float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
     const Vec3 na = a / la, nb = b / lb;
@@ -54,7 +58,11 @@ Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
     return glm::angleAxis(angle * t, glm::normalize(axis)) * na * len;
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    if (t <= 0) return a;
+    if (t >= 1) return b;
+    return glm::slerp(a, b, t);
+}
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }

@@ -9,15 +9,23 @@ namespace engine {
 
 std::shared_ptr<LifeToken> Transform::lifeToken() const { return owner_.lifeToken(); }
 
+// Writing back the pose a transform already has changes nothing, not even its version: a component
+// that sets every frame what it reads (a smoothing step while the clock stands still) would otherwise
+// move it by a rounding error, forth and back, and a still screen would never be still.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    if (q == localRotation_) return;
+    const Quat normalized = glm::normalize(q);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     Touch();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
 }
@@ -39,11 +47,16 @@ Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localR
 
 Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
+// Through a parent the world pose goes to local and back with rounding: the pose it has is kept as it is.
 void Transform::SetPosition(const Vec3& p) {
+    if (parent_ && p == Position()) return;
     SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocalMatrix() * Vec4(p, 1)) : p);
 }
 
-void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
+void Transform::SetRotation(const Quat& q) {
+    if (parent_ && q == Rotation()) return;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);

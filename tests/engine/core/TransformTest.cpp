@@ -85,4 +85,45 @@ TEST(MathHelpers, SlerpAndLookRotation) {
     EXPECT_FLOAT_EQ(math::Lerp(0.0f, 10.0f, 2.0f), 10.0f);
 }
 
+// A smoothing step on a stopped clock (t = 0) leaves the value exactly as it is, and a full step
+// lands exactly on the target: the formulas in between round.
+TEST(MathHelpers, SlerpReturnsItsEndsExactly) {
+    using namespace engine;
+    const Quat qa = math::FromEuler({13.7f, 201.3f, -4.1f}), qb = math::FromEuler({-40, 17.9f, 33});
+    const Vec3 va{0.37f, -2.9f, 11.3f}, vb{-5.1f, 0.2f, 3.3f};
+    for (const float t : {0.0f, -0.5f}) {
+        EXPECT_EQ(math::Slerp(qa, qb, t), qa);
+        EXPECT_EQ(math::Slerp(va, vb, t), va);
+    }
+    for (const float t : {1.0f, 1.5f}) {
+        EXPECT_EQ(math::Slerp(qa, qb, t), qb);
+        EXPECT_EQ(math::Slerp(va, vb, t), vb);
+    }
+}
+
+// Writing back the pose a transform has, as a component that smooths towards a target does every
+// frame of a paused game, changes nothing: through a turned and scaled parent the world pose goes to
+// local and back with rounding, which used to move the child by a bit, forth and back, for ever.
+TEST_F(Transforms, WritingBackTheCurrentPoseChangesNothing) {
+    auto* parent = world.CreateObject("parent");
+    parent->transform.SetPosition({3.3f, -1.7f, 250.1f});
+    parent->transform.SetEulerAngles({7.3f, 111.9f, -2.2f});
+    parent->transform.SetLocalScale({1.3f, 0.7f, 2.1f});
+    auto* child = world.CreateObject("child", parent);
+    child->transform.SetPosition({-12.9f, 4.4f, 263.7f});
+    child->transform.SetEulerAngles({0, 338.6f, 0});
+    const Vec3 position = child->transform.Position();
+    const engine::Quat rotation = child->transform.Rotation();
+    const uint64_t version = child->transform.PoseVersion();
+    for (int frame = 0; frame < 100; ++frame) {
+        child->transform.SetPosition(child->transform.Position());
+        child->transform.SetRotation(child->transform.Rotation());
+        child->transform.SetLocalScale(child->transform.LocalScale());
+        parent->transform.SetLocalRotation(parent->transform.LocalRotation());
+    }
+    EXPECT_EQ(child->transform.Position(), position);
+    EXPECT_EQ(child->transform.Rotation(), rotation);
+    EXPECT_EQ(child->transform.PoseVersion(), version);
+}
+
 }  // namespace
