@@ -349,9 +349,8 @@ void Application::RunWindowed() {
         const Clock::time_point uiBuilt = Clock::now();
         // A still screen (a paused game, a menu at rest) shows the frame already on screen; uncapped,
         // every frame is drawn, so the rate measures what the renderer can do.
-        bool drawn = true;
-        if (maxFps > 0) drawn = gl_->RenderIfChanged(*world_, uiQuads);
-        else gl_->Render(*world_, uiQuads);
+        // The frame a scene was loaded in is not drawn: the last picture stays until the new scene's first.
+        const bool drawn = gl_->RenderIfChanged(*world_, uiQuads, maxFps == 0);
         const Clock::time_point submitted = Clock::now();
         if (drawn) window_->Present();
         const engine::render::RenderStats& drawnStats = gl_->Stats();
@@ -363,7 +362,7 @@ void Application::RunWindowed() {
         const engine::render::GlFrameTimes& gl = gl_->Times();
         stages_.game = ms(stepped - start);
         stages_.ui = ms(uiBuilt - stepped) + (drawn ? gl.ui : 0);
-        stages_.plan = gl.plan;
+        stages_.plan = drawn ? gl.plan : 0;
         stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
         stages_.present = ms(presented - submitted);
         stages_.drawn = drawn;

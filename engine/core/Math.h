@@ -29,8 +29,8 @@ float NormalizeAngle(float degrees);  // to [0, 360)
 // Spherical interpolation of vectors: direction and length both interpolated.
 Vec3 Slerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]; a at 0 and b at 1 exactly
 Quat Slerp(const Quat& a, const Quat& b, float t);  // likewise
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
-float Lerp(float a, float b, float t);             // t clamped to [0, 1]
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t);   // t clamped to [0, 1]
+float Lerp(float a, float b, float t);              // t clamped to [0, 1]
 
 }  // namespace math
 }  // namespace engine

@@ -555,6 +555,7 @@ void World::SwitchScene(const SceneEntry& scene) {
         if (!o->transform.Parent() && !o->survivesSceneLoad_) Destroy(o.get());
     FlushDestroyed();
     activeScene_ = scene.name;
+    ++sceneLoads_;
     log::Get("Scene").info("scene '{}' loaded", scene.name);
     Build([&] { scene.builder(*this); });
     for (auto& s : systems_) s->AfterSceneLoad();

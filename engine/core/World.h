@@ -6,6 +6,7 @@
 //   input -> Start of components new since the last frame -> fixed steps (FixedUpdate, then physics and
 //   its contacts) -> Update -> due deferred calls -> due sequences -> tweens -> LateUpdate -> destroy
 //   flush -> pending scene load. Rendering follows, outside the world.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,6 +93,8 @@ public:
     // Replaces the scene right now (start-up, tests). Not from inside a moment.
     bool LoadSceneNow(std::string_view name);
     const std::string& ActiveSceneName() const { return activeScene_; }
+    // How many scenes were loaded so far: a frame loop tells a frame that loaded one by it.
+    uint64_t SceneLoads() const { return sceneLoads_; }
     int ActiveSceneBuildIndex() const;
     bool HasScene(std::string_view name) const;
 
@@ -217,6 +220,7 @@ private:
     std::map<std::type_index, WorldSystem*> systemIndex_;
     std::optional<const SceneEntry*> pendingScene_;
     std::string activeScene_;
+    uint64_t sceneLoads_ = 0;
     uint64_t invokeOrder_ = 0;
     double nextInvokeDue_ = 0;  // no deferred call is due before this
     int buildDepth_ = 0;

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/GlShaders.h"
 #include "engine/render/ParticleEmitter.h"
@@ -700,9 +701,14 @@ void GlRenderer::Render(World& world, const UiDrawList& ui) {
     Draw(ui);
 }
 
-bool GlRenderer::RenderIfChanged(World& world, const UiDrawList& ui) {
+bool GlRenderer::RenderIfChanged(World& world, const UiDrawList& ui, bool evenIfUnchanged) {
+    if (world.SceneLoads() != sceneLoadsSeen_) {
+        sceneLoadsSeen_ = world.SceneLoads();
+        drawn_.Clear();
+        return false;
+    }
     Plan(world, ui);
-    if (planned_ == drawn_) return false;
+    if (planned_ == drawn_ && !evenIfUnchanged) return false;
     std::swap(planned_, drawn_);
     Draw(ui);
     return true;

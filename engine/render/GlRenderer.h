@@ -54,8 +54,11 @@ public:
 
     void Render(World& world, const UiDrawList& ui) override;
     // Plans the frame and draws it unless it would show exactly what the last drawn frame shows (see
-    // FrameSignature); true when it drew, and the window should present.
-    bool RenderIfChanged(World& world, const UiDrawList& ui);
+    // FrameSignature) and `evenIfUnchanged` is false; true when it drew, and the window should present.
+    // A scene loaded since the last call has not had its first frame yet (its pages open and its
+    // cameras find their targets there): that frame is not drawn, so the last picture stays on screen
+    // until the new scene's first frame is ready, never a black or half-built one between scenes.
+    bool RenderIfChanged(World& world, const UiDrawList& ui, bool evenIfUnchanged = false);
     // The next RenderIfChanged draws even an unchanged frame (the window was exposed or resized).
     void Invalidate() { drawn_.Clear(); }
     const GlFrameTimes& Times() const { return times_; }
@@ -155,6 +158,7 @@ private:
     GlFrameTimes times_;
     std::chrono::steady_clock::time_point stageStart_;
     uint64_t frame_ = 0;
+    uint64_t sceneLoadsSeen_ = 0;
     int glErrorsLogged_ = 0;
     bool hasAnisotropy_ = false;
 };

@@ -12,6 +12,9 @@ public:
 
     bool interactable = true;    // false: buttons below ignore presses (they still catch hits)
     bool blocksRaycasts = true;  // false: elements below are not hit; hits fall through to what is behind
+    // True: the opacity of groups above does not reach this one (a page's backdrop stays opaque while
+    // the page fades in over it).
+    bool ignoreParentGroups = false;
 
 private:
     float alpha_ = 1;

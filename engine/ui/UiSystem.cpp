@@ -182,7 +182,7 @@ void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float c
         rt->windowRect_ = rect;
     }
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
-        alpha *= g->Alpha();
+        alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->Alpha();
         blocks = blocks && g->blocksRaycasts;
     }
     nodes_.push_back({&o, Ref<GameObject>(&o), rect, clip, Vec2(std::abs(m.scale.x), std::abs(m.scale.y)), canvasScale,
