@@ -7,9 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/Theme.h"
+#include "engine/store/Prefs.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/level/BestRuns.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/RunHud.h"
+#include "game/state/SaveData.h"
 
 namespace game {
 
@@ -28,6 +32,19 @@ void ResultSummary::OnEnable() {
     if (timeText) {
         const GameManager* gm = GameManager::_instance();
         timeText->SetText(FormatRunTime(gm ? gm->RunSeconds() : 0.0f));
+    }
+    if (bestText) {
+        const GameManager* gm = GameManager::_instance();
+        const int level = LevelSelection::levelNumber;
+        const BestRuns::Offer& offer = BestRuns::LastOffer();
+        const std::string key = SaveData::BestTime(level);
+        // A get-down level completes by its checker showing the page, without the finish flag.
+        const bool complete =
+            gm && (gm->isLevelComplete || (gm->levelCompletePage && gm->levelCompletePage->ActiveInHierarchy()));
+        if (complete && offer.level == level && offer.newBest) bestText->SetText("NEW BEST!");
+        else if (engine::store::Prefs::HasKey(key))
+            bestText->SetText("BEST " + FormatRunTime(static_cast<float>(engine::store::Prefs::GetInt(key)) / 1000.0f));
+        else bestText->SetText("");
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a result page shows of the run besides its coins: a star picture for each of the level's
-// stars (filled for those collected) and the time from "GO".
+// stars (filled for those collected), the time from "GO" and the level's best time.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +19,8 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> stars;
     float rightEdge = 0;  // the x of the last star, right-anchored in its row
     engine::Ref<engine::ui::Text> timeText;
+    // The level's best time ("BEST 0:15.4"), or "NEW BEST!" when this completed run set it.
+    engine::Ref<engine::ui::Text> bestText;
 
     static constexpr float kStarSpacing = 50;  // canvas units between star centres
     static constexpr float kRowRoom = 260;     // the row's width the stars may take

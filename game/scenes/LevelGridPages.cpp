@@ -10,6 +10,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/RunHud.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -36,6 +37,12 @@ void LevelGridPages::OnEnable() {
             if (stars[level][s])
                 stars[level][s]->SetSprite(
                     GameIcons::Make(static_cast<int>(s) < best ? Icon::StarFilled : Icon::StarEmpty, 24));
+    }
+    for (size_t level = 0; level < bestTimes.size(); ++level) {
+        if (!bestTimes[level]) continue;
+        const std::string key = SaveData::BestTime(static_cast<int>(level) + 1);
+        bestTimes[level]->SetText(Prefs::HasKey(key) ? FormatRunTime(static_cast<float>(Prefs::GetInt(key)) / 1000.0f)
+                                                     : std::string());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level grid in pages of a dozen levels, with arrows between them and "PAGE n / m" under them.
 // Each time the grid is shown it opens on the page of the newest unlocked level and fills in every
-// button's best stars. Placed on the grid's page after the LevelSelection.
+// button's best stars and best time. Placed on the grid's page after the LevelSelection.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::ui::Text> pageText;
     // Level n's star icons at n-1, as many as the level has stars.
     std::vector<std::vector<engine::Ref<engine::ui::Image>>> stars;
+    // Level n's best time at n-1: the fastest completed run's, empty while the level was never completed.
+    std::vector<engine::Ref<engine::ui::Text>> bestTimes;
 
     int Page() const { return page_; }
     void ShowPage(int index);  // clamped to the pages there are

@@ -485,6 +485,11 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
         strip->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({10, cellH - 42, 10, 8});
         Text* status = Widgets::MakeLabel(&strip->gameObject(), "Status", Anchor::Stretch, {0, 0}, {0, 0}, "LOCKED",
                                           Theme::ButtonText(ButtonColor::Grey, 20));
+        // The level's best time at the strip's right end, once it has been completed.
+        auto timeStyle = Theme::ButtonText(ButtonColor::Yellow, 17);
+        timeStyle.align = engine::ui::TextAlign::MiddleRight;
+        paging->bestTimes.emplace_back(
+            Widgets::MakeLabel(&strip->gameObject(), "Best Time", Anchor::Right, {-6, 0}, {64, 30}, "", timeStyle));
         o->AddComponent<GameSceneName>()->gamescenename =
             scene == "InGame2" ? GameSceneEnum::ingame2 : GameSceneEnum::inGame1;
         b->onClick.AddListener(ls, &LevelSelection::LevelClick, n);

@@ -90,6 +90,12 @@ void RunHudLayout::AddResult(GameObject* page, GameObject* card, GameObject* sta
     value.align = TextAlign::MiddleRight;
     summary->timeText =
         Widgets::MakeLabel(&row->gameObject(), "Value", Anchor::Right, {-36, 0}, {220, 60}, "0:00.0", value);
+    // The level's best under the row, in the gap above the page's buttons.
+    auto best = Theme::Body(24, Vec4(0.89f, 0.42f, 0.0f, 1));
+    best.bold = true;
+    best.align = TextAlign::MiddleRight;
+    summary->bestText =
+        Widgets::MakeLabel(&row->gameObject(), "Best", Anchor::BottomRight, {-36, -22}, {300, 32}, "", best);
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@
 #include "game/level/CarAudio.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
+#include "engine/store/Prefs.h"
+#include "game/level/BestRuns.h"
+#include "game/state/SaveData.h"
 #include "game/level/ResultSummary.h"
 #include "game/level/SpeedUnit.h"
 
@@ -168,6 +171,32 @@ TEST_F(RunHudTest, TheResultPageShowsEachStarAndTheTime) {
     const float x2 = summary->stars[2]->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition.x;
     EXPECT_FLOAT_EQ(x2 - x0, 2 * game::ResultSummary::kStarSpacing);
     EXPECT_EQ(Text(summary->timeText), game::FormatRunTime(runTime)) << "the time at the finish, not at the page";
+}
+
+TEST_F(RunHudTest, TheResultPageShowsTheLevelsBestTimeOrANewBest) {
+    auto* summary = gm().levelCompletePage->AddComponent<game::ResultSummary>();
+    summary->bestText = world.CreateObject("Best", gm().levelCompletePage.Get())->AddComponent<UiText>();
+    engine::store::Prefs::SetInt(game::SaveData::BestTime(2), 15400);
+    world.SendTriggerEnter(car(), {.other = LevelObject("Finish")});
+    StepGameSeconds(1.2);
+    ASSERT_TRUE(gm().levelCompletePage->ActiveSelf());
+    EXPECT_EQ(Text(summary->bestText), "BEST 0:15.4") << "this run was not offered as a best";
+
+    // The run as the recorder offers it at the finish: each offer, then the page shown again.
+    struct Case {
+        uint32_t millis;
+        const char* shown;
+    };
+    for (const Case c : {Case{9000, "NEW BEST!"}, Case{20000, "BEST 0:09.0"}}) {
+        game::RunRecording offered;
+        offered.level = 2;
+        offered.outcome = game::RunRecording::Outcome::Complete;
+        offered.runMillis = c.millis;
+        game::BestRuns::Consider(offered);
+        gm().levelCompletePage->SetActive(false);
+        gm().levelCompletePage->SetActive(true);
+        EXPECT_EQ(Text(summary->bestText), c.shown) << c.millis;
+    }
 }
 
 }  // namespace

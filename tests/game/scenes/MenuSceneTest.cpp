@@ -202,6 +202,28 @@ TEST_F(MenuScene, EachLevelsStarsStayOnItsPicture) {
     EXPECT_GE(mostStars, 7u) << "the grid is checked with a level of many stars";
 }
 
+TEST_F(MenuScene, EachLevelButtonShowsItsBestTimeOnceCompleted) {
+    Prefs::SetInt(SaveData::BestTime(3), 65300);
+    Start();
+    Pages().Open_LevelSelectionPage();
+    StepFrames(1);
+    game::LevelSelection* ls = game::LevelSelection::instance.Get();
+    ASSERT_NE(ls, nullptr);
+    const auto bestTime = [&](int n) {
+        GameObject& button = ls->levels[n - 1]->gameObject();
+        const std::function<engine::ui::Text*(GameObject&)> find = [&](GameObject& o) -> engine::ui::Text* {
+            if (o.Name() == "Best Time") return o.GetComponent<engine::ui::Text>();
+            for (int i = 0; i < o.transform.ChildCount(); ++i)
+                if (auto* t = find(o.transform.GetChild(i)->gameObject())) return t;
+            return nullptr;
+        };
+        engine::ui::Text* text = find(button);
+        return text ? text->GetText() : std::string("<none>");
+    };
+    EXPECT_EQ(bestTime(3), "1:05.3");
+    EXPECT_EQ(bestTime(4), "") << "never completed";
+}
+
 TEST_F(MenuScene, ThePlayerEarnsCoinsBuysACarAndDrivesIt) {
     Start();
     Press(Pages().menuPage, "Play Button");
