@@ -1,12 +1,12 @@
 #pragma once
-// AdMob, simulated: interstitials made per ad unit, which fill only once loaded, and the single
-// rewarded-video object, which loads when asked. See AdNetworks for timing and chances.
+// AdMob as the ad controller calls it: interstitials made per ad unit, which fill only once loaded,
+// and the network's single rewarded-video object. AdSdks.h says what a platform's adapter behind it
+// must do; SimulatedAdMob is the desktop's.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/services/AdEvent.h"
-#include "engine/services/AdNetworks.h"
 
 namespace engine::services {
 
@@ -18,8 +18,10 @@ struct AdReward {
     double amount = 0;
 };
 
-class AdMobInterstitial : public std::enable_shared_from_this<AdMobInterstitial> {
+class AdMobInterstitial {
 public:
+    virtual ~AdMobInterstitial() = default;
+
     AdEvent<> onAdLoaded;
     AdEvent<std::string> onAdFailedToLoad;  // the reason
     AdEvent<> onAdOpening;
@@ -28,30 +30,22 @@ public:
     AdEvent<std::string> onAdFailedToShow;  // the reason (a stale advert, a failed play)
 
     // A loaded interstitial older than this is stale, as the network's are: it fails to show.
-    static constexpr double kExpirySeconds = AdNetworks::kExpirySeconds;
+    static constexpr double kExpirySeconds = 3600;
 
-    const std::string& AdUnitId() const { return adUnitId_; }
-    void LoadAd(const AdRequest& request);
+    virtual const std::string& AdUnitId() const = 0;
+    virtual void LoadAd(const AdRequest& request) = 0;
     // Loaded and not yet shown; a destroyed interstitial is never loaded.
-    bool IsLoaded() const { return state_ == State::Loaded; }
-    void Show();
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
     // Frees the advert; later calls do nothing and an answer still on its way is dropped.
-    void Destroy();
-    bool IsDestroyed() const { return state_ == State::Destroyed; }
-
-    AdMobInterstitial(AdNetworks& networks, std::string adUnitId, int serial);
-
-private:
-    enum class State { Empty, Loading, Loaded, Showing, Shown, Destroyed };
-    AdNetworks& networks_;
-    std::string adUnitId_;
-    int serial_;  // names the interstitial in the log
-    State state_ = State::Empty;
-    double loadedAt_ = 0;  // unscaled seconds
+    virtual void Destroy() = 0;
+    virtual bool IsDestroyed() const = 0;
 };
 
 class AdMobRewardedVideo {
 public:
+    virtual ~AdMobRewardedVideo() = default;
+
     AdEvent<> onAdLoaded;
     AdEvent<std::string> onAdFailedToLoad;
     AdEvent<> onAdOpening;
@@ -62,39 +56,21 @@ public:
     AdEvent<std::string> onAdFailedToShow;  // the reason (stale, a failed play); a new one must load
 
     // Ignored (logged) while a video is loading, loaded or on screen.
-    void LoadAd(const AdRequest& request, const std::string& adUnitId);
-    bool IsLoaded() const { return state_ == State::Loaded; }
-    void Show();
-
-    explicit AdMobRewardedVideo(AdNetworks& networks) : networks_(networks) {}
-
-private:
-    enum class State { Empty, Loading, Loaded, Showing };
-    AdNetworks& networks_;
-    std::string adUnitId_;
-    State state_ = State::Empty;
-    double loadedAt_ = 0;  // unscaled seconds
+    virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
 };
 
 class AdMob {
 public:
-    explicit AdMob(AdNetworks& networks);
+    virtual ~AdMob() = default;
     // `onComplete` follows from the frame loop.
-    void Initialize(std::function<void()> onComplete);
-    bool Initialized() const { return initialized_; }
+    virtual void Initialize(std::function<void()> onComplete) = 0;
     // Whether the player agreed to personalised adverts (told before Initialize).
-    void SetConsent(bool granted);
-    bool ConsentGranted() const { return consentGranted_; }
-    std::shared_ptr<AdMobInterstitial> CreateInterstitial(std::string adUnitId);
+    virtual void SetConsent(bool granted) = 0;
+    virtual std::shared_ptr<AdMobInterstitial> CreateInterstitial(std::string adUnitId) = 0;
     // The network's one rewarded-video object.
-    AdMobRewardedVideo& RewardedVideo() { return rewarded_; }
-
-private:
-    AdNetworks& networks_;
-    AdMobRewardedVideo rewarded_;
-    int interstitials_ = 0;
-    bool initialized_ = false;
-    bool consentGranted_ = false;
+    virtual AdMobRewardedVideo& RewardedVideo() = 0;
 };
 
 }  // namespace engine::services

@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/AdMob.h"
 #include "engine/services/AdOverlay.h"
-#include "engine/services/IronSource.h"
-#include "engine/services/VideoNet.h"
 
 namespace engine::services {
+
+// The desktop's networks are the simulation.
+AdSdks* FindAdSdks(const World& world) { return world.GetSystem<AdNetworks>(); }
 
 const char* NetworkName(AdNetworkId network) {
     switch (network) {
@@ -24,9 +24,9 @@ AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world)
     // One generator per network, so one network's traffic does not change another's luck.
     for (uint32_t i = 0; i < 3; ++i) random_[i].seed(settings_.seed * 3u + i + 0x5AD5u);
     sdkThread_ = std::thread([this] { SdkThreadLoop(); });
-    admob_ = std::make_unique<AdMob>(*this);
-    videoNet_ = std::make_unique<VideoNet>(*this);
-    ironSource_ = std::make_unique<IronSource>(*this);
+    admob_ = std::make_unique<SimulatedAdMob>(*this);
+    videoNet_ = std::make_unique<SimulatedVideoNet>(*this);
+    ironSource_ = std::make_unique<SimulatedIronSource>(*this);
     const auto describe = [](const AdNetworkRates& r) {
         return fmt::format("latency {} s, fill {}, load failure {}, show failure {}, skip {}", r.latency, r.fill,
                            r.loadFailure, r.showFailure, r.skip);

@@ -1,18 +1,15 @@
 #pragma once
 // The desktop stand-ins of the three ad network SDKs (AdMob, VideoNet, ironSource), as one system of
-// the world. Each network behaves as its SDK does as far as the game can tell: loads answer after a
-// latency of unscaled time, fill or fail by the chances of AdSettings (drawn from a generator per
-// network, so a seed repeats a run), and every answer arrives as a callback from the frame loop on the
-// main thread, never inside the call that caused it. A shown advert is a full-screen overlay
-// (AdOverlay) that takes all input until the player closes it.
+// the world, behind the interfaces the ad controller calls (AdSdks.h). Each network behaves as its SDK
+// does as far as the game can tell: loads answer after a latency of unscaled time, fill or fail by the
+// chances of AdSettings (drawn from a generator per network, so a seed repeats a run), load answers
+// come back from a thread of the networks' own through the locked queue, and every answer arrives as
+// a callback from the frame loop on the main thread, never inside the call that caused it. A shown
+// advert is a full-screen overlay (AdOverlay) that takes all input until the player closes it.
 //
-// Every call and every answer is logged on "Ads".
-//
-// What an Android adapter behind these calls must do (android/README.md lists its manifest and
-// Gradle entries): call each SDK on the UI thread and return at once; bring every SDK callback back
-// to the game's thread, queued and delivered from the frame loop, never raised from the SDK's thread
-// or inside the call that caused it; raise a show failure's callback; and raise onFullScreen when the
-// network's activity covers the game and when it has closed.
+// Every call and every answer is logged on "Ads". What is here beyond the interfaces (chances,
+// reachability, the advert on screen, the pending answers, the posting calls the networks use) is the
+// simulation's own: tests and the desktop's tools reach it, the ad controller never does.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -26,7 +23,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/services/AdEvent.h"
+#include "engine/services/AdSdks.h"
 #include "engine/services/AdSettings.h"
+#include "engine/services/SimulatedAdMob.h"
+#include "engine/services/SimulatedIronSource.h"
+#include "engine/services/SimulatedVideoNet.h"
 
 namespace engine {
 class World;
@@ -34,9 +35,6 @@ class World;
 
 namespace engine::services {
 
-class AdMob;
-class VideoNet;
-class IronSource;
 class AdOverlay;
 struct AdShow;
 
@@ -48,21 +46,21 @@ struct AdLoadOutcome {
     std::string message;  // why not, when not
 };
 
-class AdNetworks : public WorldSystem {
+class AdNetworks : public WorldSystem, public AdSdks {
 public:
     // A loaded advert older than this (unscaled seconds) is stale, as the networks' are: it fails to
     // show, with the network's show-failure callback, and must be loaded again.
-    static constexpr double kExpirySeconds = 3600;
+    static constexpr double kExpirySeconds = AdMobInterstitial::kExpirySeconds;
 
     explicit AdNetworks(World& world, const AdSettings& settings = {});
     ~AdNetworks() override;
 
-    AdMob& admob() { return *admob_; }
-    VideoNet& videoNet() { return *videoNet_; }
-    IronSource& ironSource() { return *ironSource_; }
-    const AdMob& admob() const { return *admob_; }
-    const VideoNet& videoNet() const { return *videoNet_; }
-    const IronSource& ironSource() const { return *ironSource_; }
+    SimulatedAdMob& admob() override { return *admob_; }
+    SimulatedVideoNet& videoNet() override { return *videoNet_; }
+    SimulatedIronSource& ironSource() override { return *ironSource_; }
+    const SimulatedAdMob& admob() const { return *admob_; }
+    const SimulatedVideoNet& videoNet() const { return *videoNet_; }
+    const SimulatedIronSource& ironSource() const { return *ironSource_; }
 
     const AdSettings& Settings() const { return settings_; }
     const AdNetworkRates& Rates(AdNetworkId network) const;
@@ -70,10 +68,6 @@ public:
     void SetRates(AdNetworkId network, const AdNetworkRates& rates);
     // Loads fail while this says the internet is unreachable (default: always reachable).
     void SetReachability(std::function<bool()> online) { online_ = std::move(online); }
-
-    // A network's full-screen advert covers the app (true), or has closed (false): raised from the
-    // frame loop after the advert opened and before its own close callbacks.
-    AdEvent<bool> onFullScreen;
 
     // The advert on screen; null when none.
     AdOverlay* Showing() const;
@@ -133,9 +127,9 @@ private:
     std::thread sdkThread_;
     uint64_t order_ = 0;
     uint32_t shows_ = 0;
-    std::unique_ptr<AdMob> admob_;
-    std::unique_ptr<VideoNet> videoNet_;
-    std::unique_ptr<IronSource> ironSource_;
+    std::unique_ptr<SimulatedAdMob> admob_;
+    std::unique_ptr<SimulatedVideoNet> videoNet_;
+    std::unique_ptr<SimulatedIronSource> ironSource_;
     Ref<AdOverlay> overlay_;  // on a persistent object the system made (remade should it be destroyed)
 };
 

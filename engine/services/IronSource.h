@@ -1,14 +1,12 @@
 #pragma once
-// ironSource, simulated: an app key initialises each ad unit. Interstitials fill only when loaded;
-// rewarded videos load by themselves after initialisation, again after every show and (after a failed
-// load) once AdSettings' retry time has passed, announcing each change of availability.
+// ironSource as the ad controller calls it: an app key initialises each ad unit; interstitials fill
+// only when loaded, rewarded videos load by themselves and announce each change of availability.
+// AdSdks.h says what a platform's adapter behind it must do; SimulatedIronSource is the desktop's.
 #include <string>
 
 #include "engine/services/AdEvent.h"
 
 namespace engine::services {
-
-class AdNetworks;
 
 enum class IronSourceAdUnit { RewardedVideo, Interstitial };
 
@@ -25,6 +23,8 @@ struct IronSourcePlacement {
 
 class IronSource {
 public:
+    virtual ~IronSource() = default;
+
     AdEvent<> onInterstitialAdReady;
     AdEvent<IronSourceError> onInterstitialAdLoadFailed;
     AdEvent<> onInterstitialAdShowSucceeded;
@@ -42,43 +42,21 @@ public:
     AdEvent<IronSourceError> onRewardedVideoAdShowFailed;
     AdEvent<IronSourcePlacement> onRewardedVideoAdClicked;
 
-    explicit IronSource(AdNetworks& networks);
-
-    void Init(const std::string& appKey, IronSourceAdUnit unit);
-    void SetClientSideCallbacks(bool on);
+    virtual void Init(const std::string& appKey, IronSourceAdUnit unit) = 0;
+    virtual void SetClientSideCallbacks(bool on) = 0;
     // Whether the player agreed to personalised adverts (told before Init); non-personalised until told.
-    void SetConsent(bool granted);
-    bool ConsentGranted() const { return consentGranted_; }
-    // A made-up identifier, the same for every run of one seed.
-    std::string AdvertiserId() const;
+    virtual void SetConsent(bool granted) = 0;
+    virtual std::string AdvertiserId() const = 0;
     // Writes the integration's state to the log.
-    void ValidateIntegration();
-    void OnApplicationPause(bool paused);
+    virtual void ValidateIntegration() = 0;
+    virtual void OnApplicationPause(bool paused) = 0;
 
-    bool IsInterstitialReady() const { return interstitial_ == State::Ready; }
-    void LoadInterstitial();
-    void ShowInterstitial();
+    virtual bool IsInterstitialReady() const = 0;
+    virtual void LoadInterstitial() = 0;
+    virtual void ShowInterstitial() = 0;
 
-    bool IsRewardedVideoAvailable() const { return rewarded_ == State::Ready; }
-    void ShowRewardedVideo();
-
-    bool Paused() const { return paused_; }
-    bool ClientSideCallbacks() const { return clientSideCallbacks_; }
-
-private:
-    enum class State { Empty, Loading, Ready, Showing };
-    void LoadRewarded(double delay);
-
-    AdNetworks& networks_;
-    std::string appKey_;
-    bool rewardedInitialized_ = false;
-    bool interstitialInitialized_ = false;
-    bool clientSideCallbacks_ = false;
-    bool consentGranted_ = false;
-    bool paused_ = false;
-    State interstitial_ = State::Empty;
-    State rewarded_ = State::Empty;
-    double interstitialReadyAt_ = 0, rewardedReadyAt_ = 0;  // unscaled seconds
+    virtual bool IsRewardedVideoAvailable() const = 0;
+    virtual void ShowRewardedVideo() = 0;
 };
 
 }  // namespace engine::services

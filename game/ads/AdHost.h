@@ -15,7 +15,7 @@
 #include "engine/core/Sequence.h"
 
 namespace engine::services {
-class AdNetworks;
+class AdSdks;
 }
 
 namespace game {
@@ -37,7 +37,7 @@ public:
     virtual ~AdHost() = default;
 
     // The networks; null (and a log line) in a world without them.
-    virtual engine::services::AdNetworks* Networks() const = 0;
+    virtual engine::services::AdSdks* Networks() const = 0;
     virtual bool InternetRechability() const = 0;
     virtual void ShowToast(const std::string& str) = 0;
     // The configuration; none before the configuration reader exists.

@@ -11,7 +11,8 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/AdMob.h"
-#include "engine/services/AdNetworks.h"
+#include "engine/services/VideoNet.h"
+#include "engine/services/AdSdks.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/IronSource.h"
 #include "engine/store/Prefs.h"
@@ -51,9 +52,9 @@ AdScript::AdScript() : isTestingIds(SKYWAY_TESTING_AD_IDS != 0) {
 
 AdScript::~AdScript() = default;
 
-engine::services::AdNetworks* AdScript::Networks() const {
+engine::services::AdSdks* AdScript::Networks() const {
     if (!consented_) return nullptr;  // nothing reaches a network before the player's consent
-    auto* networks = world().GetSystem<engine::services::AdNetworks>();
+    auto* networks = engine::services::FindAdSdks(world());
     if (!networks) Log().warn("no ad networks in this world; nothing is asked of them");
     return networks;
 }
@@ -76,7 +77,7 @@ void AdScript::Start() {
     firstFrameDone_ = true;
     if (std::string name = engine::platform::AppIdentity::DisplayName(); !name.empty()) gameName = std::move(name);
     PreferenceKeysSet();
-    if (auto* networks = world().GetSystem<engine::services::AdNetworks>())
+    if (auto* networks = engine::services::FindAdSdks(world()))
         networks->onFullScreen.Subscribe([this](bool covered) { OnFullScreen(covered); }, lifeToken());
     if (consented_) StartNetworks();
     else Log().info("the ad networks wait for the player's consent");
@@ -128,8 +129,7 @@ void AdScript::Update() {
 void AdScript::OnDestroy() {
     if (_instance.Get() == this) _instance = nullptr;
     if (listening_) {
-        if (auto* networks = world().GetSystem<engine::services::AdNetworks>())
-            networks->videoNet().RemoveListener(this);
+        if (auto* networks = engine::services::FindAdSdks(world())) networks->videoNet().RemoveListener(this);
         listening_ = false;
     }
 }

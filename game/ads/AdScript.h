@@ -189,7 +189,7 @@ private:
     void OnFullScreen(bool covered);
 
     // What the pieces ask of their holder.
-    engine::services::AdNetworks* Networks() const override;
+    engine::services::AdSdks* Networks() const override;
     std::optional<AdConfig> Configuration() const override;
     void Defer(std::string_view method, float delaySeconds) override { Invoke(method, delaySeconds); }
     void RunSequence(std::string name, engine::Sequence sequence) override {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/AdMob.h"
-#include "engine/services/AdNetworks.h"
+#include "engine/services/AdSdks.h"
 #include "engine/services/IronSource.h"
 #include "engine/services/VideoNet.h"
 #include "game/state/GameEnumsData.h"
@@ -138,12 +138,12 @@ engine::Sequence InterstitialMediation::Timer() {
 bool InterstitialMediation::AdmobInterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
 
 bool InterstitialMediation::VideoNetReady() const {
-    const auto* networks = host_.Networks();
+    auto* networks = host_.Networks();
     return networks && networks->videoNet().IsReady(f_.videoNetVideoAd);
 }
 
 bool InterstitialMediation::IronSourceInterstitialReady() const {
-    const auto* networks = host_.Networks();
+    auto* networks = host_.Networks();
     return networks && networks->ironSource().IsInterstitialReady();
 }
 
@@ -242,7 +242,7 @@ void InterstitialMediation::LoadIronSourceAd() {
 }
 
 void InterstitialMediation::IronSourceBackoffEnds() {
-    const auto* networks = host_.Networks();
+    auto* networks = host_.Networks();
     if (ironSourceFailedLoad_ != ironSourceLoads_ || !isIronSourceAdLoaded) return;  // asked for again since
     if (networks && networks->ironSource().IsInterstitialReady()) return;
     isIronSourceAdLoaded = false;

@@ -5,8 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/AdMob.h"
-#include "engine/services/AdNetworks.h"
+#include "engine/services/AdSdks.h"
 #include "engine/services/IronSource.h"
+#include "engine/services/VideoNet.h"
 #include "game/state/GameEnumsData.h"
 
 namespace game {
@@ -126,12 +127,12 @@ void RewardedMediation::ShowAdmobRewardedAd() {
 bool RewardedMediation::AdmobRewardedLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
 
 bool RewardedMediation::VideoNetReady() const {
-    const auto* networks = host_.Networks();
+    auto* networks = host_.Networks();
     return networks && networks->videoNet().IsReady(f_.videoNetRewardedVideoAd);
 }
 
 bool RewardedMediation::IronSourceRewardedAvailable() const {
-    const auto* networks = host_.Networks();
+    auto* networks = host_.Networks();
     return networks && networks->ironSource().IsRewardedVideoAvailable();
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 class IronSourceTest : public ads_testing::AdNetworksFixture {
 protected:
-    engine::services::IronSource& is() { return ads->ironSource(); }
+    engine::services::SimulatedIronSource& is() { return ads->ironSource(); }
 };
 
 TEST_F(IronSourceTest, InterstitialsFillOnlyWhenLoaded) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/services/AdNetworks.h"
+#include "engine/services/AdSdks.h"
 #include "game/ads/AdHost.h"
 
 namespace ads_testing {
@@ -23,9 +24,7 @@ public:
         });
     }
 
-    engine::services::AdNetworks* Networks() const override {
-        return world().GetSystem<engine::services::AdNetworks>();
-    }
+    engine::services::AdSdks* Networks() const override { return sdks ? sdks : engine::services::FindAdSdks(world()); }
     bool InternetRechability() const override { return online; }
     void ShowToast(const std::string& str) override { toasts.push_back(str); }
     std::optional<game::AdConfig> Configuration() const override { return config; }
@@ -41,6 +40,7 @@ public:
     void LoadMenuScene() override { ++menuLoads; }
     void RewardedVideoWatched() override { ++videosWatched; }
 
+    engine::services::AdSdks* sdks = nullptr;  // networks of the test's own in place of the world's
     bool online = true;
     bool shareOpens = true;
     std::optional<game::AdConfig> config = game::AdConfig{};

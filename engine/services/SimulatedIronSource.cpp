@@ -1,4 +1,4 @@
-#include "engine/services/IronSource.h"
+#include "engine/services/SimulatedIronSource.h"
 
 #include <fmt/format.h>
 
@@ -17,9 +17,9 @@ constexpr int kNoFill = 509, kLoadFailed = 510, kShowFailed = 520, kNotInitialis
 const IronSourcePlacement kRewardedPlacement{"DefaultRewardedVideo", "Virtual Item", 1};
 }  // namespace
 
-IronSource::IronSource(AdNetworks& networks) : networks_(networks) {}
+SimulatedIronSource::SimulatedIronSource(AdNetworks& networks) : networks_(networks) {}
 
-void IronSource::Init(const std::string& appKey, IronSourceAdUnit unit) {
+void SimulatedIronSource::Init(const std::string& appKey, IronSourceAdUnit unit) {
     const bool rewarded = unit == IronSourceAdUnit::RewardedVideo;
     Log().info("ironSource: init {} for {}", appKey, rewarded ? "rewarded video" : "interstitial");
     appKey_ = appKey;
@@ -32,35 +32,35 @@ void IronSource::Init(const std::string& appKey, IronSourceAdUnit unit) {
     }
 }
 
-void IronSource::SetConsent(bool granted) {
+void SimulatedIronSource::SetConsent(bool granted) {
     Log().info("ironSource: consent {}: {} adverts", granted ? "granted" : "not granted",
                granted ? "personalised" : "non-personalised");
     consentGranted_ = granted;
 }
 
-void IronSource::SetClientSideCallbacks(bool on) {
+void SimulatedIronSource::SetClientSideCallbacks(bool on) {
     Log().info("ironSource: client-side callbacks {}", on ? "on" : "off");
     clientSideCallbacks_ = on;
 }
 
-std::string IronSource::AdvertiserId() const {
+std::string SimulatedIronSource::AdvertiserId() const {
     const uint32_t s = networks_.Settings().seed * 2654435761u;
     return fmt::format("{:08x}-5ad0-4f00-8000-{:012x}", s, uint64_t(s) * 40503u);
 }
 
-void IronSource::ValidateIntegration() {
+void SimulatedIronSource::ValidateIntegration() {
     Log().info("ironSource: integration {}: app key {}, rewarded video {}, interstitial {}",
                appKey_.empty() ? "incomplete" : "valid", appKey_.empty() ? "missing" : appKey_,
                rewardedInitialized_ ? "initialised" : "not initialised",
                interstitialInitialized_ ? "initialised" : "not initialised");
 }
 
-void IronSource::OnApplicationPause(bool paused) {
+void SimulatedIronSource::OnApplicationPause(bool paused) {
     Log().info("ironSource: application {}", paused ? "paused" : "resumed");
     paused_ = paused;
 }
 
-void IronSource::LoadInterstitial() {
+void SimulatedIronSource::LoadInterstitial() {
     Log().info("ironSource: load interstitial");
     if (!interstitialInitialized_) {
         networks_.Post(0, [this] {
@@ -94,7 +94,7 @@ void IronSource::LoadInterstitial() {
         /*fromSdkThread=*/true);
 }
 
-void IronSource::ShowInterstitial() {
+void SimulatedIronSource::ShowInterstitial() {
     Log().info("ironSource: show interstitial");
     const auto fail = [this](int code, std::string why) {
         Log().info("ironSource: interstitial show failed: {}", why);
@@ -126,7 +126,7 @@ void IronSource::ShowInterstitial() {
     });
 }
 
-void IronSource::LoadRewarded(double delay) {
+void SimulatedIronSource::LoadRewarded(double delay) {
     rewarded_ = State::Loading;
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::IronSource);
     networks_.Post(
@@ -147,7 +147,7 @@ void IronSource::LoadRewarded(double delay) {
         /*fromSdkThread=*/true);
 }
 
-void IronSource::ShowRewardedVideo() {
+void SimulatedIronSource::ShowRewardedVideo() {
     Log().info("ironSource: show rewarded video");
     const auto fail = [this](int code, std::string why) {
         Log().info("ironSource: rewarded video show failed: {}", why);

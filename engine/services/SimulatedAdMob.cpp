@@ -1,4 +1,4 @@
-#include "engine/services/AdMob.h"
+#include "engine/services/SimulatedAdMob.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,15 +12,15 @@ spdlog::logger& Log() { return log::Get("Ads"); }
 constexpr double kInitializeSeconds = 0.2;
 }  // namespace
 
-AdMob::AdMob(AdNetworks& networks) : networks_(networks), rewarded_(networks) {}
+SimulatedAdMob::SimulatedAdMob(AdNetworks& networks) : networks_(networks), rewarded_(networks) {}
 
-void AdMob::SetConsent(bool granted) {
+void SimulatedAdMob::SetConsent(bool granted) {
     Log().info("AdMob: consent {}: {} adverts", granted ? "granted" : "not granted",
                granted ? "personalised" : "non-personalised");
     consentGranted_ = granted;
 }
 
-void AdMob::Initialize(std::function<void()> onComplete) {
+void SimulatedAdMob::Initialize(std::function<void()> onComplete) {
     Log().info("AdMob: Initialize");
     networks_.Post(kInitializeSeconds, [this, onComplete = std::move(onComplete)] {
         initialized_ = true;
@@ -29,18 +29,18 @@ void AdMob::Initialize(std::function<void()> onComplete) {
     });
 }
 
-std::shared_ptr<AdMobInterstitial> AdMob::CreateInterstitial(std::string adUnitId) {
+std::shared_ptr<AdMobInterstitial> SimulatedAdMob::CreateInterstitial(std::string adUnitId) {
     ++interstitials_;
     Log().info("AdMob: interstitial #{} created for {}", interstitials_, adUnitId);
-    return std::make_shared<AdMobInterstitial>(networks_, std::move(adUnitId), interstitials_);
+    return std::make_shared<SimulatedAdMobInterstitial>(networks_, std::move(adUnitId), interstitials_);
 }
 
 // --- interstitial ---------------------------------------------------------------------------------
 
-AdMobInterstitial::AdMobInterstitial(AdNetworks& networks, std::string adUnitId, int serial)
+SimulatedAdMobInterstitial::SimulatedAdMobInterstitial(AdNetworks& networks, std::string adUnitId, int serial)
     : networks_(networks), adUnitId_(std::move(adUnitId)), serial_(serial) {}
 
-void AdMobInterstitial::LoadAd(const AdRequest&) {
+void SimulatedAdMobInterstitial::LoadAd(const AdRequest&) {
     Log().info("AdMob: interstitial #{} LoadAd", serial_);
     if (state_ != State::Empty) {
         Log().info("AdMob: interstitial #{} not loading: it is {}", serial_,
@@ -48,7 +48,7 @@ void AdMobInterstitial::LoadAd(const AdRequest&) {
         return;
     }
     state_ = State::Loading;
-    std::weak_ptr<AdMobInterstitial> self = weak_from_this();
+    std::weak_ptr<SimulatedAdMobInterstitial> self = weak_from_this();
     const AdLoadOutcome outcome = networks_.RollLoad(AdNetworkId::AdMob);
     networks_.Post(
         networks_.Rates(AdNetworkId::AdMob).latency,
@@ -69,7 +69,7 @@ void AdMobInterstitial::LoadAd(const AdRequest&) {
         /*fromSdkThread=*/true);
 }
 
-void AdMobInterstitial::Show() {
+void SimulatedAdMobInterstitial::Show() {
     Log().info("AdMob: interstitial #{} Show", serial_);
     if (state_ != State::Loaded) {
         Log().info("AdMob: interstitial #{} not shown: not loaded", serial_);
@@ -79,14 +79,14 @@ void AdMobInterstitial::Show() {
     if (stale || networks_.RollShowFailure(AdNetworkId::AdMob)) {
         state_ = State::Shown;
         Log().info("AdMob: interstitial #{} failed to show{}", serial_, stale ? ": expired" : "");
-        std::weak_ptr<AdMobInterstitial> self = weak_from_this();
+        std::weak_ptr<SimulatedAdMobInterstitial> self = weak_from_this();
         networks_.Post(0, [self, stale] {
             if (auto ad = self.lock())
                 ad->onAdFailedToShow.Raise(stale ? "the advert expired" : "the advert could not play");
         });
         return;
     }
-    std::weak_ptr<AdMobInterstitial> self = weak_from_this();
+    std::weak_ptr<SimulatedAdMobInterstitial> self = weak_from_this();
     AdShow show;
     show.network = "AdMob";
     show.personalised = networks_.admob().ConsentGranted();
@@ -107,14 +107,14 @@ void AdMobInterstitial::Show() {
     });
 }
 
-void AdMobInterstitial::Destroy() {
+void SimulatedAdMobInterstitial::Destroy() {
     Log().info("AdMob: interstitial #{} Destroy", serial_);
     state_ = State::Destroyed;
 }
 
 // --- rewarded video -------------------------------------------------------------------------------
 
-void AdMobRewardedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
+void SimulatedAdMobRewardedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
     Log().info("AdMob: rewarded video LoadAd for {}", adUnitId);
     if (state_ != State::Empty) {
         Log().info("AdMob: rewarded video already {}", state_ == State::Loading  ? "loading"
@@ -143,7 +143,7 @@ void AdMobRewardedVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
         /*fromSdkThread=*/true);
 }
 
-void AdMobRewardedVideo::Show() {
+void SimulatedAdMobRewardedVideo::Show() {
     Log().info("AdMob: rewarded video Show");
     if (state_ != State::Loaded) {
         Log().info("AdMob: rewarded video not shown: not loaded");
