@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -25,6 +26,18 @@ namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+// The store's own count of its writes, under a key no name can be ("\0writes"): a trigger
+// adds one in the same transaction as each write (and the same page, so a commit writes no more), so
+// a journal that lost writes known to be on the disk shows at the next open (JournalSync's record).
+constexpr const char* kCreateCounter =
+    "CREATE TRIGGER IF NOT EXISTS count_inserts AFTER INSERT ON prefs WHEN new.key <> char(0) || 'writes' BEGIN "
+    "INSERT INTO prefs (key, value) VALUES (char(0) || 'writes', 1) ON CONFLICT (key) DO UPDATE SET value = value + 1; "
+    "END;"
+    "CREATE TRIGGER IF NOT EXISTS count_updates AFTER UPDATE ON prefs WHEN new.key <> char(0) || 'writes' BEGIN "
+    "INSERT INTO prefs (key, value) VALUES (char(0) || 'writes', 1) ON CONFLICT (key) DO UPDATE SET value = value + 1; "
+    "END;";
+constexpr const char* kCount = "SELECT value FROM prefs WHERE key = char(0) || 'writes'";
+constexpr std::string_view kCountKey("\0writes", 7);
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -200,6 +213,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         }
     }
     OpenResult result = store->Attach(file, why);
+    const bool setAside = result == OpenResult::Damaged;
     if (result == OpenResult::Damaged) {
         const auto moved = SetAside(file, false);
         if (moved.empty()) {
@@ -226,7 +240,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         // start does not find it again. A store in use by another run keeps its journal (busy).
         sqlite3_exec(store->db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     }
-    if (result == OpenResult::Ok && !store->readOnly_) store->sync_ = std::make_unique<JournalSync>(file);
+    if (result == OpenResult::Ok && !store->readOnly_) {
+        store->CheckRecord(setAside);
+        store->sync_ = std::make_unique<JournalSync>(file);
+    }
     return store;
 }
 
@@ -310,6 +327,9 @@ PreferenceStore::OpenResult PreferenceStore::Attach(const std::filesystem::path&
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_exec(db_, kCreateCounter, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kCount, -1, SQLITE_PREPARE_PERSISTENT, &countStmt_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
     return Prepare(why);
 }
 
@@ -370,6 +390,8 @@ PreferenceStore::OpenResult PreferenceStore::LoadIntoMemory(std::string& why) {
 
 void PreferenceStore::Close() {
     sync_.reset();  // every commit on the disk before SQLite's last checkpoint removes the journal
+    sqlite3_finalize(countStmt_);
+    countStmt_ = nullptr;
     sqlite3_finalize(selectStmt_);
     sqlite3_finalize(upsertStmt_);
     selectStmt_ = upsertStmt_ = nullptr;
@@ -379,8 +401,31 @@ void PreferenceStore::Close() {
 
 PreferenceStore::~PreferenceStore() { Close(); }
 
+uint64_t PreferenceStore::Writes() const {
+    if (!countStmt_) return 0;
+    uint64_t n = 0;
+    if (sqlite3_step(countStmt_) == SQLITE_ROW) n = static_cast<uint64_t>(sqlite3_column_int64(countStmt_, 0));
+    sqlite3_reset(countStmt_);
+    return n;
+}
+
 void PreferenceStore::Committed() {
-    if (sync_) sync_->Request();
+    if (sync_) sync_->Request(Writes());
+}
+
+void PreferenceStore::CheckRecord(bool fresh) {
+    const uint64_t have = Writes();
+    const std::optional<uint64_t> recorded = JournalSync::ReadRecord(file_);
+    if (!recorded) return;
+    // A journal found damaged has said so already, with what it lost.
+    if (!fresh && !journalDamaged_ && *recorded > have) {
+        StoreLog().error(
+            "preferences file {} lost {} writes that were on the disk: it holds {} of the {} recorded in {}; its "
+            "journal was damaged, and the progress those writes carried is gone",
+            file_.string(), *recorded - have, have, *recorded, JournalSync::RecordFile(file_).string());
+    }
+    // Said once; a store started afresh (the old one set aside) counts from its own start.
+    if (*recorded > have) JournalSync::WriteRecord(file_, have);
 }
 
 void PreferenceStore::WaitDurable() {
@@ -425,6 +470,10 @@ bool PreferenceStore::Read(std::string_view key, Value& out) const {
 }
 
 void PreferenceStore::Write(std::string_view key, const Value& value) {
+    if (key == kCountKey) {
+        StoreLog().error("the preference name \\0writes is the store's own; not saved");
+        return;
+    }
     if (inTransaction_) {
         transactionWrites_.emplace_back(std::string(key), value);
         if (transactionFailed_) {

@@ -5,6 +5,7 @@
 // puts each commit on the disk a few milliseconds later, so it outlives a power cut too, without the
 // frame waiting for the disk (WaitDurable waits, for going to the background and quitting).
 // There is no delete and no explicit save. Main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,7 +30,8 @@ public:
     // starts in its place; a damaged journal ("-wal") is copied aside so with the store, and the store
     // goes on with what SQLite can still read of it; a store that can be read but not written shows
     // its progress and saves nothing (IsReadOnly); when no file can be used at all the store lives in
-    // memory for this run. Each of these logs one line on "Store".
+    // memory for this run. Each of these logs one line on "Store", as does a store that holds fewer
+    // writes than were known to be on the disk (a journal damaged past what SQLite can tell).
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     // A store that lasts for this run only.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -38,7 +40,8 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // A value stored under the other type reads as absent for this type.
+    // A value stored under the other type reads as absent for this type. The key "\0writes" (a NUL
+    // first) is the store's own count of its writes and takes no write.
     int GetInt(std::string_view key, int def = 0) const;
     void SetInt(std::string_view key, int value);
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -92,6 +95,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* selectStmt_ = nullptr;
     sqlite3_stmt* upsertStmt_ = nullptr;
+    sqlite3_stmt* countStmt_ = nullptr;  // the store's write count (a writable file's)
     bool readOnly_ = false;
     bool journalDamaged_ = false;  // and copied aside at open
     // While a transaction runs: what it wrote (to keep for this run if the commit fails), and whether a
@@ -104,6 +108,9 @@ private:
     std::map<std::string, Value, std::less<>> overlay_;
     std::unique_ptr<JournalSync> sync_;  // a writable file's
     void Committed();
+    uint64_t Writes() const;
+    // Compares the write count with the one last recorded on the disk; `fresh`: a store started anew.
+    void CheckRecord(bool fresh);
 };
 
 }  // namespace engine::store

@@ -910,3 +910,54 @@ TEST(PreferenceStoreDurability, AStoreWithoutAFileHasNothingToSync) {
     memory->WaitDurable();
     EXPECT_EQ(memory->DurableSyncs(), 0u);
 }
+
+// A journal cut short loses its commits without a word from SQLite, and a cut inside a frame looks
+// like what a killed write leaves; the store's own record of the writes that were on the disk says
+// so. A journal whose header is damaged was said already (one line, not two).
+TEST(PreferenceStoreDurability, AJournalThatLostWritesOnTheDiskIsSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        const char* says;  // the one error line; null: none
+    } cases[] = {
+        {"intact", [](std::string&) {}, nullptr},
+        {"emptied", [](std::string& wal) { wal.clear(); }, "lost 4 writes that were on the disk: it holds 0 of the 4"},
+        {"cut inside its first frame", [](std::string& wal) { wal.resize(32 + 24 + 100); },
+         "lost 4 writes that were on the disk: it holds 0 of the 4"},
+        {"zeroed", [](std::string& wal) { wal.assign(wal.size(), '\0'); }, "is damaged (not a journal header)"},
+        {"header garbled", [](std::string& wal) { wal.replace(0, 32, std::string(32, 'x')); },
+         "is damaged (not a journal header)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
+        store->SetInt("totalCoins", 300);
+        store->SetInt("levelUnlocked", 2);
+        store->Transaction([&] {
+            store->SetInt("totalCoins", 100);
+            store->SetString("vehicleUnlocked", "1100000000");
+        });
+        store->WaitDurable();
+        // The disk as a power cut would leave it, the store still open; then the damage.
+        const fs::path copy = dir.Path() / "copy";
+        fs::create_directories(copy);
+        for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-commits"})
+            fs::copy_file(dir.Path() / name, copy / name);
+        std::string wal = ReadBytes(copy / "prefs.db-wal");
+        c.damage(wal);
+        WriteBytes(copy / "prefs.db-wal", wal);
+        {
+            LogCapture log;
+            auto opened = PreferenceStore::Open(copy / "prefs.db");
+            EXPECT_EQ(StoreErrors(log), c.says ? 1u : 0u);
+            if (c.says) {
+                EXPECT_TRUE(log.Contains(c.says));
+            }
+            EXPECT_EQ(opened->GetInt("totalCoins"), c.says ? 0 : 100);
+        }
+        LogCapture again;
+        PreferenceStore::Open(copy / "prefs.db");
+        EXPECT_EQ(StoreErrors(again), 0u) << "said once";
+    }
+}
