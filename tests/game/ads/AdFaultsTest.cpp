@@ -1,5 +1,6 @@
 // The networks at their worst against the pages that ask for adverts: nothing to show, every load
-// failing, answers slower than the spacing, shows that fail, no internet. Whatever happens the game
+// failing, answers slower than the spacing, shows that fail, no internet, a first launch's consent
+// never given (the networks never start). Whatever happens the game
 // goes on: no crash, the chain's next option, the player told where there is nothing to watch, no
 // reward from a video that did not play, nothing left on screen that cannot be closed, time running.
 #include "MediationFixture.h"
@@ -22,6 +23,7 @@ struct FaultCase {
     bool offline;
     std::optional<std::vector<std::string>> interstitials;  // shown by three result pages; unset: any
     bool toldNothingToWatch;                                // the rewarded request ends in a toast
+    bool consentAwaited = false;                            // the privacy popup left unanswered
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -41,7 +43,8 @@ class AdFaults : public MediationFixture, public testing::WithParamInterface<Fau
 TEST_P(AdFaults, TheGameGoesOnAndPaysOnlyForWatchedVideos) {
     const FaultCase& c = GetParam();
     afterBuild = [](game::PromoObjects& o) { o.ads->AdtoAdDelay = 3; };
-    Launch(c.chances);
+    if (c.consentAwaited) LaunchAwaitingConsent(c.chances);
+    else Launch(c.chances);
     if (c.offline) engine::platform::Reachability::Force(engine::platform::NetworkReachability::NotReachable);
     reader().adsOrderData = {0, 1, 2, 3};
     reader().rewardedAdsOrderData = {0, 1, 2};
@@ -93,6 +96,11 @@ TEST_P(AdFaults, TheGameGoesOnAndPaysOnlyForWatchedVideos) {
     // Answers still on their way put nothing on screen by themselves.
     StepSeconds(12);
     EXPECT_EQ(networks->Showing(), nullptr);
+    if (c.consentAwaited) {
+        EXPECT_FALSE(networks->admob().Initialized() || networks->videoNet().IsInitialized() ||
+                     networks->ironSource().ClientSideCallbacks())
+            << "no network started without the consent";
+    }
 }
 
 const std::vector<std::string> kHouseOnly = {"house", "house", "house"};
@@ -104,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"AllFailingToLoad", Failing(1, 0, 0.5), false, kHouseOnly, true},
                     FaultCase{"SlowerThanTheSpacing", Failing(0, 0, 10), false, std::nullopt, false},
                     FaultCase{"FailingToShow", Failing(0, 1, 0.5), false, kNothing, false},
-                    FaultCase{"Offline", Chances(true, true, true), true, kNothing, true}),
+                    FaultCase{"Offline", Chances(true, true, true), true, kNothing, true},
+                    FaultCase{"ConsentNeverGiven", Chances(true, true, true), false, std::nullopt, true, true}),
     [](const testing::TestParamInfo<FaultCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
