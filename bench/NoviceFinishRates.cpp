@@ -3,10 +3,12 @@
 // content/levels.json headless over ten seeds with every car of content/cars.json. One row per level;
 // a car's column is the share of seeds in which the novice reached the finish, `autopilot` the share
 // of cars with which the autopilot did. The level's file is built as the game builds it (the trial of
-// game/scenes/LevelTrial: the car's rules on, no intro, countdown or pages).
+// game/scenes/LevelTrial: the car's rules on, no intro, countdown or pages). With SKYWAY_NOVICE_WHY set,
+// each run that did not finish says on stderr where and how it ended.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +50,11 @@ void BM_NoviceLevel(benchmark::State& state, const std::string& file) {
                     novice->SetSeed(static_cast<uint32_t>(seed));
                     novice->SetLine(l.drivingLine);
                 };
-                finished += game::DriveLevelTrial(*level, car->tuning, options).complete;
+                const auto run = game::DriveLevelTrial(*level, car->tuning, options);
+                finished += run.complete;
+                // Where the novice comes to grief is what a level's author tunes by.
+                if (!run.complete && std::getenv("SKYWAY_NOVICE_WHY"))
+                    std::fprintf(stderr, "%s %s seed %d: %s\n", file.c_str(), car->name.c_str(), seed, run.why.c_str());
             }
             game::LevelTrialOptions options;
             options.driver = [](engine::GameObject& o, const game::LevelDesc& l) {

@@ -38,7 +38,8 @@ engine::ui::SpritePtr LevelMapArt::Make(const LevelDesc& level, const std::strin
     };
     std::vector<Footprint> pieces;
     for (const LevelItem& p : level.pieces) {
-        if (!p.solid || p.material == "pillar" || p.name == "Pillar" || p.name == "Kerb") continue;
+        if (!p.solid || p.material == "pillar" || p.name == "Pillar" || p.name == "Kerb" || p.name == "Guard Rail")
+            continue;
         const float yaw = glm::radians(p.rotation.y);
         const bool curved = p.shape == "bank" || p.shape == "halfpipe" || p.shape == "loop";
         if (curved) continue;  // drawn by the driving line through them
