@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
+#include "game/scenes/EnvironmentLook.h"
 
 namespace game {
 
@@ -55,29 +56,15 @@ void Towers(render::Mesh& m) {
 
 }  // namespace
 
-GameObject* CityEnvironment::Build(engine::World& world, GameObject* parent) {
-    auto& settings = render::RenderSettings::Of(world);
-    auto sky = std::make_shared<render::SkyMaterial>();
-    sky->topColor = {0.02f, 0.03f, 0.10f, 1};
-    sky->horizonColor = {0.16f, 0.18f, 0.34f, 1};
-    sky->bottomColor = {0.05f, 0.05f, 0.10f, 1};
-    sky->sunColor = {0.85f, 0.90f, 1.0f, 1};  // the moon
-    sky->sunSize = 0.03f;
-    sky->horizonSharpness = 3.5f;
-    settings.skybox = sky;
-    settings.fog = true;
-    settings.fogColor = sky->horizonColor;
-    settings.fogMode = render::FogMode::Exponential;
-    settings.fogDensity = 0.004f;
-    settings.ambientLight = {0.32f, 0.34f, 0.48f};
-    settings.groundAmbientShare = 0.4f;
+GameObject* CityEnvironment::Build(engine::World& world, const EnvironmentLook& look, GameObject* parent) {
+    look.Apply(render::RenderSettings::Of(world));
 
     GameObject* root = world.CreateObject("City Environment", parent);
     GameObject* moon = world.CreateObject("Moon", root);
-    moon->transform.SetEulerAngles({40, -35, 0});
+    moon->transform.SetEulerAngles(look.sunRotation);
     auto* light = moon->AddComponent<render::Light>();
-    light->color = {0.72f, 0.80f, 1.0f};
-    light->intensity = 0.75f;
+    light->color = look.sunColor;
+    light->intensity = look.sunIntensity;
 
     auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
         GameObject* o = world.CreateObject(name, root);

@@ -9,12 +9,15 @@ class World;
 
 namespace game {
 
+struct EnvironmentLook;
+
 class CityEnvironment {
 public:
     static constexpr float kStreetLevel = -70;  // metres: the decks run about 80 m above the streets
 
     // Sets the scene's sky, fog and ambient light and builds the backdrop (no colliders) under `parent`.
-    static engine::GameObject* Build(engine::World& world, engine::GameObject* parent = nullptr);
+    static engine::GameObject* Build(engine::World& world, const EnvironmentLook& look,
+                                     engine::GameObject* parent = nullptr);
 };
 
 }  // namespace game

@@ -12,8 +12,10 @@ namespace {
 
 engine::Vec3 Rgb(const ContentNode& n) { return engine::Vec3(n.Colour().ToVec4()); }
 
-EnvironmentLook Look(const ContentNode& n) {
-    n.AllowKeys({"sky", "fog", "ambient", "groundAmbientShare", "sun", "water"});
+// `water`: whether the world has a sea or a river (the city has none).
+EnvironmentLook Look(const ContentNode& n, bool water = true) {
+    if (water) n.AllowKeys({"sky", "fog", "ambient", "groundAmbientShare", "sun", "water"});
+    else n.AllowKeys({"sky", "fog", "ambient", "groundAmbientShare", "sun"});
     EnvironmentLook look;
     look.sky = LevelFile::ParseSky(n.Need("sky"));
     look.fog = LevelFile::ParseFog(n.Need("fog"));
@@ -26,14 +28,15 @@ EnvironmentLook Look(const ContentNode& n) {
     look.sunColor = Rgb(sun.Need("color"));
     look.sunIntensity = sun.Need("intensity").Number(0, 10);
 
-    const ContentNode water = n.Need("water");
-    water.AllowKeys({"deep", "shallow", "repeats", "specular", "shininess", "scrollSpeed"});
-    look.waterDeep = water.Need("deep").Colour().ToVec4();
-    look.waterShallow = water.Need("shallow").Colour().ToVec4();
-    look.waterRepeats = water.Need("repeats").Number(0.01f, 1000);
-    look.waterSpecular = water.Need("specular").Number(0, 10);
-    look.waterShininess = water.Need("shininess").Number(1, 1000);
-    look.waterScrollSpeed = water.Need("scrollSpeed").Number(-10, 10);
+    if (!water) return look;
+    const ContentNode w = n.Need("water");
+    w.AllowKeys({"deep", "shallow", "repeats", "specular", "shininess", "scrollSpeed"});
+    look.waterDeep = w.Need("deep").Colour().ToVec4();
+    look.waterShallow = w.Need("shallow").Colour().ToVec4();
+    look.waterRepeats = w.Need("repeats").Number(0.01f, 1000);
+    look.waterSpecular = w.Need("specular").Number(0, 10);
+    look.waterShininess = w.Need("shininess").Number(1, 1000);
+    look.waterScrollSpeed = w.Need("scrollSpeed").Number(-10, 10);
     return look;
 }
 
@@ -56,8 +59,8 @@ void EnvironmentLook::Apply(engine::render::RenderSettings& settings) const {
 
 EnvironmentLooks EnvironmentLooks::Parse(const nlohmann::json& json, const std::string& name) {
     const ContentNode root = ContentNode::Root(json, name);
-    root.AllowKeys({"sea", "canyon"});
-    return {.sea = Look(root.Need("sea")), .canyon = Look(root.Need("canyon"))};
+    root.AllowKeys({"sea", "canyon", "city"});
+    return {.sea = Look(root.Need("sea")), .canyon = Look(root.Need("canyon")), .city = Look(root.Need("city"), false)};
 }
 
 EnvironmentLooks EnvironmentLooks::Read(const std::string& path, const std::string& name) {

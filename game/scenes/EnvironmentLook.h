@@ -32,7 +32,7 @@ struct EnvironmentLook {
 };
 
 struct EnvironmentLooks {
-    EnvironmentLook sea, canyon;
+    EnvironmentLook sea, canyon, city;  // the city's water is unused
 
     // Throws ContentError on the first mistake.
     static EnvironmentLooks Parse(const nlohmann::json& json, const std::string& name);

@@ -444,7 +444,7 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     const int chosen = LevelSelection::levelNumber;
     if (chosen >= 1 && chosen <= content.LevelCount() && !content.levelList.levels[chosen - 1].setting.empty())
         setting = content.levelList.levels[chosen - 1].setting;
-    if (setting == "city") CityEnvironment::Build(world);
+    if (setting == "city") CityEnvironment::Build(world, content.environments.city);
     else if (setting == "canyon") CanyonEnvironment::Build(world, content.environments.canyon);
     else SeaEnvironment::Build(world, content.environments.sea);
 

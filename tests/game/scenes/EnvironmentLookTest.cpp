@@ -26,6 +26,11 @@ TEST(EnvironmentLook, TheShippedLooksReadAndSetTheScene) {
     EXPECT_GT(looks.canyon.sky.horizonColor.r, looks.canyon.sky.horizonColor.b);
     EXPECT_FLOAT_EQ(looks.canyon.sky.horizonSharpness, 2.8f);
     EXPECT_FLOAT_EQ(looks.sea.waterRepeats, 80);
+    // The city's night: a dark sky over a dimmer, bluish moonlight.
+    EXPECT_LT(looks.city.sky.topColor.b, 0.2f);
+    EXPECT_GT(looks.city.sky.topColor.b, looks.city.sky.topColor.r);
+    EXPECT_LT(looks.city.sunIntensity, looks.sea.sunIntensity);
+    EXPECT_FLOAT_EQ(looks.city.fog.density, 0.004f);
 
     engine::render::RenderSettings settings;
     looks.canyon.Apply(settings);
@@ -54,6 +59,8 @@ TEST(EnvironmentLook, AMistakeRefusesTheFileNamingTheField) {
         {"a share above one", "/canyon/groundAmbientShare", 1.5, "groundAmbientShare"},
         {"no sun intensity", "/sea/sun/intensity", nullptr, "intensity"},
         {"water without gloss", "/canyon/water/shininess", 0, "shininess"},
+        {"the city without its sky", "/city/sky", nullptr, "/city"},
+        {"water in the city", "/city/water", nlohmann::json::object(), "/city/water"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -109,7 +109,7 @@ std::unique_ptr<LevelShot> SetUpLevel(size_t index) {
     const LevelDesc& level = *shot->level;
     world.Build([&] {
         const EnvironmentLooks& looks = GameContent::Get(content).environments;
-        if (setting == "city") CityEnvironment::Build(world);
+        if (setting == "city") CityEnvironment::Build(world, looks.city);
         else if (setting == "canyon") CanyonEnvironment::Build(world, looks.canyon);
         else SeaEnvironment::Build(world, looks.sea);
         LevelBuildOptions options;
