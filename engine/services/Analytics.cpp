@@ -153,10 +153,10 @@ void Analytics::SetConsent(Consent consent) {
     std::vector<Event> held = std::move(a.held_);
     a.held_.clear();
     if (consent == Consent::Declined) {
-        if (!held.empty()) Log().info("{} events raised before the answer dropped: consent declined", held.size());
+        if (!held.empty()) Log().info("consent declined: the events held until the answer dropped ({})", held.size());
         return;
     }
-    if (!held.empty()) Log().info("{} events raised before the answer collected now", held.size());
+    if (!held.empty()) Log().info("the events held until the answer collected now ({})", held.size());
     for (Event& e : held) a.Collect(std::move(e));
 }
 
