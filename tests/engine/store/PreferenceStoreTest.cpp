@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/KillChild.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 #include "support/WorldFixture.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using engine::store::PreferenceStore;
 using engine::store::Prefs;
 using engine::store::WalJournal;
+using testing_support::KillChildAfterAcks;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
@@ -466,30 +468,17 @@ TEST(PreferenceStore, EveryAcknowledgedWriteSurvivesAKilledProcess) {
 
     auto key = [](int round, int i) { return "r" + std::to_string(round) + "k" + std::to_string(i); };
     for (int round = 0; round < kRounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const int killAfter = std::uniform_int_distribution<int>(1, 3000)(rng);
+        // Acknowledgements already in the pipe at the kill count too.
+        const auto [acked, status] = KillChildAfterAcks(killAfter, [&](int ack) {
             auto store = PreferenceStore::Open(file);
             for (int i = 1; i <= kMaxWrites; ++i) {
                 if (i % 2) store->SetInt(key(round, i), i);
                 else store->SetString(key(round, i), "v" + std::to_string(i));
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+                if (write(ack, &i, sizeof i) != sizeof i) _exit(2);
             }
             _exit(0);
-        }
-        close(fds[1]);
-        const int killAfter = std::uniform_int_distribution<int>(1, 3000)(rng);
-        int acked = 0, value = 0;
-        while (acked < killAfter && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        kill(child, SIGKILL);
-        // Acknowledgements already in the pipe count too.
-        while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was killed mid-run";
         ASSERT_GE(acked, killAfter);
 

@@ -15,6 +15,7 @@
 #include "engine/store/Prefs.h"
 #include "game/frontend/CarSelection.h"
 #include "game/state/SaveData.h"
+#include "support/KillChild.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -61,22 +62,9 @@ TEST(CarPurchase, AKillMidPurchaseNeitherGivesTheCarAwayNorTakesTheCoins) {
     constexpr int kRounds = 20;
     int bought = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            BuyForever(file, fds[1]);
-        }
-        close(fds[1]);
         const int killAfter = std::uniform_int_distribution<int>(1, 60)(rng);
-        int acked = 0, value = 0;
-        while (acked < killAfter && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        kill(child, SIGKILL);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const auto [acked, status] =
+            testing_support::KillChildAfterAcks(killAfter, [&](int ack) { BuyForever(file, ack); });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself (status " << status << "): a purchase went wrong while it lived";
         ASSERT_GE(acked, killAfter);

@@ -22,6 +22,7 @@
 #include "game/state/GameEnumsData.h"
 #include "game/state/SaveData.h"
 #include "game/state/Wallet.h"
+#include "support/KillChild.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -75,22 +76,9 @@ TEST(RewardPayment, AKillBetweenTapAndPaymentNeverPaysTwiceNorLosesARecordedPaym
     constexpr int kRounds = 16;
     int likedAtKill = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            TakeRewardsForever(file, fds[1]);
-        }
-        close(fds[1]);
         const int killAfter = std::uniform_int_distribution<int>(1, 40)(rng);
-        int acked = 0, value = 0;
-        while (acked < killAfter && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
-        kill(child, SIGKILL);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const auto [acked, status] =
+            testing_support::KillChildAfterAcks(killAfter, [&](int ack) { TakeRewardsForever(file, ack); });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         ASSERT_GE(acked, killAfter);
 
