@@ -21,6 +21,7 @@
 #include "engine/core/WriteFailures.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderScaleController.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Links.h"
@@ -39,6 +40,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/frontend/Languages.h"
 #include "game/frontend/PlayerOptions.h"
+#include "game/level/TerrainLOD.h"
 #include "game/level/RunRecorder.h"
 #include "game/level/RunRecording.h"
 #include "game/scenes/GameContent.h"
@@ -312,6 +314,23 @@ void Application::RunWindowed() {
     const int refresh = window_->RefreshRate();
     const int maxFps = options_.maxFps.value_or(refresh > 0 ? refresh : 60);
     FramePacer pacer(maxFps);
+    // The 3D resolution: fixed (--render-scale, or a fixed graphics setting), or following the time the
+    // renderer takes toward the display's frame period. The setting's shadows and detail go with it.
+    std::optional<engine::render::RenderScaleController> adaptive;
+    const double budgetMs = 1000.0 / (maxFps > 0 ? maxFps : (refresh > 0 ? refresh : 60));
+    int graphicsSeen = -1;
+    const auto applyGraphics = [&] {
+        const game::GraphicsProfile profile = game::ProfileOf(game::PlayerOptions::Graphics());
+        gl_->SetShadowMapSize(profile.shadowMapSize);
+        game::TerrainLOD::distanceScale = profile.detailDistance;
+        if (options_.renderScale ? *options_.renderScale == 0 : profile.adaptiveScale) {
+            adaptive.emplace(engine::render::RenderScaleDesc{.floor = profile.scaleFloor, .budgetMs = budgetMs});
+            gl_->SetRenderScale(adaptive->Scale());
+        } else {
+            adaptive.reset();
+            gl_->SetRenderScale(options_.renderScale.value_or(profile.renderScale));
+        }
+    };
     FrameTimeStats frameTimes;
     int64_t drawnFrames = 0;
     FrameStages stageSums;
@@ -337,6 +356,10 @@ void Application::RunWindowed() {
             const auto size = window_->Size();
             ui_->SetScreenSize(size.x, size.y);
         }
+        if (game::PlayerOptions::GraphicsChanges() != graphicsSeen) {
+            graphicsSeen = game::PlayerOptions::GraphicsChanges();
+            applyGraphics();
+        }
         // The window's pixels may be gone: a frame that did not change must still be drawn.
         if (events.resized || events.exposed) gl_->Invalidate();
         const double dt = seconds(start - last);
@@ -358,6 +381,9 @@ void Application::RunWindowed() {
             drawnStats.uiRedrawnPixels * 4 < window_->DrawableSize().x * window_->DrawableSize().y)
             pacer.SkipNext();
         const Clock::time_point presented = Clock::now();
+        // Only frames that drew their scene say what the scene costs at this scale.
+        if (adaptive && drawn && !drawnStats.sceneReused)
+            gl_->SetRenderScale(adaptive->AddFrame(ms(presented - uiBuilt)));
 
         const engine::render::GlFrameTimes& gl = gl_->Times();
         stages_.game = ms(stepped - start);
@@ -366,6 +392,7 @@ void Application::RunWindowed() {
         stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
         stages_.present = ms(presented - submitted);
         stages_.drawn = drawn;
+        stages_.renderScale = gl_->RenderScale();
         stageSums.game += stages_.game;
         stageSums.ui += stages_.ui;
         stageSums.plan += stages_.plan;
@@ -382,10 +409,12 @@ void Application::RunWindowed() {
         const double frames = static_cast<double>(frameTimes.Count() + 1);
         engine::log::Get("App").info(
             "{} frames in {:.1f} s, {} drawn; frame time median {:.2f} ms ({:.1f} fps), 95th percentile {:.2f} ms; "
-            "per frame: game {:.2f}, ui {:.2f}, plan {:.2f}, GL {:.2f}, present {:.2f} ms",
+            "per frame: game {:.2f}, ui {:.2f}, plan {:.2f}, GL {:.2f}, present {:.2f} ms; 3D at {:.2f} of the "
+            "window{}",
             frameTimes.Count() + 1, seconds(last - loopStart), drawnFrames, frameTimes.Percentile(0.5) * 1000,
             1 / frameTimes.Percentile(0.5), frameTimes.Percentile(0.95) * 1000, stageSums.game / frames,
-            stageSums.ui / frames, stageSums.plan / frames, stageSums.submit / frames, stageSums.present / frames);
+            stageSums.ui / frames, stageSums.plan / frames, stageSums.submit / frames, stageSums.present / frames,
+            gl_->RenderScale(), adaptive ? fmt::format(" (adaptive, {} changes)", adaptive->Changes()) : "");
     }
 }
 

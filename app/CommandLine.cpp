@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -144,7 +145,8 @@ const std::vector<std::string>& ControlSchemes() {
 
 // The values as CLI11 reads them, before they become Options, and the options whose presence counts.
 struct RawValues {
-    std::string size, dataDir, contentDir, report, screenshot, scene, ads, controls, safeInset, record, replay, ghost;
+    std::string size, dataDir, contentDir, report, screenshot, scene, ads, controls, safeInset, record, replay, ghost,
+        renderScale;
     double quitAfter = 0;
     int level = 0, car = 0, maxFps = 0;
     CLI::Option *headlessOpt = nullptr, *quitOpt = nullptr, *levelOpt = nullptr, *carOpt = nullptr,
@@ -221,6 +223,20 @@ void AddPlayOptions(CLI::App& cli, Options& o, RawValues& raw, const ContentLimi
                         ->transform(kDecimalInteger)
                         ->check(CLI::Range(0, 1000))
                         ->excludes(raw.headlessOpt);
+    cli.add_option("--render-scale", raw.renderScale,
+                   "The 3D scene's share of the window's resolution, 0.25 to 1, or auto to adapt it to the "
+                   "frame rate (default: the graphics setting)")
+        ->type_name("S|auto")
+        ->check(
+            [](const std::string& v) {
+                if (v == "auto") return std::string();
+                char* end = nullptr;
+                const double s = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end || !(s >= 0.25 && s <= 1)) return std::string("a number from 0.25 to 1, or auto");
+                return std::string();
+            },
+            "S|auto")
+        ->excludes(raw.headlessOpt);
     cli.add_option("--scene", raw.scene,
                    "Open scene NAME instead of the game: TestTrack (the car's proving ground) or AdTest (the "
                    "start sequence, then the ad test pages in place of the menu)")
@@ -289,6 +305,7 @@ void TakeValues(const RawValues& raw, Options& o) {
     if (*raw.levelOpt) o.level = raw.level;
     if (*raw.carOpt) o.car = raw.car;
     if (*raw.maxFpsOpt) o.maxFps = raw.maxFps;
+    if (!raw.renderScale.empty()) o.renderScale = raw.renderScale == "auto" ? 0.0f : std::stof(raw.renderScale);
     if (const auto inset = ParseInset(raw.safeInset)) o.safeInset = *inset;
     o.firstScene = raw.scene;
     o.adSettings = raw.ads;

@@ -27,6 +27,9 @@ struct Options {
     bool deliverReminders = false;  // deliver the reminders that fell due, then exit
     std::optional<int> controls;    // driving scheme: 0 keyboard, 1 touch, 2 gamepad
     std::optional<int> maxFps;      // frames a second in a window, 0 unlimited; unset: the display's refresh
+    // --render-scale: the 3D scene's share of the window's resolution (0.25..1), or 0 for "auto"
+    // (adaptive); unset: as the graphics setting says.
+    std::optional<float> renderScale;
     std::filesystem::path contentDir = "content";  // levels and cars: found from the program (--content-dir)
     std::string firstScene;                        // --scene: empty opens the game
     std::string adSettings;                        // --ads: KEY=VALUE,... over the ad networks' settings file

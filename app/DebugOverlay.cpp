@@ -57,6 +57,7 @@ void DebugOverlay::Update() {
         stageSums_.submit += s.submit;
         stageSums_.present += s.present;
         drawnFrames_ += s.drawn ? 1 : 0;
+        renderScale_ = s.renderScale;
     }
     ++frames_;
     if (!panel_ || !panel_->ActiveSelf() || !text_) return;
@@ -65,13 +66,13 @@ void DebugOverlay::Update() {
     if (refresh_ > 0) return;
     refresh_ = 0.25f;
     const double n = std::max(frames_, 1);
-    const std::string stages =
-        stages_ ? fmt::format(
-                      "game {:.2f}  ui {:.2f}  plan {:.2f}  GL {:.2f}  present {:.2f} ms\n"
-                      "frames drawn {} of {}{}\n",
-                      stageSums_.game / n, stageSums_.ui / n, stageSums_.plan / n, stageSums_.submit / n,
-                      stageSums_.present / n, drawnFrames_, frames_, frozenScale_ >= 0 ? "   frozen (F4)" : "")
-                : std::string();
+    const std::string stages = stages_ ? fmt::format(
+                                             "game {:.2f}  ui {:.2f}  plan {:.2f}  GL {:.2f}  present {:.2f} ms\n"
+                                             "frames drawn {} of {}{}   3D resolution {:.0f} %\n",
+                                             stageSums_.game / n, stageSums_.ui / n, stageSums_.plan / n,
+                                             stageSums_.submit / n, stageSums_.present / n, drawnFrames_, frames_,
+                                             frozenScale_ >= 0 ? "   frozen (F4)" : "", renderScale_ * 100)
+                                       : std::string();
     stageSums_ = {};
     frames_ = drawnFrames_ = 0;
     const engine::render::RenderStats r = renderStats_ ? renderStats_() : engine::render::RenderStats{};

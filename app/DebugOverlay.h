@@ -36,6 +36,7 @@ private:
     // Sums over the frames since the figures were last shown.
     FrameStages stageSums_;
     int frames_ = 0, drawnFrames_ = 0;
+    float renderScale_ = 1;   // of the last frame
     float frozenScale_ = -1;  // the time scale before F4 froze the game; negative: not frozen
 };
 

@@ -92,6 +92,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &sceneTarget_.fbo);
+    glDeleteTextures(1, &sceneTarget_.color);
+    glDeleteRenderbuffers(1, &sceneTarget_.depth);
     DeleteCopy(sceneCopy_);
     DeleteCopy(frameCopy_);
 }
@@ -430,7 +433,7 @@ void GlRenderer::RenderPass(const CameraPass& pass, Vec2 scale, int drawableHeig
 
 // The pass's viewport on the window, cleared as its camera asks, and the state its opaque draws need.
 void GlRenderer::BeginPassTarget(const CameraPass& pass, Vec2 scale, int drawableHeight) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, passTarget_);
     const GLint vx = static_cast<GLint>(std::lround(pass.viewport.x * scale.x));
     const GLint vw = static_cast<GLint>(std::lround(pass.viewport.z * scale.x));
     const GLint vh = static_cast<GLint>(std::lround(pass.viewport.w * scale.y));
@@ -747,13 +750,24 @@ void GlRenderer::Draw(const UiDrawList& ui) {
             return p.clear == CameraClear::Sky && p.viewport.x <= 0 && p.viewport.y <= 0 && p.viewport.z >= size.x &&
                    p.viewport.w >= size.y;
         };
+        // Drawn smaller, into the scene's own target, when the scale says so and the scene has a camera.
+        const glm::ivec2 scene = SceneSize();
+        const bool scaled = scene != drawable && !passes.empty() && BindSceneTarget(scene);
+        passTarget_ = scaled ? sceneTarget_.fbo : 0;
+        if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const glm::ivec2 target = scaled ? scene : drawable;
+        const Vec2 passScale =
+            scaled ? Vec2(static_cast<float>(scene.x) / size.x, static_cast<float>(scene.y) / size.y) : scale;
+        glViewport(0, 0, target.x, target.y);
         if (passes.empty() || (passes.front().clear != CameraClear::SolidColor && !skyOverWindow(passes.front()))) {
             // Nothing behind the first camera (or no camera at all): start from black.
             glClearColor(0, 0, 0, 1);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (const CameraPass& pass : passes) RenderPass(pass, scale, drawable.y);
+        for (const CameraPass& pass : passes) RenderPass(pass, passScale, target.y);
+        if (scaled) UpscaleScene(drawable);
+        passTarget_ = 0;
         // A scene that changes every frame (driving) is not worth the copy; one that stood still
         // since the frame before is likely to stand still a while (a menu, a paused level).
         sceneCopy_.valid = false;
@@ -815,6 +829,72 @@ void GlRenderer::PasteCopy(const FrameCopy& copy, glm::ivec4 r) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    const float next = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    if (next == renderScale_) return;
+    renderScale_ = next;
+    drawn_.Clear();  // the same plan draws other pixels
+}
+
+void GlRenderer::SetShadowMapSize(int size) {
+    size = std::clamp(size, 256, 8192);
+    if (size == desc_.shadowMapSize) return;
+    desc_.shadowMapSize = size;
+    list_.shadowMapSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    drawn_.Clear();
+}
+
+glm::ivec2 GlRenderer::SceneSize() const {
+    const glm::ivec2 drawable = window_.DrawableSize();
+    if (renderScale_ >= 1.0f || sceneTarget_.failed) return drawable;
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(drawable.x) * renderScale_))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(drawable.y) * renderScale_)))};
+}
+
+bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
+    SceneTarget& t = sceneTarget_;
+    if (t.failed) return false;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (t.size != size) {
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.size = size;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log().warn("scene target framebuffer incomplete: the scene is drawn at the window's resolution");
+            t.failed = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bilinear: at 0.5 to 1 of the window a pixel of the scene spreads over one to two of the window's,
+// which keeps edges smooth where nearest sampling would make them stair-stepped and crawl.
+void GlRenderer::UpscaleScene(glm::ivec2 drawable) {
+    const glm::ivec2 s = sceneTarget_.size;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
 }
 
 void GlRenderer::DeleteCopy(FrameCopy& copy) {
@@ -882,6 +962,7 @@ bool GlRenderer::RecreateGlObjects() {
     instanceVbo_ = emptyVao_ = streamVao_ = streamVbo_ = uiVao_ = uiVbo_ = shadowFbo_ = shadowTexture_ = 0;
     sceneCopy_ = {};
     frameCopy_ = {};
+    sceneTarget_ = {};
     drawn_.Clear();
     glErrorsLogged_ = 0;
     if (!Init()) {

@@ -62,6 +62,16 @@ public:
     // The next RenderIfChanged draws even an unchanged frame (the window was exposed or resized).
     void Invalidate() { drawn_.Clear(); }
     const GlFrameTimes& Times() const { return times_; }
+    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1); below
+    // 1 it is drawn into a target of its own and scaled up with bilinear filtering, and the UI is
+    // drawn over it at the window's resolution.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    // The scene's size in pixels at the current scale.
+    glm::ivec2 SceneSize() const;
+    // Texels per side of the sun's shadow map (256..8192), made again at once.
+    void SetShadowMapSize(int size);
+    int ShadowMapSize() const { return desc_.shadowMapSize; }
     bool Screenshot(const std::string& path) override;
     bool IsHeadless() const override { return false; }
 
@@ -126,6 +136,9 @@ private:
     void CopyWindowPart(const FrameCopy& copy, glm::ivec4 rect);  // into a copy of the window's size
     void PasteCopy(const FrameCopy& copy, glm::ivec4 rect);
     void DeleteCopy(FrameCopy& copy);
+    // The scene's own target at `size` (colour texture and depth), bound; false when it cannot be had.
+    bool BindSceneTarget(glm::ivec2 size);
+    void UpscaleScene(glm::ivec2 drawable);
     // The window pixels (x, y from the bottom, w, h) where `ui` differs from the UI drawn last; nullopt
     // when it is most of the window or cannot be told.
     std::optional<glm::ivec4> UiChange(const UiDrawList& ui, Vec2 scale, glm::ivec2 drawable) const;
@@ -146,6 +159,13 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     FrameCopy sceneCopy_;  // the 3D scene of the frame drawn last, without its UI
+    struct SceneTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        glm::ivec2 size{0, 0};
+        bool failed = false;  // incomplete on this GL: the scene is drawn at the window's size
+    } sceneTarget_;
+    unsigned passTarget_ = 0;  // the framebuffer the camera passes draw into
+    float renderScale_ = 1.0f;
     FrameCopy frameCopy_;  // the whole frame drawn last, while its scene stands still
     // The UI drawn last, with its textures' ids and versions (its pointers are never followed).
     std::vector<UiQuad> keptUi_;

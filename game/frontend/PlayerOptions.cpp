@@ -65,6 +65,40 @@ GhostChoice PlayerOptions::Ghost() {
 }
 void PlayerOptions::SetGhost(GhostChoice choice) { Prefs::SetInt(ghostKey, static_cast<int>(choice)); }
 
+namespace {
+int graphicsChanges = 0;
+}  // namespace
+
+GraphicsProfile ProfileOf(GraphicsQuality quality) {
+    switch (quality) {
+        case GraphicsQuality::High: return {.adaptiveScale = false, .renderScale = 1, .shadowMapSize = 1024};
+        case GraphicsQuality::Medium:
+            return {.adaptiveScale = false, .renderScale = 0.75f, .shadowMapSize = 512, .detailDistance = 0.7f};
+        case GraphicsQuality::Low:
+            return {.adaptiveScale = false, .renderScale = 0.5f, .shadowMapSize = 256, .detailDistance = 0.45f};
+        case GraphicsQuality::Auto: break;
+    }
+    return {};
+}
+
+const char* GraphicsCaption(GraphicsQuality quality) {
+    static constexpr const char* kCaptions[kGraphicsQualityCount] = {"AUTO", "HIGH", "MEDIUM", "LOW"};
+    return kCaptions[static_cast<int>(quality)];
+}
+
+GraphicsQuality PlayerOptions::Graphics() {
+    if (!Prefs::HasKey(graphicsKey)) return GraphicsQuality::Auto;
+    const int v = Prefs::GetInt(graphicsKey);
+    if (v >= 0 && v < kGraphicsQualityCount) return static_cast<GraphicsQuality>(v);
+    engine::log::Get("Store").warn("option {} holds {}; using Auto", graphicsKey, v);
+    return GraphicsQuality::Auto;
+}
+void PlayerOptions::SetGraphics(GraphicsQuality quality) {
+    Prefs::SetInt(graphicsKey, static_cast<int>(quality));
+    ++graphicsChanges;
+}
+int PlayerOptions::GraphicsChanges() { return graphicsChanges; }
+
 KeyBindings PlayerOptions::Bindings() {
     KeyBindings b = KeyBindings::Defaults();
     for (size_t a = 0; a < KeyBindings::kActions; ++a)

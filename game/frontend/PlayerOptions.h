@@ -21,6 +21,20 @@ inline constexpr int kControlSchemeCount = 4;
 // the best of the level with any car.
 enum class GhostChoice { Off = 0, SameCar = 1, BestOfAll = 2 };
 inline constexpr int kGhostChoiceCount = 3;
+// How the 3D scene is drawn: Auto adapts its resolution to hold the display's rate; the fixed ones
+// also pick the shadow map's size and how near the scenery switches to its lighter versions.
+enum class GraphicsQuality { Auto = 0, High = 1, Medium = 2, Low = 3 };
+inline constexpr int kGraphicsQualityCount = 4;
+
+struct GraphicsProfile {
+    bool adaptiveScale = true;  // the resolution follows the frame time (between the floor and 1)
+    float renderScale = 1;      // fixed share of the window's resolution, when not adaptive
+    float scaleFloor = 0.5f;    // the adaptive scale's lowest
+    int shadowMapSize = 1024;
+    float detailDistance = 1;  // times the scenery's own switch distances
+};
+GraphicsProfile ProfileOf(GraphicsQuality quality);
+const char* GraphicsCaption(GraphicsQuality quality);  // "AUTO", "HIGH", ...
 
 class PlayerOptions {
 public:
@@ -28,6 +42,7 @@ public:
     static constexpr std::string_view cameraShakeKey = "optCameraShake";
     static constexpr std::string_view fullScreenKey = "optFullScreen";
     static constexpr std::string_view ghostKey = "optGhost";
+    static constexpr std::string_view graphicsKey = "optGraphics";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
     static std::string BindingKey(engine::vehicle::DriveAction action, int slot);
     static std::string_view ActionName(engine::vehicle::DriveAction action);
@@ -45,6 +60,10 @@ public:
     // Absent: SameCar.
     static GhostChoice Ghost();
     static void SetGhost(GhostChoice choice);
+    // Absent: Auto. Each change counts up GraphicsChanges(), which the frame loop watches.
+    static GraphicsQuality Graphics();
+    static void SetGraphics(GraphicsQuality quality);
+    static int GraphicsChanges();
 
     // The stored keys over the defaults.
     static engine::vehicle::KeyBindings Bindings();

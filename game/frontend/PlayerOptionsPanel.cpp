@@ -74,6 +74,12 @@ void PlayerOptionsPanel::CycleGhost() {
     Refresh();
 }
 
+void PlayerOptionsPanel::CycleGraphics() {
+    PlayerOptions::SetGraphics(
+        static_cast<GraphicsQuality>((static_cast<int>(PlayerOptions::Graphics()) + 1) % kGraphicsQualityCount));
+    Refresh();
+}
+
 void PlayerOptionsPanel::ToggleCameraShake() {
     PlayerOptions::SetCameraShake(!PlayerOptions::CameraShake());
     Refresh();
@@ -138,6 +144,9 @@ void PlayerOptionsPanel::Refresh() {
     const GhostChoice ghost = PlayerOptions::Ghost();
     Look(ghostSwitch, ghost == GhostChoice::Off ? ButtonColor::Grey : ButtonColor::Green,
          kGhostCaptions[static_cast<int>(ghost)]);
+    const GraphicsQuality graphics = PlayerOptions::Graphics();
+    Look(graphicsSwitch, graphics == GraphicsQuality::Auto ? ButtonColor::Green : ButtonColor::Blue,
+         GraphicsCaption(graphics));
     static constexpr const char* kSchemeCaptions[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
                                                                          "TOUCH WHEEL"};
     const int scheme = static_cast<int>(PlayerOptions::Scheme());

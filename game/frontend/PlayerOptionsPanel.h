@@ -25,7 +25,8 @@ public:
         static_cast<int>(engine::vehicle::KeyBindings::kActions) * engine::vehicle::KeyBindings::kSlots;
 
     engine::Ref<engine::ui::Button> musicSwitch, soundSwitch, shakeSwitch, fullScreenSwitch;
-    engine::Ref<engine::ui::Button> ghostSwitch;  // off, same car, best of all, in turn
+    engine::Ref<engine::ui::Button> ghostSwitch;     // off, same car, best of all, in turn
+    engine::Ref<engine::ui::Button> graphicsSwitch;  // auto, high, medium, low, in turn
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
@@ -35,6 +36,7 @@ public:
     void ToggleCameraShake();
     void ToggleFullScreen();
     void CycleGhost();
+    void CycleGraphics();
     // The next key pressed drives `binding`; Escape cancels, Backspace leaves the slot empty.
     void BeginRebind(int binding);
     void CancelRebind();

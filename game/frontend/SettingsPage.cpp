@@ -94,7 +94,7 @@ Text* BuildHeader(GameObject* page, SettingsPage& out) {
 // The master volume: a round toggle whose picture is the speaker on or off, worked by the page's
 // Settings.
 void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
-    GameObject* volumeRow = Row(card, "Volume Row", -228, rowW, Icon::SpeakerOn, "ALL AUDIO");
+    GameObject* volumeRow = Row(card, "Volume Row", -208, rowW, Icon::SpeakerOn, "ALL AUDIO");
     Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {60, 60}, "",
                                                 ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
@@ -111,7 +111,8 @@ void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins,
     volume->onClick.AddListener(settings, &Settings::CheckSound);
 }
 
-// Music, sound effects, the master volume, camera shake, full screen and the ghost. Returns the card.
+// Music, sound effects, the master volume, camera shake, full screen, the ghost and the graphics.
+// Returns the card.
 GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
     GameObject* left =
@@ -123,20 +124,23 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
         if (SoundManager* s = soundManager()) s->CheckMusic();
         options->Refresh();
     });
-    options->soundSwitch = Switch(Row(left, "Sound Row", -152, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
+    options->soundSwitch = Switch(Row(left, "Sound Row", -142, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
     options->soundSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckSound();
         options->Refresh();
     });
     BuildVolumeRow(page, left, rowW, coins, out);
-    options->shakeSwitch = Switch(Row(left, "Shake Row", -320, rowW, Icon::Car, "CAMERA SHAKE"), "Camera Shake Switch");
+    options->shakeSwitch = Switch(Row(left, "Shake Row", -274, rowW, Icon::Car, "CAMERA SHAKE"), "Camera Shake Switch");
     options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
     options->fullScreenSwitch =
-        Switch(Row(left, "Full Screen Row", -396, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
+        Switch(Row(left, "Full Screen Row", -340, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
     // The best run raced as a ghost: with the same car, the best with any car, or none.
-    options->ghostSwitch = Switch(Row(left, "Ghost Row", -472, rowW, Icon::Car, "GHOST CAR"), "Ghost Switch");
+    options->ghostSwitch = Switch(Row(left, "Ghost Row", -406, rowW, Icon::Car, "GHOST CAR"), "Ghost Switch");
     options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
+    // The 3D scene's resolution, shadows and scenery detail: adapting to the frame rate, or fixed.
+    options->graphicsSwitch = Switch(Row(left, "Graphics Row", -472, rowW, Icon::Gear, "GRAPHICS"), "Graphics Switch");
+    options->graphicsSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGraphics);
     return left;
 }
 

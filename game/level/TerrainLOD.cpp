@@ -1,5 +1,7 @@
 #include "game/level/TerrainLOD.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <string>
 
@@ -73,7 +75,8 @@ void TerrainLOD::Update() {
         return;
     }
     const engine::Vec3 a = camera->transform().Position(), b = transform().Position();
-    const float d = glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+    // Lower graphics settings switch to the lighter versions nearer.
+    const float d = glm::length(engine::Vec2(a.x - b.x, a.z - b.z)) / std::max(distanceScale, 0.05f);
     if (d < DistanceLOD1) {
         if (LOD == LOD_LEVEL::LOD0) return;
         LOD = LOD_LEVEL::LOD0;

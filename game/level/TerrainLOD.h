@@ -21,6 +21,8 @@ public:
     float DistanceLOD2 = 500;
     float UpdateInterval = 0.2f;  // seconds
     float currentTimeToInterval = 0;
+    // Every landscape's switch distances are multiplied by this (the graphics setting's detail).
+    static inline float distanceScale = 1;
     LOD_LEVEL LOD = LOD_LEVEL::LOD0;
 
 protected:

@@ -381,3 +381,32 @@ TEST_F(GlRendererTest, FarTexturedSurfacesSampleTheirMipmaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// At half the resolution the scene is the same picture, only softer, and the UI over it stays at the
+// window's own pixels: a quad's edge falls between the same two pixels as at full resolution.
+TEST_F(GlRendererTest, AScaledSceneLooksTheSameUnderAUiAtTheWindowsResolution) {
+    BuildScene();
+    UiDrawList ui;
+    ui.quads.push_back({nullptr, {11, 201, 30, 30}, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, -1, -1}});
+    Draw(ui);
+    const std::vector<uint8_t> full = pixels;
+    renderer->SetRenderScale(0.5f);
+    EXPECT_EQ(renderer->SceneSize(), glm::ivec2(kWidth / 2, kHeight / 2));
+    Draw(ui);
+    double difference = 0;
+    for (size_t i = 0; i < full.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) difference += std::abs(int(full[i + c]) - int(pixels[i + c]));
+    EXPECT_LT(difference / static_cast<double>(full.size() / 4 * 3), 6.0) << "mean difference per channel";
+    EXPECT_GT(difference, 0) << "drawn smaller, not the same pixels";
+    for (const int x : {10, 11, 40, 41}) {
+        const Rgb p = At(x, 215);
+        const bool inside = x == 11 || x == 40;
+        EXPECT_EQ(p.r == 255 && p.g == 0 && p.b == 0, inside) << "column " << x;
+    }
+    renderer->SetRenderScale(1);
+    EXPECT_EQ(renderer->SceneSize(), glm::ivec2(kWidth, kHeight));
+}
+
+}  // namespace

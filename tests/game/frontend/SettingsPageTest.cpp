@@ -182,6 +182,34 @@ TEST_F(SettingsPageTest, TheGhostButtonGoesThroughSameCarBestOfAllAndOff) {
     }
 }
 
+// The graphics setting under its own key: Auto at first, then the fixed ones, each lighter than the one
+// before it in resolution, shadows and scenery detail; a stored value that makes no sense reads as Auto.
+TEST_F(SettingsPageTest, TheGraphicsButtonGoesThroughHighMediumLowAndAuto) {
+    EXPECT_EQ(Caption("Graphics Switch"), "AUTO");
+    EXPECT_TRUE(game::ProfileOf(game::GraphicsQuality::Auto).adaptiveScale);
+    struct Case {
+        int stored;
+        const char* caption;
+    };
+    game::GraphicsProfile heavier = game::ProfileOf(game::GraphicsQuality::High);
+    for (const Case c : {Case{1, "HIGH"}, Case{2, "MEDIUM"}, Case{3, "LOW"}, Case{0, "AUTO"}}) {
+        const int changes = game::PlayerOptions::GraphicsChanges();
+        Press("Graphics Switch");
+        EXPECT_EQ(Prefs::GetInt("optGraphics"), c.stored);
+        EXPECT_EQ(Caption("Graphics Switch"), c.caption);
+        EXPECT_EQ(game::PlayerOptions::GraphicsChanges(), changes + 1) << "the frame loop sees the change";
+        const game::GraphicsProfile p = game::ProfileOf(static_cast<game::GraphicsQuality>(c.stored));
+        if (c.stored < 2) continue;
+        EXPECT_FALSE(p.adaptiveScale) << c.caption;
+        EXPECT_LT(p.renderScale, heavier.renderScale) << c.caption;
+        EXPECT_LT(p.shadowMapSize, heavier.shadowMapSize) << c.caption;
+        EXPECT_LT(p.detailDistance, heavier.detailDistance) << c.caption;
+        heavier = p;
+    }
+    Prefs::SetInt("optGraphics", 9);
+    EXPECT_EQ(game::PlayerOptions::Graphics(), game::GraphicsQuality::Auto);
+}
+
 TEST_F(SettingsPageTest, AKeyIsReboundByPressingItAndEscapeCancelsWithoutBackingOut) {
     EXPECT_EQ(Caption("Key 0"), "W");
     EXPECT_EQ(Caption("Key 1"), "UP");
