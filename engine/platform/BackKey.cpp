@@ -14,8 +14,11 @@ bool BackKey::WentDown(const Input& input) {
            input.GetPadButtonDown(PadButton::Start);
 }
 
-bool BackKey::Held(const World& world) {
-    if (holds_ > 0 && holdWorld_ == &world) return true;
+bool BackKey::Held(const World& world) { return HeldBesides(world, nullptr); }
+
+bool BackKey::HeldBesides(const World& world, const Hold* own) {
+    const int others = holds_ - (own && &own->world_ == &world ? 1 : 0);
+    if (others > 0 && holdWorld_ == &world) return true;
     return releasedWorld_ == &world && releasedFrame_ == world.time.FrameCount();
 }
 

@@ -23,6 +23,11 @@ public:
     static bool Pressed(const World& world);
     static bool Held(const World& world);
 
+    class Hold;
+    // Whether a layer other than `own` (none: any layer) holds the key, or let go of it this frame:
+    // how a layer that holds the key itself knows that another one lies over it.
+    static bool HeldBesides(const World& world, const Hold* own);
+
     // Holds the key for `world` while it lives.
     class Hold {
     public:
@@ -32,6 +37,7 @@ public:
         Hold& operator=(const Hold&) = delete;
 
     private:
+        friend class BackKey;
         const World& world_;
     };
 

@@ -45,6 +45,7 @@
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
 #include "game/scenes/LevelRunReport.h"
+#include "game/scenes/PageKeys.h"
 #include "game/scenes/RunHudLayout.h"
 #include "game/scenes/SeaEnvironment.h"
 #include "game/scenes/SteeringWheel.h"
@@ -105,6 +106,12 @@ GameObject* MakePage(GameObject* ui, const char* name, const char* title, Vec2 c
     Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
     page->SetActive(false);
     return page;
+}
+
+// A button made on a page's card, by its name.
+Button* CardButton(GameObject* card, std::string_view name) {
+    engine::Transform* child = card->transform.Find(name);
+    return child ? child->gameObject().GetComponent<Button>() : nullptr;
 }
 
 // A row of a result card: icon, caption on the left, value on the right. Returns the value's text.
@@ -231,12 +238,14 @@ void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
     u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, "GOT IT",
                                              ButtonColor::Green, Icon::Check));
     u.helpClose->onClick.AddListener(gm, &GameManager::HideHelpPopup);
+    PageKeys::On(u.help, u.helpClose, u.helpClose);
 
     u.retry = MakePage(u.root, "Retry Prompt", "CRASHED!", {560, 330}, &card, ButtonColor::Red);
     Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, "Back to the start?", PopupBody());
     u.retryButton = Clicky(Widgets::MakeButton(card, "Try Again Button", Anchor::Bottom, {0, 40}, {300, 90},
                                                "TRY AGAIN", ButtonColor::Orange, Icon::Retry));
     u.retryButton->onClick.AddListener(gm, &GameManager::CarReset);
+    PageKeys::On(u.retry, u.retryButton);
 }
 
 void BuildPausePage(LevelUi& u, GameManager* gm) {
@@ -251,6 +260,7 @@ void BuildPausePage(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, "HOME", ButtonColor::Blue,
                                Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
+    PageKeys::On(u.pause, CardButton(card, "Resume Button"), CardButton(card, "Resume Button"));
 }
 
 // What both result pages show: the reward, the stars, the coins, and the overall coins in a badge.
@@ -286,6 +296,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, "NEXT", ButtonColor::Green,
                                Icon::ArrowRight))
         ->onClick.AddListener(lc, &LevelComplete::NextClick);
+    PageKeys::On(u.complete, CardButton(card, "Next Button"));
 
     u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 610}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
@@ -296,6 +307,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY", ButtonColor::Orange,
                                Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
+    PageKeys::On(u.fail, CardButton(card, "Retry Button"));
     MenuPromotion::AddResultLinks(u.fail);
 }
 
