@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 find engine game app -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$tmp/files"
 xgettext --from-code=UTF-8 --language=C++ --sort-by-file --add-comments=TRANSLATORS: \
   --add-location=file --keyword= --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=N_ \
-  --package-name=skyway-stunts --msgid-bugs-address= --no-wrap --omit-header \
+  --package-name=skyway-stunts --msgid-bugs-address=none --no-wrap \
   --files-from="$tmp/files" --output="$tmp/code.pot"
 # The header is written here, without a creation date, so the template only changes with its strings.
 {

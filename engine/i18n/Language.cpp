@@ -136,12 +136,13 @@ std::string Language::GroupDigits(long long n) {
     // Spaces between groups are no-break spaces (U+00A0), so a number never breaks over two lines.
     static const std::map<std::string, std::string, std::less<>> kSeparators = {
         {"de", "."}, {"es", "."}, {"pt", "."}, {"fr", "\u00a0"}, {"ru", "\u00a0"}};
+    // English, the source language, writes numbers as the game always has: ungrouped ("12345").
     const auto it = kSeparators.find(language);
-    const std::string separator = it == kSeparators.end() ? "," : it->second;
+    const std::string separator = it == kSeparators.end() ? "" : it->second;
     // Spanish leaves four-digit numbers whole ("1234", "12.345").
     const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
     std::string digits = std::to_string(magnitude);
-    if (!(language == "es" && digits.size() <= 4))
+    if (!separator.empty() && !(language == "es" && digits.size() <= 4))
         for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), separator);
     return n < 0 ? "-" + digits : digits;
 }

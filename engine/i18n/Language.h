@@ -36,7 +36,8 @@ public:
     // Which plural form a count takes in `code`, by the rules its catalogue is written to.
     static int PluralIndex(std::string_view code, long long n);
 
-    // A whole number with the current language's digit grouping ("12,345", "12.345", "12 345").
+    // A whole number with the current language's digit grouping ("12.345", "12 345"); English, the
+    // source language, leaves numbers ungrouped ("12345").
     static std::string GroupDigits(long long n);
 
     // Back to the source language with no catalogue (tests).

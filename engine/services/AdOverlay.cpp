@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -36,7 +37,7 @@ ui::Image* AddImage(GameObject* o, ui::SpritePtr sprite, Vec4 color = Vec4(1)) {
     return image;
 }
 
-ui::Text* AddText(GameObject* o, std::string text, float size, bool bold, Vec4 color = Vec4(1)) {
+ui::Text* AddText(GameObject* o, i18n::Message text, float size, bool bold, Vec4 color = Vec4(1)) {
     ui::TextStyle style;
     style.fontSize = size;
     style.bold = bold;
@@ -60,7 +61,7 @@ ui::SpritePtr Face(uint32_t top, uint32_t bottom, float radius, float lip = 0) {
 }
 
 ui::Button* AddButton(World& w, GameObject* parent, const char* name, Anchor anchor, Vec2 position, Vec2 size,
-                      ui::SpritePtr face, std::string caption, float textSize) {
+                      ui::SpritePtr face, i18n::Message caption, float textSize) {
     GameObject* o = Element(w, parent, name, anchor, position, size);
     auto* image = AddImage(o, std::move(face));
     auto* button = o->AddComponent<ui::Button>();
@@ -117,14 +118,15 @@ void AdOverlay::Build() {
     titleText_->style.outlineWidth = 3;
     titleText_->style.outlineColor = Vec4(0, 0, 0, 0.55f);
     tagline_ = AddText(Element(w, art, "Tagline", Anchor::Top, {0, -140}, {860, 48}), "", 32, false);
-    AddButton(w, art, "Play", Anchor::Bottom, {0, 34}, {340, 92}, Face(0x5FE07A, 0x22A447, 24, 8), "PLAY FREE", 36)
+    AddButton(w, art, "Play", Anchor::Bottom, {0, 34}, {340, 92}, Face(0x5FE07A, 0x22A447, 24, 8),
+              i18n::Tr("PLAY FREE"), 36)
         ->onClick.AddListener([this] { Tap(); });
 
     GameObject* badge = Element(w, root, "Badge", Anchor::TopLeft, {24, -20}, {230, 44});
     AddImage(badge, Face(0x2A2F3A, 0x1C2029, 12));
     GameObject* badgeText = w.CreateObject("Text", badge);
     badgeText->AddComponent<ui::RectTransform>()->Fill({8, 0, 8, 0});
-    badge_ = AddText(badgeText, "Ad", 22, true, ShapeArt::Hex(0xE8ECF4));
+    badge_ = AddText(badgeText, i18n::Tr("Ad"), 22, true, ShapeArt::Hex(0xE8ECF4));
 
     countdownBadge_ = Element(w, root, "Countdown", Anchor::TopRight, {-24, -16}, {64, 64});
     AddImage(countdownBadge_.Get(),
@@ -146,7 +148,7 @@ void AdOverlay::Build() {
     progressFill_->fillMethod = ui::Image::FillMethod::HorizontalSliced;
     status_ = AddText(Element(w, progress_.Get(), "Status", Anchor::Top, {-260, 44}, {520, 40}), "", 24, true);
     skip_ = AddButton(w, root, "Skip", Anchor::BottomRight, {-24, 48}, {170, 64}, Face(0x4A5263, 0x30364A, 18, 5),
-                      "Skip \u25B6", 28);
+                      i18n::Tr("Skip ▶"), 28);
     skip_->onClick.AddListener([this] { Skip(); });
 }
 
@@ -169,7 +171,7 @@ void AdOverlay::Open(AdShow show) {
     ground_->SetColor(ShapeArt::Hex(game.ground));
     sun_->SetColor(ShapeArt::Hex(game.sun));
     for (int i = 0; i < 5; ++i) gems_[i]->SetColor(ShapeArt::Hex(game.gems[i]));
-    badge_->SetText(fmt::format("Ad \u00B7 {}", show_.network));
+    badge_->SetText(i18n::Tr("Ad · {network}").Arg("network", show_.network));
     log::Get("Ads").info("{}: {} {} on screen: \"{}\"", show_.network,
                          show_.personalised ? "personalised" : "non-personalised",
                          show_.rewarded ? "rewarded video" : "advert", title_);
@@ -242,8 +244,9 @@ void AdOverlay::Refresh() {
     if (show_.rewarded) {
         const float length = std::max(settings_.rewardedSeconds, 0.001f);
         progressFill_->SetFillAmount(std::min(1.0f, elapsed_ / length));
-        status_->SetText(watched_ ? std::string("Reward earned!")
-                                  : fmt::format("Reward in {} s", static_cast<int>(std::ceil(length - elapsed_))));
+        status_->SetText(watched_
+                             ? i18n::Tr("Reward earned!")
+                             : i18n::Tr("Reward in {n} s").Arg("n", static_cast<int>(std::ceil(length - elapsed_))));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/Log.h"
 #include "engine/services/AdMob.h"
 #include "engine/services/AdSdks.h"
@@ -79,7 +80,7 @@ void RewardedMediation::Priority_Admob_Reward() {
         ShowIronSourceRewarded();
     } else {
         RequestRewardBasedVideo();
-        host_.ShowToast(kAdmobNothingReady);
+        host_.ShowToast(engine::i18n::TrDynamic(kAdmobNothingReady).Resolve());
     }
 }
 
@@ -91,7 +92,7 @@ void RewardedMediation::Priority_VideoNet_Reward() {
     } else {
         RequestRewardBasedVideo();
         if (IronSourceRewardedAvailable()) ShowIronSourceRewarded();
-        else host_.ShowToast(kOthersNothingReady);
+        else host_.ShowToast(engine::i18n::TrDynamic(kOthersNothingReady).Resolve());
     }
 }
 
@@ -105,7 +106,7 @@ void RewardedMediation::Priority_IronSource_Reward() {
     } else {
         RequestRewardBasedVideo();
         if (IronSourceRewardedAvailable()) ShowIronSourceRewarded();
-        else host_.ShowToast(kOthersNothingReady);
+        else host_.ShowToast(engine::i18n::TrDynamic(kOthersNothingReady).Resolve());
     }
 }
 
@@ -116,7 +117,7 @@ void RewardedMediation::ShowVideoNetRewardedAd() {
     if (!networks) return;
     const bool ready = networks->videoNet().IsReady(f_.videoNetRewardedVideoAd);
     networks->videoNet().Show(f_.videoNetRewardedVideoAd);
-    if (!ready) host_.ShowToast(kOthersNothingReady);
+    if (!ready) host_.ShowToast(engine::i18n::TrDynamic(kOthersNothingReady).Resolve());
 }
 
 void RewardedMediation::ShowAdmobRewardedAd() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/services/VideoNet.h"
 #include "game/ads/AdHost.h"
 #include "game/ads/LoadBackoff.h"
@@ -23,8 +24,8 @@ public:
         const std::string& videoNetRewardedVideoAd;
     };
 
-    static constexpr const char* kAdmobNothingReady = "Ads are not ready to show.Please try again.";
-    static constexpr const char* kOthersNothingReady = "Ads are not ready. Please Tap again.";
+    static constexpr const char* kAdmobNothingReady = N_("Ads are not ready to show.Please try again.");
+    static constexpr const char* kOthersNothingReady = N_("Ads are not ready. Please Tap again.");
 
     RewardedMediation(AdHost& host, Fields fields);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -161,8 +162,7 @@ void CarSelection::ShortOfCoins(int missing) {
     coinsMissing_ = missing;
     shortOfCoinsFor_ = vehicleIndex;
     if (shortOfCoinsText)
-        shortOfCoinsText->SetText(std::to_string(missing) +
-                                  (missing == 1 ? " more coin needed" : " more coins needed"));
+        shortOfCoinsText->SetText(engine::i18n::TrN("{n} more coin needed", "{n} more coins needed", missing));
     SetActive(shortOfCoinsPanel, true);
     // The price shakes its head: a short sideways wobble that settles where it was.
     if (!vehicleCostBtn) return;
@@ -179,7 +179,7 @@ void CarSelection::ShortOfCoins(int missing) {
 }
 
 void CarSelection::UpdateCoinTxt() {
-    if (totalCoinsTxt) totalCoinsTxt->SetText(std::to_string(Prefs::GetInt(SaveData::totalCoins)));
+    if (totalCoinsTxt) totalCoinsTxt->SetText(engine::i18n::Number(Prefs::GetInt(SaveData::totalCoins)));
 }
 
 void CarSelection::VehicleCostAnimation() {
@@ -190,7 +190,7 @@ void CarSelection::VehicleCostAnimation() {
         if (nextClick) currentCost = currentCost >= p ? p : currentCost + step;
         if (previousClick) currentCost = currentCost <= p ? p : currentCost - step;
     }
-    if (vehicleCostTxt) vehicleCostTxt->SetText(std::to_string(std::lround(currentCost)));
+    if (vehicleCostTxt) vehicleCostTxt->SetText(engine::i18n::Number(std::lround(currentCost)));
 }
 
 void CarSelection::UpdateVehicleDetails() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/World.h"
 #include "game/state/Wallet.h"
 
@@ -32,7 +33,7 @@ void CoinCounter::Update() {
 
 void CoinCounter::Show(int coins) {
     shown_ = coins;
-    if (text) text->SetText(std::to_string(coins));
+    if (text) text->SetText(engine::i18n::Number(coins));
 }
 
 }  // namespace game

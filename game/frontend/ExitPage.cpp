@@ -1,5 +1,6 @@
 #include "game/frontend/ExitPage.h"
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,19 +62,19 @@ ExitPage::Built ExitPage::Build(engine::World& world) {
     Widgets::MakeDim(root, "Backdrop", engine::Vec4(0.02f, 0.04f, 0.1f, 0.78f));
     engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {900, 640})->gameObject();
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
-    Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {760, 64}, "LEAVING ALREADY?", Theme::Title(42));
+    Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {760, 64}, Tr("LEAVING ALREADY?"), Theme::Title(42));
     // The exit advert: a picture of one of the maker's games, tapped to open it.
     engine::ui::Image* advert = Widgets::MakeImage(panel, "Exit Advert", Anchor::Center, {0, 50}, {760, 270});
     advert->preserveAspect = true;
     advert->gameObject().AddComponent<engine::ui::Button>()->onClick.AddListener(page, &ExitPage::ExitGameLink);
-    Widgets::MakeButton(panel, "Rate Us", Anchor::BottomLeft, {40, 130}, {390, 76}, "RATE US", ButtonColor::Yellow)
+    Widgets::MakeButton(panel, "Rate Us", Anchor::BottomLeft, {40, 130}, {390, 76}, Tr("RATE US"), ButtonColor::Yellow)
         ->onClick.AddListener(page, &ExitPage::RateUs);
-    Widgets::MakeButton(panel, "More Games", Anchor::BottomRight, {-40, 130}, {390, 76}, "MORE GAMES",
+    Widgets::MakeButton(panel, "More Games", Anchor::BottomRight, {-40, 130}, {390, 76}, Tr("MORE GAMES"),
                         ButtonColor::Blue)
         ->onClick.AddListener(page, &ExitPage::MoreGamesLink);
-    Widgets::MakeButton(panel, "Yes", Anchor::BottomLeft, {40, 30}, {390, 86}, "QUIT", ButtonColor::Red)
+    Widgets::MakeButton(panel, "Yes", Anchor::BottomLeft, {40, 30}, {390, 86}, Tr("QUIT"), ButtonColor::Red)
         ->onClick.AddListener(page, &ExitPage::Yes);
-    Widgets::MakeButton(panel, "No", Anchor::BottomRight, {-40, 30}, {390, 86}, "KEEP PLAYING", ButtonColor::Green)
+    Widgets::MakeButton(panel, "No", Anchor::BottomRight, {-40, 30}, {390, 86}, Tr("KEEP PLAYING"), ButtonColor::Green)
         ->onClick.AddListener(page, &ExitPage::No);
     return {page, advert};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -39,22 +40,22 @@ void LevelSelection::CheckLevelEnable() {
         if (j < levels.size() && levels[j] && which < lockedColor.size())
             levels[j]->SetColor(lockedColor[which].ToVec4());
     };
-    const auto label = [this](size_t j, const char* text) {
+    const auto label = [this](size_t j, const engine::i18n::Message& text) {
         if (j < selectBtnText.size() && selectBtnText[j]) selectBtnText[j]->SetText(text);
     };
     for (size_t j = 0; j < levels.size(); ++j) {
-        label(j, "LOCKED");
+        label(j, engine::i18n::Tr("LOCKED"));
         tint(j, 1);
     }
     const int unlocked = Prefs::GetInt(SaveData::levelUnlocked);
     for (size_t j = 0; static_cast<long long>(j) < unlocked && j < levels.size(); ++j) {
         tint(j, 0);
-        label(j, "SELECT");
+        label(j, engine::i18n::Tr("SELECT"));
     }
 }
 
 void LevelSelection::UpdateCoinText() {
-    if (coinTxt) coinTxt->SetText(std::to_string(Prefs::GetInt(SaveData::totalCoins)));
+    if (coinTxt) coinTxt->SetText(engine::i18n::Number(Prefs::GetInt(SaveData::totalCoins)));
 }
 
 void LevelSelection::LevelClick(int lvlNumber) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/AdReport.h"
@@ -17,7 +18,7 @@ void Menu::OnEnable() {
 }
 
 void Menu::UpdateCoinText() {
-    if (coinTxt) coinTxt->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
+    if (coinTxt) coinTxt->SetText(engine::i18n::Number(engine::store::Prefs::GetInt(SaveData::totalCoins)));
 }
 
 }  // namespace game

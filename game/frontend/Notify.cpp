@@ -1,5 +1,6 @@
 #include "game/frontend/Notify.h"
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -43,11 +44,15 @@ void Notify::OnApplicationPause(bool paused) {
     if (!facility) return;
     facility->CancelAll();
     if (!paused) return;
-    facility->Send(3 * kHour, title, pauseNotificationContent, kReminderColor, SmallIcon::heart);
-    facility->Send(12 * kHour, title, "Tap to play", kReminderColor, SmallIcon::bell);
-    facility->Send(24 * kHour, title, "Your rewards are waiting for you.", kReminderColor, SmallIcon::clock);
-    facility->Send(48 * kHour, title, pauseNotificationContent, kReminderColor, SmallIcon::star);
-    facility->Send(72 * kHour, title, "Your rewards are waiting for you.", kReminderColor, SmallIcon::clock);
+    facility->Send(3 * kHour, title, engine::i18n::TrDynamic(pauseNotificationContent).Resolve(), kReminderColor,
+                   SmallIcon::heart);
+    facility->Send(12 * kHour, title, engine::i18n::Tr("Tap to play").Resolve(), kReminderColor, SmallIcon::bell);
+    facility->Send(24 * kHour, title, engine::i18n::Tr("Your rewards are waiting for you.").Resolve(), kReminderColor,
+                   SmallIcon::clock);
+    facility->Send(48 * kHour, title, engine::i18n::TrDynamic(pauseNotificationContent).Resolve(), kReminderColor,
+                   SmallIcon::star);
+    facility->Send(72 * kHour, title, engine::i18n::Tr("Your rewards are waiting for you.").Resolve(), kReminderColor,
+                   SmallIcon::clock);
 }
 
 void Notify::ScheduleCustom() {
@@ -56,7 +61,7 @@ void Notify::ScheduleCustom() {
     const int64_t delay = int64_t{5} * 60;
     const int id = std::uniform_int_distribution<int>(0, 2147483646)(random_);
     // A text of `content` at random; the pause text while nothing fills it.
-    std::string message = pauseNotificationContent;
+    std::string message = engine::i18n::TrDynamic(pauseNotificationContent).Resolve();
     if (!content.empty()) message = content[std::uniform_int_distribution<size_t>(0, content.size() - 1)(random_)];
     facility->SendCustom(id, delay, title, message, "Ticker", true, true, true, SmallIcon::heart, kCustomColor,
                          "app_icon");

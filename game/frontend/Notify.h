@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/i18n/Message.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ private:
 
 public:
     std::vector<std::string> content;  // texts of the custom reminder (nothing fills them)
-    std::string pauseNotificationContent = "Tap to play your favourite game";
+    std::string pauseNotificationContent = N_("Tap to play your favourite game");  // translated when sent
 
     // One custom reminder five minutes ahead (for a button).
     void ScheduleCustom();

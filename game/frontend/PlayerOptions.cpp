@@ -2,6 +2,7 @@
 
 #include "engine/core/KeyNames.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Message.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/store/Prefs.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -82,7 +83,7 @@ GraphicsProfile ProfileOf(GraphicsQuality quality) {
 }
 
 const char* GraphicsCaption(GraphicsQuality quality) {
-    static constexpr const char* kCaptions[kGraphicsQualityCount] = {"AUTO", "HIGH", "MEDIUM", "LOW"};
+    static constexpr const char* kCaptions[kGraphicsQualityCount] = {N_("AUTO"), N_("HIGH"), N_("MEDIUM"), N_("LOW")};
     return kCaptions[static_cast<int>(quality)];
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyNames.h"
 #include "engine/core/World.h"
@@ -20,7 +21,7 @@ using engine::vehicle::KeyBindings;
 namespace {
 
 // A button's face colour and caption; the caption keeps its size.
-void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, const std::string& caption) {
+void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, engine::i18n::Message caption) {
     if (!button) return;
     if (auto* face = button->gameObject().GetComponent<engine::ui::Image>()) face->SetSprite(Theme::ButtonFace(color));
     if (engine::Transform* t = button->gameObject().transform.Find("Text"))
@@ -29,12 +30,13 @@ void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, cons
             style.wrap = text->style.wrap;
             style.lineSpacing = text->style.lineSpacing;
             text->SetStyle(style);
-            text->SetText(caption);
+            text->SetText(std::move(caption));
         }
 }
 
 void SwitchLook(const engine::Ref<engine::ui::Button>& button, bool on) {
-    Look(button, on ? ButtonColor::Green : ButtonColor::Grey, on ? "ON" : "OFF");
+    Look(button, on ? ButtonColor::Green : ButtonColor::Grey,
+         on ? engine::i18n::TrC("switch", "ON") : engine::i18n::TrC("switch", "OFF"));
 }
 
 std::string KeyCaption(engine::Key key) {
@@ -51,11 +53,11 @@ int SlotOf(int binding) { return binding % KeyBindings::kSlots; }
 
 const char* PlayerOptionsPanel::ActionCaption(DriveAction action) {
     switch (action) {
-        case DriveAction::Accelerate: return "ACCELERATE";
-        case DriveAction::Reverse: return "BRAKE / REVERSE";
-        case DriveAction::SteerLeft: return "STEER LEFT";
-        case DriveAction::SteerRight: return "STEER RIGHT";
-        case DriveAction::Handbrake: return "HANDBRAKE";
+        case DriveAction::Accelerate: return N_("ACCELERATE");
+        case DriveAction::Reverse: return N_("BRAKE / REVERSE");
+        case DriveAction::SteerLeft: return N_("STEER LEFT");
+        case DriveAction::SteerRight: return N_("STEER RIGHT");
+        case DriveAction::Handbrake: return N_("HANDBRAKE");
         case DriveAction::Count: break;
     }
     return "";
@@ -140,26 +142,29 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(soundSwitch, SoundManager::SetSound() != 0);
     SwitchLook(shakeSwitch, PlayerOptions::CameraShake());
     SwitchLook(fullScreenSwitch, PlayerOptions::FullScreen());
-    static constexpr const char* kGhostCaptions[kGhostChoiceCount] = {"OFF", "CAR", "BEST"};
+    static constexpr const char* kGhostCaptions[kGhostChoiceCount] = {N_("OFF"), N_("CAR"), N_("BEST")};
     const GhostChoice ghost = PlayerOptions::Ghost();
     Look(ghostSwitch, ghost == GhostChoice::Off ? ButtonColor::Grey : ButtonColor::Green,
-         kGhostCaptions[static_cast<int>(ghost)]);
+         engine::i18n::TrDynamic(kGhostCaptions[static_cast<int>(ghost)]));
     const GraphicsQuality graphics = PlayerOptions::Graphics();
     Look(graphicsSwitch, graphics == GraphicsQuality::Auto ? ButtonColor::Green : ButtonColor::Blue,
-         GraphicsCaption(graphics));
-    static constexpr const char* kSchemeCaptions[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
-                                                                         "TOUCH WHEEL"};
+         engine::i18n::TrDynamic(GraphicsCaption(graphics)));
+    static constexpr const char* kSchemeCaptions[kControlSchemeCount] = {N_("KEYBOARD"), N_("GAMEPAD"),
+                                                                         N_("TOUCH BUTTONS"), N_("TOUCH WHEEL")};
     const int scheme = static_cast<int>(PlayerOptions::Scheme());
     for (int i = 0; i < kControlSchemeCount; ++i)
-        Look(schemeButtons[i], i == scheme ? ButtonColor::Blue : ButtonColor::White, kSchemeCaptions[i]);
+        Look(schemeButtons[i], i == scheme ? ButtonColor::Blue : ButtonColor::White,
+             engine::i18n::TrDynamic(kSchemeCaptions[i]));
     const KeyBindings keys = PlayerOptions::Bindings();
     for (int b = 0; b < kBindings; ++b)
         Look(keyButtons[b], b == awaiting_ ? ButtonColor::Yellow : ButtonColor::White,
              b == awaiting_ ? "?" : KeyCaption(keys.Get(ActionOf(b), SlotOf(b))));
     if (prompt) {
-        prompt->SetText(awaiting_ < 0 ? "Click a key to change it"
-                                      : std::string("Press a key for ") + ActionCaption(ActionOf(awaiting_)) +
-                                            "  (Esc cancels, Backspace clears)");
+        using engine::i18n::Tr;
+        prompt->SetText(awaiting_ < 0
+                            ? Tr("Click a key to change it")
+                            : Tr("Press a key for {action}  (Esc cancels, Backspace clears)")
+                                  .Arg("action", engine::i18n::TrDynamic(ActionCaption(ActionOf(awaiting_)))));
     }
 }
 

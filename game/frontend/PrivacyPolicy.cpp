@@ -1,5 +1,6 @@
 #include "game/frontend/PrivacyPolicy.h"
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -68,22 +69,22 @@ PrivacyPolicy* PrivacyPolicy::Build(engine::World& world) {
     Widgets::MakeDim(root, "Backdrop", engine::Vec4(0.02f, 0.04f, 0.1f, 0.82f));
     engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {820, 520})->gameObject();
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
-    Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {700, 64}, "YOUR PRIVACY", Theme::Title(42));
+    Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {700, 64}, Tr("YOUR PRIVACY"), Theme::Title(42));
     auto body = Theme::Body(26);
     body.wrap = true;
     Widgets::MakeLabel(panel, "Body", Anchor::Top, {0, -118}, {720, 170},
-                       "We use analytics and advertising to keep this game free. Please read how we look after "
-                       "your data. Tap ACCEPT to agree to the Privacy Policy and the Terms of Use.",
+                       Tr("We use analytics and advertising to keep this game free. Please read how we look after "
+                          "your data. Tap ACCEPT to agree to the Privacy Policy and the Terms of Use."),
                        body);
-    Widgets::MakeButton(panel, "Privacy Policy", Anchor::Center, {-170, -62}, {300, 64}, "Privacy Policy",
+    Widgets::MakeButton(panel, "Privacy Policy", Anchor::Center, {-170, -62}, {300, 64}, Tr("Privacy Policy"),
                         ButtonColor::White)
         ->onClick.AddListener(policy, &PrivacyPolicy::PrivacyPolicyClick);
-    Widgets::MakeButton(panel, "Terms Of Use", Anchor::Center, {170, -62}, {300, 64}, "Terms of Use",
+    Widgets::MakeButton(panel, "Terms Of Use", Anchor::Center, {170, -62}, {300, 64}, Tr("Terms of Use"),
                         ButtonColor::White)
         ->onClick.AddListener(policy, &PrivacyPolicy::TermsOfUseClick);
-    Widgets::MakeButton(panel, "Decline", Anchor::Bottom, {-170, 34}, {280, 86}, "DECLINE", ButtonColor::Red)
+    Widgets::MakeButton(panel, "Decline", Anchor::Bottom, {-170, 34}, {280, 86}, Tr("DECLINE"), ButtonColor::Red)
         ->onClick.AddListener(policy, &PrivacyPolicy::CloseApp);
-    Widgets::MakeButton(panel, "Accept", Anchor::Bottom, {170, 34}, {280, 86}, "ACCEPT", ButtonColor::Green)
+    Widgets::MakeButton(panel, "Accept", Anchor::Bottom, {170, 34}, {280, 86}, Tr("ACCEPT"), ButtonColor::Green)
         ->onClick.AddListener(policy, &PrivacyPolicy::CloseMe);
     return policy;
 }

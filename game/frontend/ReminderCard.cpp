@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -39,7 +40,7 @@ ReminderCard* ReminderCard::Build(engine::World& world) {
     self->panel_ = c;
     Image* header = Widgets::MakeImage(c, "Header", Anchor::Top, {0, 34}, {kWidth * 0.8f, 84}, Theme::HeaderFace(),
                                        Theme::BaseColor(ButtonColor::Blue));
-    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, "WHILE YOU WERE AWAY",
+    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, Tr("WHILE YOU WERE AWAY"),
                        Theme::Title(34));
     for (int i = 0; i < kMaxRows; ++i) {
         Row row;
@@ -58,7 +59,8 @@ ReminderCard* ReminderCard::Build(engine::World& world) {
             Widgets::MakeLabel(row.root.Get(), "Message", Anchor::Left, {128, -18}, {420, 34}, "", messageStyle);
         self->rows.push_back(row);
     }
-    Widgets::MakeButton(c, "Close Button", Anchor::Bottom, {0, 28}, {220, 76}, "OK", ButtonColor::Green, Icon::Check)
+    Widgets::MakeButton(c, "Close Button", Anchor::Bottom, {0, 28}, {220, 76}, Tr("OK"), ButtonColor::Green,
+                        Icon::Check)
         ->onClick.AddListener(self, &ReminderCard::Close);
     page->SetActive(false);
     return self;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
@@ -23,7 +24,7 @@ void Settings::OnEnable() {
 }
 
 void Settings::UpdateCoinsText() {
-    if (coinTxt) coinTxt->SetText(std::to_string(engine::store::Prefs::GetInt(SaveData::totalCoins)));
+    if (coinTxt) coinTxt->SetText(engine::i18n::Number(engine::store::Prefs::GetInt(SaveData::totalCoins)));
 }
 
 void Settings::CheckSound() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -37,7 +38,7 @@ Button* Clicky(Button* button) {
 }
 
 // A card with a title along its top; returns the card.
-GameObject* Card(GameObject* page, const char* name, const char* title, Anchor anchor, Vec2 position, Vec2 size) {
+GameObject* Card(GameObject* page, const char* name, const Message& title, Anchor anchor, Vec2 position, Vec2 size) {
     GameObject* card = &Widgets::MakePanel(page, name, anchor, position, size)->gameObject();
     auto style = Theme::Title(30);
     style.color = ShapeArt::Hex(0x2F5FD0);
@@ -52,7 +53,7 @@ GameObject* Card(GameObject* page, const char* name, const char* title, Anchor a
 }
 
 // One line of a card: a tinted strip with an icon and a caption; returns the strip.
-GameObject* Row(GameObject* card, const std::string& name, float y, float width, Icon icon, const char* caption) {
+GameObject* Row(GameObject* card, const std::string& name, float y, float width, Icon icon, const Message& caption) {
     Image* strip =
         Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {width, 66}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
     strip->raycastTarget = false;
@@ -68,7 +69,8 @@ GameObject* Row(GameObject* card, const std::string& name, float y, float width,
 }
 
 Button* Switch(GameObject* row, const std::string& name) {
-    return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, 54}, "ON", ButtonColor::Green));
+    return Clicky(
+        Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, 54}, TrC("switch", "ON"), ButtonColor::Green));
 }
 
 // The two cards side by side: sound and view on the left, controls on the right.
@@ -94,7 +96,7 @@ Text* BuildHeader(GameObject* page, SettingsPage& out) {
 // The master volume: a round toggle whose picture is the speaker on or off, worked by the page's
 // Settings.
 void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
-    GameObject* volumeRow = Row(card, "Volume Row", -208, rowW, Icon::SpeakerOn, "ALL AUDIO");
+    GameObject* volumeRow = Row(card, "Volume Row", -208, rowW, Icon::SpeakerOn, Tr("ALL AUDIO"));
     Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {60, 60}, "",
                                                 ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
@@ -119,38 +121,41 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
         Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
     const float rowW = kLeftW - 40;
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
-    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, "MUSIC"), "Music Switch");
+    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
     options->musicSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckMusic();
         options->Refresh();
     });
-    options->soundSwitch = Switch(Row(left, "Sound Row", -142, rowW, Icon::SpeakerOn, "SOUND EFFECTS"), "Sound Switch");
+    options->soundSwitch =
+        Switch(Row(left, "Sound Row", -142, rowW, Icon::SpeakerOn, Tr("SOUND EFFECTS")), "Sound Switch");
     options->soundSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckSound();
         options->Refresh();
     });
     BuildVolumeRow(page, left, rowW, coins, out);
-    options->shakeSwitch = Switch(Row(left, "Shake Row", -274, rowW, Icon::Car, "CAMERA SHAKE"), "Camera Shake Switch");
+    options->shakeSwitch =
+        Switch(Row(left, "Shake Row", -274, rowW, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
     options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
     options->fullScreenSwitch =
-        Switch(Row(left, "Full Screen Row", -340, rowW, Icon::Gear, "FULL SCREEN"), "Full Screen Switch");
+        Switch(Row(left, "Full Screen Row", -340, rowW, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
     // The best run raced as a ghost: with the same car, the best with any car, or none.
     options->ghostSwitch = Switch(Row(left, "Ghost Row", -406, rowW, Icon::Car, "GHOST CAR"), "Ghost Switch");
     options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
     // The 3D scene's resolution, shadows and scenery detail: adapting to the frame rate, or fixed.
-    options->graphicsSwitch = Switch(Row(left, "Graphics Row", -472, rowW, Icon::Gear, "GRAPHICS"), "Graphics Switch");
+    options->graphicsSwitch =
+        Switch(Row(left, "Graphics Row", -472, rowW, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
     options->graphicsSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGraphics);
     return left;
 }
 
 void BuildSchemeButtons(GameObject* card, PlayerOptionsPanel* options) {
-    static constexpr const char* kSchemes[kControlSchemeCount] = {"KEYBOARD", "GAMEPAD", "TOUCH BUTTONS",
-                                                                  "TOUCH WHEEL"};
+    static constexpr const char* kSchemes[kControlSchemeCount] = {N_("KEYBOARD"), N_("GAMEPAD"), N_("TOUCH BUTTONS"),
+                                                                  N_("TOUCH WHEEL")};
     for (int i = 0; i < kControlSchemeCount; ++i) {
         const float x = -kRightW / 2 + 28 + 82 + static_cast<float>(i) * 170;
         Button* b = Clicky(Widgets::MakeButton(card, std::string("Scheme ") + kSchemes[i], Anchor::Top, {x, -90},
-                                               {160, 60}, kSchemes[i], ButtonColor::White));
+                                               {160, 60}, TrDynamic(kSchemes[i]), ButtonColor::White));
         // One size for the four captions; the long ones take two lines.
         if (engine::Transform* t = b->gameObject().transform.Find("Text")) {
             auto* text = t->gameObject().GetComponent<Text>();
@@ -170,8 +175,8 @@ void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
     headStyle.bold = true;
     headStyle.wrap = false;
     headStyle.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(card, "Keys Heading", Anchor::Top, {-kRightW / 2 + 28 + 150, -172}, {300, 36}, "DRIVING KEYS",
-                       headStyle);
+    Widgets::MakeLabel(card, "Keys Heading", Anchor::Top, {-kRightW / 2 + 28 + 150, -172}, {300, 36},
+                       Tr("DRIVING KEYS"), headStyle);
     for (int a = 0; a < static_cast<int>(engine::vehicle::KeyBindings::kActions); ++a) {
         const auto action = static_cast<engine::vehicle::DriveAction>(a);
         const float y = -222 - static_cast<float>(a) * 52;
@@ -180,7 +185,8 @@ void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
         style.wrap = false;
         style.align = TextAlign::MiddleLeft;
         Widgets::MakeLabel(card, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
-                           {-kRightW / 2 + 28 + 150, y}, {300, 46}, PlayerOptionsPanel::ActionCaption(action), style);
+                           {-kRightW / 2 + 28 + 150, y}, {300, 46},
+                           TrDynamic(PlayerOptionsPanel::ActionCaption(action)), style);
         for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
             const int binding = a * engine::vehicle::KeyBindings::kSlots + slot;
             Button* k = Clicky(Widgets::MakeButton(card, "Key " + std::to_string(binding), Anchor::Top,
@@ -205,7 +211,7 @@ GameObject* BuildControlsCard(GameObject* page, PlayerOptionsPanel* options) {
     options->prompt =
         Widgets::MakeLabel(right, "Keys Prompt", Anchor::Bottom, {0, 14}, {kRightW - 56, 32}, "", promptStyle);
     Clicky(Widgets::MakeButton(right, "Reset Keys Button", Anchor::Top, {kRightW / 2 - 28 - 95, -164}, {190, 48},
-                               "RESET KEYS", ButtonColor::Orange))
+                               Tr("RESET KEYS"), ButtonColor::Orange))
         ->onClick.AddListener(options, &PlayerOptionsPanel::ResetKeys);
     return right;
 }

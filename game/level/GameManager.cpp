@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -152,7 +153,7 @@ engine::Sequence GameManager::CountDown() {
         if (countDownText) countDownText->SetText(std::to_string(countDown));
         StartCountDown();
     } else {
-        if (countDownText) countDownText->SetText("GO");
+        if (countDownText) countDownText->SetText(engine::i18n::Tr("GO"));
         goTime = world().time.Now();
         Invoke("EnableControlls", 1.0f);
     }

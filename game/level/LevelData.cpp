@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
@@ -18,7 +19,8 @@ void LevelData::Start() {
     GameManager* gm = GameManager::_instance();
     if (gametype == GameTypeEnum::getDownVehicles) {
         if (UIController* ui = UIController::Instance(); ui && ui->getDownTxt)
-            ui->getDownTxt->SetText("Target  :   " + std::to_string(getDownVehicles.size()));
+            ui->getDownTxt->SetText(
+                engine::i18n::Tr("Target  :   {n}").Arg("n", static_cast<long long>(getDownVehicles.size())));
         if (gm && gm->getDownVehicleUI) gm->getDownVehicleUI->SetActive(true);
     } else if (gm && gm->getDownVehicleUI) {
         gm->getDownVehicleUI->SetActive(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +48,7 @@ void RunHud::Update() {
         const float speed = car ? SpeedIn(unit, car->SpeedKmh()) : 0.0f;
         speedText->SetText(std::to_string(static_cast<int>(std::lround(speed))));
     }
-    if (unitText) unitText->SetText(UnitLabel(unit));
+    if (unitText) unitText->SetText(engine::i18n::TrDynamic(UnitLabel(unit)));
     if (starsText) {
         const LevelData* level = LevelData::_instance.Get();
         if (level != starsCountedFor_) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/platform/Locale.h"
 
 namespace game {
@@ -22,6 +23,6 @@ SpeedUnit LocaleSpeedUnit() {
 
 float SpeedIn(SpeedUnit unit, float kmh) { return unit == SpeedUnit::Mph ? kmh / 1.609344f : kmh; }
 
-const char* UnitLabel(SpeedUnit unit) { return unit == SpeedUnit::Mph ? "mph" : "km/h"; }
+const char* UnitLabel(SpeedUnit unit) { return unit == SpeedUnit::Mph ? N_("mph") : N_("km/h"); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/UIController.h"
@@ -18,7 +19,7 @@ void VehicleGetDownChecker::OnTriggerEnter(const engine::Contact& contact) {
     if (!contact.other->CompareTag("GetDownVechicle")) return;
     --_getDownCount;
     if (UIController* ui = UIController::Instance(); ui && ui->getDownTxt)
-        ui->getDownTxt->SetText("Target :   " + std::to_string(_getDownCount));
+        ui->getDownTxt->SetText(engine::i18n::Tr("Target :   {n}").Arg("n", _getDownCount));
     if (_getDownCount > 0) return;
     if (GameManager* gm = GameManager::_instance()) {
         gm->EndRun();

@@ -1,5 +1,6 @@
 #include "game/promo/GiftHandler.h"
 
+#include "engine/i18n/Message.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Settings.h"
@@ -29,14 +30,16 @@ void MarkDone(const engine::Ref<engine::GameObject>& gift) {
 void GiftHandler::Start() {
     _instance = this;
     CheckClicks();
-    const auto label = [](const engine::Ref<engine::ui::Text>& text, const char* verb, int coins) {
-        if (text) text->SetText(std::string(verb) + " and Earn " + std::to_string(coins) + " Coins.");
+    using engine::i18n::TrN;
+    const auto label = [](const engine::Ref<engine::ui::Text>& text, engine::i18n::Message caption) {
+        if (text) text->SetText(std::move(caption));
     };
-    label(likeText, "Like", fbLikeCoins);
-    label(shareText, "Share", fbShareCoins);
-    label(subscribeText, "Subscribe", subscribeCoins);
+    label(likeText, TrN("Like and Earn {n} Coin.", "Like and Earn {n} Coins.", fbLikeCoins));
+    label(shareText, TrN("Share and Earn {n} Coin.", "Share and Earn {n} Coins.", fbShareCoins));
+    label(subscribeText, TrN("Subscribe and Earn {n} Coin.", "Subscribe and Earn {n} Coins.", subscribeCoins));
     const AdScript* ads = AdScript::_instance.Get();
-    label(videoText, "Watch", ads ? ads->videoRewardCoins : 0);
+    const int videoCoins = ads ? ads->videoRewardCoins : 0;
+    label(videoText, TrN("Watch and Earn {n} Coin.", "Watch and Earn {n} Coins.", videoCoins));
 }
 
 void GiftHandler::CheckClicks() {

@@ -1,5 +1,6 @@
 #include "game/promo/RatePopUp.h"
 
+#include "engine/i18n/Message.h"
 #include "game/ads/AdScript.h"
 #include "game/promo/PopupMotion.h"
 #include "game/ads/QuillonXMLReader.h"
@@ -18,7 +19,8 @@ RatePopUp::RatePopUp() {
 
 void RatePopUp::Start() {
     if (rateDescription && QuillonXMLReader::mee)
-        rateDescription->SetText(QuillonXMLReader::mee->RateDescriptionText + " ");
+        rateDescription->SetText(engine::i18n::Message("{text} ").Arg(
+            "text", engine::i18n::TrDynamic(QuillonXMLReader::mee->RateDescriptionText)));
     SetShown(tapToContinueBtn, false);
     SetShown(rateBtn, false);
 }

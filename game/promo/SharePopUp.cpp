@@ -1,5 +1,6 @@
 #include "game/promo/SharePopUp.h"
 
+#include "engine/i18n/Message.h"
 #include "game/ads/AdScript.h"
 #include "game/promo/PopupMotion.h"
 #include "game/ads/QuillonXMLReader.h"
@@ -12,7 +13,8 @@ SharePopUp::SharePopUp() {
 
 void SharePopUp::Start() {
     if (shareDescription && QuillonXMLReader::mee)
-        shareDescription->SetText(QuillonXMLReader::mee->ShareDescriptionText + " ");
+        shareDescription->SetText(engine::i18n::Message("{text} ").Arg(
+            "text", engine::i18n::TrDynamic(QuillonXMLReader::mee->ShareDescriptionText)));
 }
 
 void SharePopUp::OnEnable() { PopupMotion::Enter(Bg, popup); }

@@ -1,4 +1,5 @@
 #include "game/scenes/MenuPromotion.h"
+#include "engine/i18n/Message.h"
 #include "game/scenes/GameScene.h"
 
 #include <string>
@@ -76,7 +77,7 @@ Button* Clicky(Button* button) {
 }
 
 // "W/Up to drive, S/Down to reverse, ...": the player's own keys.
-std::string KeyboardHint(const engine::vehicle::KeyBindings& keys) {
+Message KeyboardHint(const engine::vehicle::KeyBindings& keys) {
     using engine::vehicle::DriveAction;
     auto names = [&keys](DriveAction a) {
         std::string out;
@@ -86,16 +87,20 @@ std::string KeyboardHint(const engine::vehicle::KeyBindings& keys) {
             if (!out.empty()) out += "/";
             out += n;
         }
-        return out.empty() ? std::string("(no key)") : out;
+        return out.empty() ? Tr("(no key)") : Message(out);
     };
-    return names(DriveAction::Accelerate) + " to drive, " + names(DriveAction::Reverse) + " to reverse, " +
-           names(DriveAction::SteerLeft) + " and " + names(DriveAction::SteerRight) + " to steer, " +
-           names(DriveAction::Handbrake) + " for the handbrake";
+    // TRANSLATORS: {drive}, {reverse}, {left}, {right} and {handbrake} are key names, such as "W/Up".
+    return Tr("{drive} to drive, {reverse} to reverse, {left} and {right} to steer, {handbrake} for the handbrake")
+        .Arg("drive", names(DriveAction::Accelerate))
+        .Arg("reverse", names(DriveAction::Reverse))
+        .Arg("left", names(DriveAction::SteerLeft))
+        .Arg("right", names(DriveAction::SteerRight))
+        .Arg("handbrake", names(DriveAction::Handbrake));
 }
 
 // A hidden full-screen page: a dimmed backdrop that catches every press, and a card in the middle
 // with a header ribbon carrying `title`. Returns the page; `card` is the card's object.
-GameObject* MakePage(GameObject* ui, const char* name, const char* title, Vec2 cardSize, GameObject** card,
+GameObject* MakePage(GameObject* ui, const char* name, Message title, Vec2 cardSize, GameObject** card,
                      ButtonColor ribbon = ButtonColor::Blue) {
     GameObject* page = &Widgets::MakeRect(ui, name, Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     Widgets::MakeDim(page, "Dim", kDim);
@@ -115,7 +120,7 @@ Button* CardButton(GameObject* card, std::string_view name) {
 }
 
 // A row of a result card: icon, caption on the left, value on the right. Returns the value's text.
-Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, const char* caption) {
+Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, Message caption) {
     Image* row =
         Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {520, 74}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.35f));
     GameObject* r = &row->gameObject();
@@ -153,7 +158,7 @@ Text* BuildHud(GameObject* ui, GameManager* gm) {
     Clicky(Widgets::MakeButton(hud, "Camera Button", Anchor::TopRight, {-24, -24}, {96, 96}, "", ButtonColor::Purple,
                                Icon::Car, true))
         ->onClick.AddListener(gm, &GameManager::ChangeCamera);
-    Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, "MORE GAMES",
+    Clicky(Widgets::MakeButton(hud, "More Games Button", Anchor::TopRight, {-136, -32}, {220, 80}, Tr("MORE GAMES"),
                                ButtonColor::Yellow))
         ->onClick.AddListener(gm, &GameManager::MoreGamesClicked);
     RunHudLayout::Build(hud);
@@ -186,16 +191,16 @@ void BuildControls(LevelUi& u, bool autopilot) {
         touchPedals->right = Widgets::MakeButton(pedals, "Right", Anchor::BottomLeft, {210, 50}, {140, 140}, "",
                                                  ButtonColor::Blue, Icon::ArrowRight, true);
     }
-    touchPedals->brake =
-        Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, "BRAKE", ButtonColor::Red);
+    touchPedals->brake = Widgets::MakeButton(pedals, "Brake", Anchor::BottomRight, {-220, 50}, {160, 120}, Tr("BRAKE"),
+                                             ButtonColor::Red);
     touchPedals->gas =
-        Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, "GAS", ButtonColor::Green);
+        Widgets::MakeButton(pedals, "Gas", Anchor::BottomRight, {-40, 50}, {160, 160}, Tr("GAS"), ButtonColor::Green);
     pedals->SetActive(touch && !autopilot);
     const bool pad = controlSettings.controlType == engine::vehicle::ControlSettings::kGamepad;
-    const std::string hint = autopilot ? "The autopilot is driving"
-                             : touch   ? ""
-                             : pad     ? "Right trigger to drive, left stick to steer, X for the handbrake"
-                                       : KeyboardHint(controlSettings.keys);
+    const Message hint = autopilot ? Tr("The autopilot is driving")
+                         : touch   ? Message()
+                         : pad     ? Tr("Right trigger to drive, left stick to steer, X for the handbrake")
+                                   : KeyboardHint(controlSettings.keys);
     // One line in the strip under the speedometer (shrunk to fit, never wrapped up over the road),
     // hidden while a popup covers it.
     auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));
@@ -228,36 +233,36 @@ void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
     const bool touch =
         engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
     GameObject* card = nullptr;
-    u.help = MakePage(u.root, "Help Popup", "HOW TO PLAY", {700, 440}, &card);
+    u.help = MakePage(u.root, "Help Popup", Tr("HOW TO PLAY"), {700, 440}, &card);
     Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
-                       touch ? "Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
-                               "on the track and reach the finish!"
-                             : "Drive with the keys shown at the bottom of the screen. Collect the stars, keep on the "
-                               "track and reach the finish!",
+                       touch ? Tr("Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
+                                  "on the track and reach the finish!")
+                             : Tr("Drive with the keys shown at the bottom of the screen. Collect the stars, keep on "
+                                  "the track and reach the finish!"),
                        PopupBody());
-    u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, "GOT IT",
+    u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, Tr("GOT IT"),
                                              ButtonColor::Green, Icon::Check));
     u.helpClose->onClick.AddListener(gm, &GameManager::HideHelpPopup);
     PageKeys::On(u.help, u.helpClose, u.helpClose);
 
-    u.retry = MakePage(u.root, "Retry Prompt", "CRASHED!", {560, 330}, &card, ButtonColor::Red);
-    Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, "Back to the start?", PopupBody());
+    u.retry = MakePage(u.root, "Retry Prompt", Tr("CRASHED!"), {560, 330}, &card, ButtonColor::Red);
+    Widgets::MakeLabel(card, "Retry Text", Anchor::Center, {0, 30}, {480, 80}, Tr("Back to the start?"), PopupBody());
     u.retryButton = Clicky(Widgets::MakeButton(card, "Try Again Button", Anchor::Bottom, {0, 40}, {300, 90},
-                                               "TRY AGAIN", ButtonColor::Orange, Icon::Retry));
+                                               Tr("TRY AGAIN"), ButtonColor::Orange, Icon::Retry));
     u.retryButton->onClick.AddListener(gm, &GameManager::CarReset);
     PageKeys::On(u.retry, u.retryButton);
 }
 
 void BuildPausePage(LevelUi& u, GameManager* gm) {
     GameObject* card = nullptr;
-    u.pause = MakePage(u.root, "Pause Page", "PAUSED", {560, 470}, &card);
-    Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, "RESUME", ButtonColor::Green,
-                               Icon::Play))
+    u.pause = MakePage(u.root, "Pause Page", Tr("PAUSED"), {560, 470}, &card);
+    Clicky(Widgets::MakeButton(card, "Resume Button", Anchor::Top, {0, -110}, {360, 90}, Tr("RESUME"),
+                               ButtonColor::Green, Icon::Play))
         ->onClick.AddListener(gm, &GameManager::ResumeClicked);
-    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Top, {0, -218}, {360, 90}, "RETRY", ButtonColor::Orange,
-                               Icon::Retry))
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Top, {0, -218}, {360, 90}, Tr("RETRY"),
+                               ButtonColor::Orange, Icon::Retry))
         ->onClick.AddListener(gm, &GameManager::RetryClicked);
-    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, "HOME", ButtonColor::Blue,
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Top, {0, -326}, {360, 90}, Tr("HOME"), ButtonColor::Blue,
                                Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
     PageKeys::On(u.pause, CardButton(card, "Resume Button"), CardButton(card, "Resume Button"));
@@ -266,9 +271,9 @@ void BuildPausePage(LevelUi& u, GameManager* gm) {
 // What both result pages show: the reward, the stars, the coins, and the overall coins in a badge.
 template <class Page>
 void BuildResultFigures(Page* page, GameObject* pageObj, GameObject* card) {
-    page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, "REWARD");
-    page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, "STARS");
-    page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, "COINS");
+    page->levelScoreText = MakeFigure(card, "Reward Row", -120, Icon::Coin, Tr("REWARD"));
+    page->starsCollectedText = MakeFigure(card, "Stars Row", -206, Icon::StarFilled, Tr("STARS"));
+    page->totalScoreText = MakeFigure(card, "Coins Row", -292, Icon::Coin, Tr("COINS"));
     // The stars show as pictures: their count stays in the row's (hidden) value text.
     GameObject* starsValue = &page->starsCollectedText->gameObject();
     starsValue->SetActive(false);
@@ -284,7 +289,7 @@ void BuildResultFigures(Page* page, GameObject* pageObj, GameObject* card) {
 // The two result pages, each with its way on.
 void BuildResultPages(LevelUi& u, GameManager* gm) {
     GameObject* card = nullptr;
-    u.complete = MakePage(u.root, "Level Complete Page", "LEVEL COMPLETE!", {680, 610}, &card, ButtonColor::Green);
+    u.complete = MakePage(u.root, "Level Complete Page", Tr("LEVEL COMPLETE!"), {680, 610}, &card, ButtonColor::Green);
     auto* lc = u.complete->AddComponent<LevelComplete>();
     BuildResultFigures(lc, u.complete, card);
     Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-200, 36}, {170, 90}, "", ButtonColor::Blue,
@@ -293,19 +298,19 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {-30, 36}, {150, 90}, "", ButtonColor::Orange,
                                Icon::Retry))
         ->onClick.AddListener(gm, &GameManager::RetryClicked);
-    Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, "NEXT", ButtonColor::Green,
-                               Icon::ArrowRight))
+    Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, Tr("NEXT"),
+                               ButtonColor::Green, Icon::ArrowRight))
         ->onClick.AddListener(lc, &LevelComplete::NextClick);
     PageKeys::On(u.complete, CardButton(card, "Next Button"));
 
-    u.fail = MakePage(u.root, "Level Fail Page", "LEVEL FAILED", {680, 610}, &card, ButtonColor::Red);
+    u.fail = MakePage(u.root, "Level Fail Page", Tr("LEVEL FAILED"), {680, 610}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
     BuildResultFigures(lf, u.fail, card);
-    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, "HOME", ButtonColor::Blue,
-                               Icon::Home))
+    Clicky(Widgets::MakeButton(card, "Home Button", Anchor::Bottom, {-130, 36}, {200, 90}, Tr("HOME"),
+                               ButtonColor::Blue, Icon::Home))
         ->onClick.AddListener(gm, &GameManager::HomeClicked);
-    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, "RETRY", ButtonColor::Orange,
-                               Icon::Retry))
+    Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, Tr("RETRY"),
+                               ButtonColor::Orange, Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
     PageKeys::On(u.fail, CardButton(card, "Retry Button"));
     MenuPromotion::AddResultLinks(u.fail);
@@ -321,7 +326,7 @@ void BuildLoadingPage(LevelUi& u) {
     auto* loading = u.loading->AddComponent<LoadingAnimation>();
     loading->nextSceneName = "Menu";
     loading->LoadingText = Widgets::MakeLabel(u.loading, "Loading Label", Anchor::Center, {0, -40}, {400, 50},
-                                              "Loading", Theme::Title(36));
+                                              Tr("Loading"), Theme::Title(36));
     loading->loadingBar =
         Widgets::MakeBar(u.loading, "Loading Bar", Anchor::Center, {0, -110}, {640, 40}, 0, ButtonColor::Yellow);
     u.loading->SetActive(false);

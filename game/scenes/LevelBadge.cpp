@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/LevelSelection.h"
 
 namespace game {
 
-std::string LevelBadge::Caption(int level) { return "LEVEL " + std::to_string(level); }
+engine::i18n::Message LevelBadge::Caption(int level) { return engine::i18n::Tr("LEVEL {level}").Arg("level", level); }
 
 void LevelBadge::Update() {
     if (!label || shown_ == LevelSelection::levelNumber) return;

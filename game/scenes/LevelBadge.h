@@ -2,6 +2,7 @@
 // The HUD's level badge: "LEVEL n" for the level the run plays.
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -14,7 +15,7 @@ namespace game {
 class LevelBadge : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> label;
-    static std::string Caption(int level);  // "LEVEL n"
+    static engine::i18n::Message Caption(int level);  // "LEVEL n"
 
 protected:
     void Update() override;

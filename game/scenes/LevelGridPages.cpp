@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,8 @@ void LevelGridPages::ShowPage(int index) {
         if (pages[i]) pages[i]->SetActive(i == page_);
     if (previous) previous->SetActive(page_ > 0);
     if (next) next->SetActive(page_ + 1 < count);
-    if (pageText) pageText->SetText("PAGE " + std::to_string(page_ + 1) + " / " + std::to_string(count));
+    if (pageText)
+        pageText->SetText(engine::i18n::Tr("PAGE {page} / {pages}").Arg("page", page_ + 1).Arg("pages", count));
 }
 
 void LevelGridPages::OnEnable() {

@@ -1,6 +1,9 @@
 #include "game/scenes/MenuPromotion.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "engine/i18n/Message.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -50,15 +53,15 @@ void MenuPromotion::FillMainMenu(GameObject* page) {
     if (!common) common = page->GetComponent<CommonButtonsController>();
     if (!common) common = page->AddComponent<CommonButtonsController>();
     Button* rate = SlotButton(page, "Rate Slot", ButtonColor::Yellow, Icon::StarFilled);
-    LabelUnder(rate, "RATE");
+    LabelUnder(rate, Tr("RATE"));
     rate->onClick.AddListener(common, &CommonButtonsController::RateClick);
     rate->gameObject().AddComponent<CheckRateButton>();
     Button* moreGames = SlotButton(page, "More Games Slot", ButtonColor::Purple, Icon::Play);
     moreGames->onClick.AddListener(common, &CommonButtonsController::MoreGames_Click);
-    LabelUnder(moreGames, "MORE GAMES");
+    LabelUnder(moreGames, Tr("MORE GAMES"));
     Button* gift = SlotButton(page, "Free Gift Slot", ButtonColor::Orange, Icon::Trophy);
     OnAds(gift, &AdScript::ShowFreeGiftPopUp);
-    LabelUnder(gift, "FREE GIFT");
+    LabelUnder(gift, Tr("FREE GIFT"));
 
     // Two tiles down the right edge, each a framed picture with a small "NEW" badge.
     GameObject* tiles =
@@ -79,7 +82,7 @@ void MenuPromotion::FillMainMenu(GameObject* page) {
                                           Theme::ButtonFace(ButtonColor::Red));
         badge->type = Image::Type::Sliced;
         badge->raycastTarget = false;
-        Widgets::MakeLabel(&badge->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, "NEW",
+        Widgets::MakeLabel(&badge->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, Tr("NEW"),
                            Theme::ButtonText(ButtonColor::Red, 18));
         (i == 0 ? icons->mgIconImg_1 : icons->mgIconImg_2) = picture;
     }
@@ -96,7 +99,7 @@ void MenuPromotion::AddResultLinks(GameObject* page) {
     heading.wrap = true;
     heading.bestFit = true;
     heading.shadowOffset = {0, -1};
-    Widgets::MakeLabel(column, "Sponsored", Anchor::Top, {0, 0}, {108, 44}, "SPONSORED GAMES", heading);
+    Widgets::MakeLabel(column, "Sponsored", Anchor::Top, {0, 0}, {108, 44}, Tr("SPONSORED GAMES"), heading);
     auto* gameOver = column->AddComponent<GameOverAd>();
     const auto link = [column](const char* name, float y, ButtonColor color, Icon icon) {
         return Widgets::MakeButton(column, name, Anchor::Top, {0, y}, {88, 88}, "", color, icon, true);
@@ -112,20 +115,25 @@ void MenuPromotion::AddResultLinks(GameObject* page) {
                                         Theme::ButtonFace(ButtonColor::Yellow));
         tag->type = Image::Type::Sliced;
         tag->raycastTarget = false;
-        Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, "AD",
+        Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, Tr("AD"),
                            Theme::ButtonText(ButtonColor::Yellow, 17));
     }
 }
 
-void MenuPromotion::LabelUnder(Button* button, const char* caption) {
+void MenuPromotion::LabelUnder(Button* button, const Message& caption) {
     // On a dark pill, so it reads over the menu's clouds as well as its sky.
-    const float width = 24 + 13.0f * static_cast<float>(std::string_view(caption).size());
+    // Sized to the caption in the language of the moment, counted in characters (not UTF-8 bytes); a
+    // longer caption after a change of language shrinks to fit instead.
+    const std::string shown = caption.Resolve();
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const float width = 24 + 13.0f * static_cast<float>(letters);
     Image* pill = Widgets::MakeImage(&button->gameObject(), "Label", Anchor::Bottom, {0, -28}, {width, 26},
                                      Theme::DarkPanel(), engine::Vec4(1, 1, 1, 0.85f));
     pill->raycastTarget = false;
     auto style = Theme::Body(20, engine::Vec4(1));
     style.bold = true;
     style.wrap = false;
+    style.bestFit = true;
     Widgets::MakeLabel(&pill->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, caption, style);
 }
 

@@ -8,6 +8,9 @@ class GameObject;
 namespace engine::ui {
 class Button;
 }
+namespace engine::i18n {
+class Message;
+}
 
 namespace game {
 
@@ -18,7 +21,7 @@ public:
     // A row of three small links on a result page: the game-over advert and the two sibling games.
     static void AddResultLinks(engine::GameObject* page);
     // A small caption under a round button, saying what it does.
-    static void LabelUnder(engine::ui::Button* button, const char* caption);
+    static void LabelUnder(engine::ui::Button* button, const engine::i18n::Message& caption);
 };
 
 }  // namespace game

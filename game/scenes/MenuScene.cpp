@@ -1,4 +1,5 @@
 #include "game/scenes/MenuPromotion.h"
+#include "engine/i18n/Message.h"
 #include "game/scenes/MenuScene.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ Text* CoinBadge(GameObject* parent, Anchor anchor, Vec2 position) {
 }
 
 // A header ribbon across the top of a page.
-void Ribbon(GameObject* page, const char* title, ButtonColor color) {
+void Ribbon(GameObject* page, const Message& title, ButtonColor color) {
     Image* header = Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::ButtonFace(color));
     header->raycastTarget = false;
     Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
@@ -194,9 +195,9 @@ void BuildMainMenu(GameObject* page, PageHandler* pages) {
     tagline.align = TextAlign::MiddleLeft;
     tagline.shadowOffset = {0, -2};
     Text* line = Widgets::MakeLabel(page, "Tagline", Anchor::Left, {96, -20}, {640, 40},
-                                    "Stunt driving above the clouds", tagline);
+                                    Tr("Stunt driving above the clouds"), tagline);
 
-    Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -130}, {380, 124}, "PLAY",
+    Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -130}, {380, 124}, Tr("PLAY"),
                                               ButtonColor::Green, Icon::Play));
     play->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
     auto* pulse = play->gameObject().AddComponent<Pingpong>();
@@ -209,7 +210,7 @@ void BuildMainMenu(GameObject* page, PageHandler* pages) {
     Button* settings = Clicky(Widgets::MakeButton(page, "Settings Button", Anchor::TopRight, {-136, -22}, {92, 96}, "",
                                                   ButtonColor::Blue, Icon::Gear, true));
     settings->onClick.AddListener(pages, &PageHandler::Open_SettingsPage);
-    MenuPromotion::LabelUnder(settings, "SETTINGS");
+    MenuPromotion::LabelUnder(settings, Tr("SETTINGS"));
     // Kept for the promotion layer's controls.
     Slot(page, "Exit Slot", Anchor::TopRight, {-24, -22}, {92, 96});
     Slot(page, "Rate Slot", Anchor::BottomLeft, {24, 32}, {92, 96});  // room for their labels below
@@ -325,7 +326,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
                        {0.05f, 0.06f, 0.18f, 0.35f})
         ->raycastTarget = false;
 
-    Ribbon(page, "SELECT CAR", ButtonColor::Orange);
+    Ribbon(page, Tr("SELECT CAR"), ButtonColor::Orange);
     BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
     cs->totalCoinsTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
 
@@ -335,7 +336,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     stats->raycastTarget = false;
     auto nameStyle = Theme::ButtonText(ButtonColor::Blue, 40);
     Text* carName = Widgets::MakeLabel(s, "Car Name", Anchor::Top, {0, -44}, {360, 56}, "", nameStyle);
-    const char* captions[] = {"TOP SPEED", "ACCELERATION", "HANDLING"};
+    const char* captions[] = {N_("TOP SPEED"), N_("ACCELERATION"), N_("HANDLING")};
     const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue};
     engine::Ref<Image>* bars[] = {&cs->maxSpeedImg, &cs->accelerationImg, &cs->handlingImg};
     for (int i = 0; i < 3; ++i) {
@@ -343,7 +344,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
         st.bold = true;
         st.align = TextAlign::MiddleLeft;
         const float y = -112 - static_cast<float>(i) * 84;
-        Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, captions[i], st);
+        Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, TrDynamic(captions[i]), st);
         *bars[i] =
             Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {0, y - 36}, {350, 28}, 0, colors[i]);
     }
@@ -366,7 +367,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     next->gameObject().SetActive(shown < count - 1);
 
     Button* select = Clicky(Widgets::MakeButton(page, "Select Button", Anchor::BottomRight, {-92, 32}, {300, 104},
-                                                "SELECT", ButtonColor::Green, Icon::Check));
+                                                Tr("SELECT"), ButtonColor::Green, Icon::Check));
     select->onClick.AddListener(pages, &PageHandler::Open_LevelSelectionPage);
     Button* buy = Clicky(Widgets::MakeButton(page, "Buy Button", Anchor::BottomRight, {-92, 32}, {300, 104}, "0",
                                              ButtonColor::Orange, Icon::Coin));
@@ -384,8 +385,9 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     shortStyle.bestFit = true;
     cs->shortOfCoinsText =
         Widgets::MakeLabel(&shortPanel->gameObject(), "Missing", Anchor::Top, {0, -10}, {240, 36}, "", shortStyle);
-    Button* freeCoins = Clicky(Widgets::MakeButton(&shortPanel->gameObject(), "Free Coins Button", Anchor::Bottom,
-                                                   {0, 12}, {220, 60}, "FREE COINS", ButtonColor::Yellow, Icon::Coin));
+    Button* freeCoins =
+        Clicky(Widgets::MakeButton(&shortPanel->gameObject(), "Free Coins Button", Anchor::Bottom, {0, 12}, {220, 60},
+                                   Tr("FREE COINS"), ButtonColor::Yellow, Icon::Coin));
     freeCoins->onClick.AddListener([] {
         if (AdScript* ads = AdScript::_instance.Get()) ads->ShowFreeGiftPopUp();
     });
@@ -410,7 +412,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
 
 void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& content) {
     Backdrop(page, 0x9A7BFF, 0x3A2E9E);
-    Ribbon(page, "SELECT LEVEL", ButtonColor::Green);
+    Ribbon(page, Tr("SELECT LEVEL"), ButtonColor::Green);
     BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
 
     auto* ls = page->AddComponent<LevelSelection>();
@@ -483,7 +485,7 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
                                           Vec4(1, 1, 1, 0.55f));
         strip->raycastTarget = false;
         strip->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({10, cellH - 42, 10, 8});
-        Text* status = Widgets::MakeLabel(&strip->gameObject(), "Status", Anchor::Stretch, {0, 0}, {0, 0}, "LOCKED",
+        Text* status = Widgets::MakeLabel(&strip->gameObject(), "Status", Anchor::Stretch, {0, 0}, {0, 0}, Tr("LOCKED"),
                                           Theme::ButtonText(ButtonColor::Grey, 20));
         // The level's best time at the strip's right end, once it has been completed.
         auto timeStyle = Theme::ButtonText(ButtonColor::Yellow, 17);
@@ -508,7 +510,8 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
     next->onClick.AddListener(paging, &LevelGridPages::NextPage);
     paging->previous = &prev->gameObject();
     paging->next = &next->gameObject();
-    paging->pageText = Widgets::MakeLabel(page, "Page Number", Anchor::Bottom, {0, 30}, {300, 40}, "PAGE 1 / 1",
+    paging->pageText = Widgets::MakeLabel(page, "Page Number", Anchor::Bottom, {0, 30}, {300, 40},
+                                          Tr("PAGE {page} / {pages}").Arg("page", 1).Arg("pages", 1),
                                           Theme::ButtonText(ButtonColor::Grey, 24));
     paging->ShowPage(0);
     Entrance(page, {pagesRoot});

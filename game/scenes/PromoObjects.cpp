@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
@@ -61,7 +62,7 @@ Image* Dim(GameObject* parent) {
 }
 
 // A light card with a header ribbon and its title.
-GameObject* Card(GameObject* parent, const char* name, Vec2 size, const std::string& title) {
+GameObject* Card(GameObject* parent, const char* name, Vec2 size, const Message& title) {
     GameObject* card = &Widgets::MakePanel(parent, name, Anchor::Center, {0, -10}, size)->gameObject();
     Image* header = Widgets::MakeImage(card, "Header", Anchor::Top, {0, 34}, {size.x * 0.62f, 86}, Theme::HeaderFace());
     header->type = Image::Type::Sliced;
@@ -88,7 +89,7 @@ void BuildLoadingPage(GameObject* canvas, AdScript& ads, QuillonXMLReader& reade
     Widgets::MakeLabel(page, "Logo", Anchor::Center, {0, 150}, {1000, 120}, "SKYWAY STUNTS", Theme::Title(92));
     auto* loading = page->AddComponent<LoadingAnimation>();
     loading->LoadingText =
-        Widgets::MakeLabel(page, "Loading Label", Anchor::Center, {0, -10}, {400, 50}, "Loading", Theme::Title(36));
+        Widgets::MakeLabel(page, "Loading Label", Anchor::Center, {0, -10}, {400, 50}, Tr("Loading"), Theme::Title(36));
     loading->loadingBar =
         Widgets::MakeBar(page, "Loading Bar", Anchor::Center, {0, -80}, {640, 40}, 0, ButtonColor::Yellow);
     // The start scene's page only fills: the hand-over decides when the menu comes.
@@ -115,7 +116,7 @@ GameObject* BuildMenuAd(engine::World& world, AdScript& ads) {
     Image* tag = Widgets::MakeImage(&frame->gameObject(), "Ad Tag", Anchor::BottomLeft, {26, 22}, {64, 34},
                                     Theme::ButtonFace(ButtonColor::Yellow));
     tag->type = Image::Type::Sliced;
-    Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, "AD",
+    Widgets::MakeLabel(&tag->gameObject(), "Text", Anchor::Stretch, {0, 0}, {0, 0}, Tr("AD"),
                        Theme::ButtonText(ButtonColor::Yellow, 20));
     CloseButton(&frame->gameObject(), Anchor::TopRight, {-4, -4})
         ->onClick.AddListener(handler, &MenuAdHandler::CloseMenuAd);
@@ -128,7 +129,7 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "Rate Popup");
     auto* rate = root->AddComponent<RatePopUp>();
     rate->Bg = &Dim(root)->gameObject();
-    GameObject* card = Card(root, "Panel", {780, 540}, "RATE US");
+    GameObject* card = Card(root, "Panel", {780, 540}, Tr("RATE US"));
     rate->popup = card;
     rate->rateDescription = Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -110}, {660, 90}, "", Wrapped(30));
     for (int i = 0; i < 5; ++i) {
@@ -145,11 +146,11 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
         filled->gameObject().SetActive(false);
         rate->stars.emplace_back(&filled->gameObject());
     }
-    Button* rateBtn = Widgets::MakeButton(card, "Rate Button", Anchor::Bottom, {0, 70}, {320, 92}, "RATE NOW");
+    Button* rateBtn = Widgets::MakeButton(card, "Rate Button", Anchor::Bottom, {0, 70}, {320, 92}, Tr("RATE NOW"));
     rateBtn->onClick.AddListener(rate, &RatePopUp::RateYes);
     rate->rateBtn = &rateBtn->gameObject();
-    Button* later =
-        Widgets::MakeButton(card, "Continue Button", Anchor::Bottom, {0, 70}, {320, 92}, "CONTINUE", ButtonColor::Blue);
+    Button* later = Widgets::MakeButton(card, "Continue Button", Anchor::Bottom, {0, 70}, {320, 92}, Tr("CONTINUE"),
+                                        ButtonColor::Blue);
     later->onClick.AddListener(rate, &RatePopUp::RateClose);
     rate->tapToContinueBtn = &later->gameObject();
     // In a band of its own between the stars and the button, clear of both.
@@ -163,13 +164,13 @@ GameObject* BuildSharePopup(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "Share Popup");
     auto* share = root->AddComponent<SharePopUp>();
     share->Bg = &Dim(root)->gameObject();
-    GameObject* card = Card(root, "Panel", {780, 470}, "SHARE");
+    GameObject* card = Card(root, "Panel", {780, 470}, Tr("SHARE"));
     share->popup = card;
     // Below the description's two lines and above the button.
     Widgets::MakeIcon(card, "Trophy", Anchor::Center, {0, -2}, {100, 100}, Icon::Trophy);
     share->shareDescription =
         Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -96}, {660, 70}, "", Wrapped(30));
-    Widgets::MakeButton(card, "Share Button", Anchor::Bottom, {0, 70}, {360, 92}, "SHARE NOW")
+    Widgets::MakeButton(card, "Share Button", Anchor::Bottom, {0, 70}, {360, 92}, Tr("SHARE NOW"))
         ->onClick.AddListener(share, &SharePopUp::ShareYes);
     CloseButton(card, Anchor::TopRight, {10, 10})->onClick.AddListener(share, &SharePopUp::ShareClose);
     ads.sharePopup = root;
@@ -188,7 +189,7 @@ engine::Ref<Text> GiftRow(GameObject* card, GiftHandler* gifts, const char* name
     done->raycastTarget = false;
     Widgets::MakeIcon(&done->gameObject(), "Check", Anchor::Left, {10, 0}, {36, 36}, Icon::Check,
                       ShapeArt::Hex(0x2FA83A));
-    Widgets::MakeLabel(&done->gameObject(), "Text", Anchor::Right, {-12, 0}, {76, 40}, "DONE",
+    Widgets::MakeLabel(&done->gameObject(), "Text", Anchor::Right, {-12, 0}, {76, 40}, Tr("DONE"),
                        Theme::Body(24, ShapeArt::Hex(0x2FA83A)));
     done->gameObject().SetActive(false);
     if (!onceOnly) done->gameObject().SetActive(false);
@@ -208,17 +209,17 @@ GameObject* BuildGiftPopup(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "Free Gift Popup");
     auto* gifts = root->AddComponent<GiftHandler>();
     Dim(root);
-    Button* box = Widgets::MakeButton(root, "FreeGiftBtn", Anchor::Center, {0, 0}, {460, 130}, "OPEN YOUR GIFTS",
+    Button* box = Widgets::MakeButton(root, "FreeGiftBtn", Anchor::Center, {0, 0}, {460, 130}, Tr("OPEN YOUR GIFTS"),
                                       ButtonColor::Orange, Icon::Trophy);
     box->onClick.AddListener(gifts, &GiftHandler::Gifts, std::string("FreeGiftBtn"));
-    GameObject* card = Card(root, "Panel", {820, 600}, "FREE GIFTS");
+    GameObject* card = Card(root, "Panel", {820, 600}, Tr("FREE GIFTS"));
     card->transform.SetLocalPosition(engine::Vec3(0, -900, 0));  // slid up into place by the gift box
     gifts->popup = card;
     gifts->likeText = GiftRow(card, gifts, "Like", 150, ButtonColor::Blue, true, &gifts->fbLike);
     gifts->shareText = GiftRow(card, gifts, "Share", 55, ButtonColor::Green, true, &gifts->share);
     gifts->subscribeText = GiftRow(card, gifts, "Subscribe", -40, ButtonColor::Red, true, &gifts->Subscribe);
     gifts->videoText = GiftRow(card, gifts, "WatchVideo", -135, ButtonColor::Purple, false, nullptr);
-    Widgets::MakeButton(card, "ShareMenu", Anchor::Bottom, {0, 52}, {380, 70}, "SHARE WITH FRIENDS",
+    Widgets::MakeButton(card, "ShareMenu", Anchor::Bottom, {0, 52}, {380, 70}, Tr("SHARE WITH FRIENDS"),
                         ButtonColor::Yellow)
         ->onClick.AddListener(gifts, &GiftHandler::Gifts, std::string("ShareMenu"));
     CloseButton(root, Anchor::TopRight, {-40, -40})
@@ -231,7 +232,7 @@ GameObject* BuildMoreGames(GameObject* canvas, AdScript& ads) {
     GameObject* root = PopupRoot(canvas, "More Games Popup");
     auto* more = root->AddComponent<MoreGamesPopUP>();
     Dim(root);
-    GameObject* card = Card(root, "Panel", {1040, 560}, "MORE GAMES");
+    GameObject* card = Card(root, "Panel", {1040, 560}, Tr("MORE GAMES"));
     const char* names[2] = {"MoreGamesBtn1", "MoreGamesBtn2"};
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -250.0f : 250.0f;
@@ -243,7 +244,7 @@ GameObject* BuildMoreGames(GameObject* canvas, AdScript& ads) {
         picture->preserveAspect = true;
         picture->gameObject().AddComponent<Button>()->onClick.AddListener(more, &MoreGamesPopUP::OnButtonClick,
                                                                           std::string(names[i]));
-        Widgets::MakeButton(card, std::string(names[i]) + " Play", Anchor::Center, {x, -175}, {240, 80}, "PLAY",
+        Widgets::MakeButton(card, std::string(names[i]) + " Play", Anchor::Center, {x, -175}, {240, 80}, Tr("PLAY"),
                             ButtonColor::Green, Icon::Play)
             ->onClick.AddListener(more, &MoreGamesPopUP::OnButtonClick, std::string(names[i]));
         (i == 0 ? ads.MoreGamesImg1 : ads.MoreGamesImg2) = picture;
@@ -290,8 +291,8 @@ void SceneValues(QuillonXMLReader& r) {
     r.LC_delay = 1.5f;
     r.LF_Delay = 1;
     r.showAdFromIndex = "2";
-    r.RateDescriptionText = "Enjoying Skyway Stunts? Give us five stars!";
-    r.ShareDescriptionText = "Having fun? Share Skyway Stunts with your friends!";
+    r.RateDescriptionText = N_("Enjoying Skyway Stunts? Give us five stars!");
+    r.ShareDescriptionText = N_("Having fun? Share Skyway Stunts with your friends!");
     r.AdsOrderValue = "0_1_2_3";
     r.adsOrderData = {0, 1, 2, 3};
     r.RewardedAdsOrderValue = "0_1_2";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -68,7 +69,8 @@ void RunHudLayout::Build(GameObject* hud) {
     auto unit = Theme::Body(24, Vec4(1, 1, 1, 0.9f));
     unit.bold = true;
     unit.align = TextAlign::MiddleLeft;
-    run->unitText = Widgets::MakeLabel(speedo, "Unit", Anchor::Right, {-8, -6}, {78, 40}, UnitLabel(run->unit), unit);
+    run->unitText =
+        Widgets::MakeLabel(speedo, "Unit", Anchor::Right, {-8, -6}, {78, 40}, TrDynamic(UnitLabel(run->unit)), unit);
 }
 
 void RunHudLayout::AddResult(GameObject* page, GameObject* card, GameObject* starsRow, float timeRowY) {
@@ -85,7 +87,7 @@ void RunHudLayout::AddResult(GameObject* page, GameObject* card, GameObject* sta
     auto caption = Theme::Body(28, Vec4(1));
     caption.bold = true;
     caption.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(&row->gameObject(), "Caption", Anchor::Left, {112, 0}, {220, 60}, "TIME", caption);
+    Widgets::MakeLabel(&row->gameObject(), "Caption", Anchor::Left, {112, 0}, {220, 60}, Tr("TIME"), caption);
     auto value = Theme::Title(40);
     value.align = TextAlign::MiddleRight;
     summary->timeText =

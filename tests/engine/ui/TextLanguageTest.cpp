@@ -36,7 +36,7 @@ TEST_F(TextLanguage, ChangingTheLanguageRedrawsEveryLabel) {
     Text* name = MakeText("PLAY", {0, 200});  // verbatim: a name stays as it is
     Step();
     EXPECT_EQ(play->GetText(), "PLAY");
-    EXPECT_EQ(stars->GetText(), "12,500 stars");
+    EXPECT_EQ(stars->GetText(), "12500 stars");
     ASSERT_EQ(ui->DrawList().quads.size(), 3u);
     const float englishWidth = DrawnWidth(0);
 
