@@ -1,8 +1,10 @@
 #include "game/frontend/PlayerOptionsPanel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "engine/i18n/Language.h"
 #include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyNames.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/Languages.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Theme.h"
 
@@ -137,6 +140,14 @@ void PlayerOptionsPanel::Update() {
         }
 }
 
+void PlayerOptionsPanel::NextLanguage() {
+    const std::vector<std::string> codes = Languages::Codes();
+    const auto at = std::find(codes.begin(), codes.end(), engine::i18n::Language::Current());
+    const size_t next = at == codes.end() ? 0 : (size_t(at - codes.begin()) + 1) % codes.size();
+    Languages::Choose(codes[next]);
+    Refresh();
+}
+
 void PlayerOptionsPanel::Refresh() {
     SwitchLook(musicSwitch, SoundManager::SetMusic() != 0);
     SwitchLook(soundSwitch, SoundManager::SetSound() != 0);
@@ -159,6 +170,7 @@ void PlayerOptionsPanel::Refresh() {
     for (int b = 0; b < kBindings; ++b)
         Look(keyButtons[b], b == awaiting_ ? ButtonColor::Yellow : ButtonColor::White,
              b == awaiting_ ? "?" : KeyCaption(keys.Get(ActionOf(b), SlotOf(b))));
+    Look(languageButton, ButtonColor::Blue, std::string(Languages::NativeName(engine::i18n::Language::Current())));
     if (prompt) {
         using engine::i18n::Tr;
         prompt->SetText(awaiting_ < 0

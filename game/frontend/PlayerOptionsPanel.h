@@ -30,13 +30,16 @@ public:
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
-    engine::Ref<engine::ui::Text> prompt;  // says which key is awaited
+    engine::Ref<engine::ui::Text> prompt;            // says which key is awaited
+    engine::Ref<engine::ui::Button> languageButton;  // names the language the game speaks
 
     void SelectScheme(int scheme);
     void ToggleCameraShake();
     void ToggleFullScreen();
     void CycleGhost();
     void CycleGraphics();
+    // The next of the game's languages, stored as the player's choice; every page redraws in it.
+    void NextLanguage();
     // The next key pressed drives `binding`; Escape cancels, Backspace leaves the slot empty.
     void BeginRebind(int binding);
     void CancelRebind();

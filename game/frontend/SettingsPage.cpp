@@ -113,12 +113,21 @@ void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins,
     volume->onClick.AddListener(settings, &Settings::CheckSound);
 }
 
+// The language, in the top bar beside the back button: a press moves on to the next one; the button
+// names it in its own words, so a player who cannot read the current one still finds theirs.
+void BuildLanguageButton(GameObject* page, PlayerOptionsPanel* options) {
+    Button* button = Clicky(Widgets::MakeButton(page, "Language Button", Anchor::TopLeft, {136, -34}, {230, 72},
+                                                Message(), ButtonColor::Blue));
+    options->languageButton = button;
+    button->onClick.AddListener(options, &PlayerOptionsPanel::NextLanguage);
+}
+
 // Music, sound effects, the master volume, camera shake, full screen, the ghost and the graphics.
 // Returns the card.
 GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
     GameObject* left =
-        Card(page, "Sound Card", "SOUND & VIEW", Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
+        Card(page, "Sound Card", Tr("SOUND & VIEW"), Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
     const float rowW = kLeftW - 40;
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
     options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
@@ -140,7 +149,7 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
         Switch(Row(left, "Full Screen Row", -340, rowW, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
     // The best run raced as a ghost: with the same car, the best with any car, or none.
-    options->ghostSwitch = Switch(Row(left, "Ghost Row", -406, rowW, Icon::Car, "GHOST CAR"), "Ghost Switch");
+    options->ghostSwitch = Switch(Row(left, "Ghost Row", -406, rowW, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
     options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
     // The 3D scene's resolution, shadows and scenery detail: adapting to the frame rate, or fixed.
     options->graphicsSwitch =
@@ -200,7 +209,7 @@ void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
 
 // The control scheme, then the keys, their prompt and their reset. Returns the card.
 GameObject* BuildControlsCard(GameObject* page, PlayerOptionsPanel* options) {
-    GameObject* right = Card(page, "Controls Card", "CONTROLS", Anchor::Top,
+    GameObject* right = Card(page, "Controls Card", Tr("CONTROLS"), Anchor::Top,
                              {kCardsLeft + kLeftW + kGap + kRightW / 2, -150}, {kRightW, 560});
     BuildSchemeButtons(right, options);
     BuildKeyRows(right, options);
@@ -229,6 +238,7 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
     out.options = page->AddComponent<PlayerOptionsPanel>();
     GameObject* left = BuildSoundCard(page, coins, out);
     GameObject* right = BuildControlsCard(page, out.options);
+    BuildLanguageButton(page, out.options);
 
     // Each showing fades the page in and slides the two cards in from the left.
     page->AddComponent<engine::ui::CanvasGroup>();

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Language.h"
 #include "engine/platform/BackKey.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/store/PreferenceStore.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/frontend/Languages.h"
 #include "game/frontend/PageHandler.h"
 #include "game/frontend/PlayerOptionsPanel.h"
 #include "game/frontend/Settings.h"
@@ -136,6 +138,38 @@ TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
     // The window was asked each time; the last request was for a window.
     EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(false));
     EXPECT_EQ(Prefs::GetInt("totalCoins"), 4321);
+}
+
+// The language button goes round the six languages; each press is stored as the player's choice and
+// the page redraws in it at once (nothing is rebuilt).
+TEST_F(SettingsPageTest, TheLanguageButtonGoesRoundTheLanguagesAndThePageFollows) {
+    using engine::i18n::Language;
+    game::Languages::Install();
+    ASSERT_TRUE(Language::Set("en"));
+    const auto titleOf = [this](const char* card) {
+        GameObject* c = FindUnder(*page.page, card);
+        GameObject* t = c ? FindUnder(*c, "Title") : nullptr;
+        return t ? t->GetComponent<engine::ui::Text>()->GetText() : std::string("<none>");
+    };
+    StepSeconds(0.1);
+    EXPECT_EQ(Caption("Language Button"), "English");
+    EXPECT_EQ(titleOf("Sound Card"), "SOUND & VIEW");
+    struct Step {
+        const char* code;
+        const char* name;
+        const char* soundCard;
+    };
+    const Step steps[] = {{"de", "Deutsch", "TON & BILD"},       {"es", "Español", "SONIDO E IMAGEN"},
+                          {"fr", "Français", "SON & AFFICHAGE"}, {"pt_BR", "Português (Brasil)", "SOM E IMAGEM"},
+                          {"ru", "Русский", "ЗВУК И ЭКРАН"},     {"en", "English", "SOUND & VIEW"}};
+    for (const Step& s : steps) {
+        Press("Language Button");
+        EXPECT_EQ(Language::Current(), s.code);
+        EXPECT_EQ(Prefs::GetString(game::Languages::languageKey), s.code);
+        EXPECT_EQ(Caption("Language Button"), s.name);
+        EXPECT_EQ(titleOf("Sound Card"), s.soundCard);
+    }
+    Language::Reset();
 }
 
 TEST_F(SettingsPageTest, TheVolumeToggleSwapsItsPictureAndSetsTheMasterVolume) {
