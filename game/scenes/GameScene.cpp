@@ -108,7 +108,8 @@ GameObject* MakePage(GameObject* ui, const char* name, Message title, Vec2 cardS
     *card = &panel->gameObject();
     Image* header = Widgets::MakeImage(*card, "Header", Anchor::Top, {0, 34}, {cardSize.x * 0.78f, 92},
                                        Theme::HeaderFace(), Theme::BaseColor(ribbon));
-    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, title, Theme::Title(46));
+    Widgets::MakeLabel(&header->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, std::move(title),
+                       Theme::Title(46));
     page->SetActive(false);
     return page;
 }
@@ -128,7 +129,7 @@ Text* MakeFigure(GameObject* card, const char* name, float y, Icon icon, Message
     auto captionStyle = Theme::Body(28, Vec4(1));
     captionStyle.bold = true;
     captionStyle.align = engine::ui::TextAlign::MiddleLeft;
-    Widgets::MakeLabel(r, "Caption", Anchor::Left, {112, 0}, {220, 60}, caption, captionStyle);
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {112, 0}, {220, 60}, std::move(caption), captionStyle);
     auto value = Theme::Title(40);
     value.align = engine::ui::TextAlign::MiddleRight;
     return Widgets::MakeLabel(r, "Value", Anchor::Right, {-36, 0}, {220, 60}, "0", value);
