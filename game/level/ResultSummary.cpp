@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/i18n/Message.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -41,9 +42,11 @@ void ResultSummary::OnEnable() {
         // A get-down level completes by its checker showing the page, without the finish flag.
         const bool complete =
             gm && (gm->isLevelComplete || (gm->levelCompletePage && gm->levelCompletePage->ActiveInHierarchy()));
-        if (complete && offer.level == level && offer.newBest) bestText->SetText("NEW BEST!");
+        if (complete && offer.level == level && offer.newBest) bestText->SetText(engine::i18n::Tr("NEW BEST!"));
         else if (engine::store::Prefs::HasKey(key))
-            bestText->SetText("BEST " + FormatRunTime(static_cast<float>(engine::store::Prefs::GetInt(key)) / 1000.0f));
+            bestText->SetText(
+                engine::i18n::Tr("BEST {time}")
+                    .Arg("time", FormatRunTime(static_cast<float>(engine::store::Prefs::GetInt(key)) / 1000.0f)));
         else bestText->SetText("");
     }
 }
