@@ -267,6 +267,7 @@ int Application::Run() {
     setup.replay = replay_;
     setup.replayFile = options_.replayFile.string();
     setup.ghostFile = options_.ghostFile.string();
+    setup.recordRuns = options_.recordRuns;
     // The ad test is reached as the menu is: through the start scene's sequence.
     setup.adTest = options_.firstScene == game::kAdTestScene;
     game::RegisterScenes(*world_, setup);

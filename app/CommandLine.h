@@ -21,6 +21,7 @@ struct Options {
     std::filesystem::path recordFile;  // --record: the run's recording is written here
     std::filesystem::path replayFile;  // --replay: drive this recording and verify it
     std::filesystem::path ghostFile;   // --ghost: race this recording's ghost
+    bool recordRuns = true;            // off only to measure what recording costs (no flag)
     std::optional<int> level;          // 1-based level to start directly
     std::optional<int> car;            // 0-based car index
     bool autopilot = false;

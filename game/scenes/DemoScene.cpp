@@ -176,6 +176,7 @@ void BuildDemoScene(engine::World& world, const GameSetup& setup) {
     restart->onClick.AddListener(hud, &DemoHud::Restart);
 
     // The run's recording: level 0, the test track's own car.
+    if (!setup.recordRuns && !setup.replay) return;
     auto* recorder = track.car->AddComponent<RunRecorder>();
     recorder->header.level = 0;
     recorder->header.levelHash = HashBytes(kTestTrackScene);

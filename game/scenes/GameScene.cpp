@@ -354,6 +354,7 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
 // The run's recording, on the car (after its rules, so each step's controls are known).
 void AddRecorder(GameObject& car, PlayerScript& player, int index, const engine::vehicle::CarTuning& tuning,
                  const GameContent& content, const GameSetup& setup) {
+    if (!setup.recordRuns && !setup.replay) return;
     auto* recorder = car.AddComponent<RunRecorder>();
     recorder->header.car = index;
     recorder->header.tuningHash = TuningHash(tuning);

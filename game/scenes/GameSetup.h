@@ -25,6 +25,7 @@ struct GameSetup {
     std::shared_ptr<const RunRecording> replay;
     std::string replayFile;
     std::string ghostFile;  // race this recording's ghost instead of the best run's
+    bool recordRuns = true;  // off: no recorder on the cars (a benchmark's run without it)
 };
 
 }  // namespace game
