@@ -244,7 +244,8 @@ void CarController::FixedUpdate() {
     if (!vehicle_ || !rb) return;
     const float dt = Time::kFixedDeltaTime;
     CarInput in;
-    if (controllable) in = provider_ ? provider_->ProvideInput(*this) : controls_.Read(world());
+    if (controllable || (provider_ && provider_->DrivesWhileLocked()))
+        in = provider_ ? provider_->ProvideInput(*this) : controls_.Read(world());
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);

@@ -17,6 +17,9 @@ class CarInputProvider {
 public:
     virtual ~CarInputProvider() = default;
     virtual CarInput ProvideInput(const CarController& car) = 0;
+    // True for a driver that also gives the steps while the car is locked (the countdown): a recorded
+    // run's, whose locked steps hold no input, so its steps line up however the frames fell.
+    virtual bool DrivesWhileLocked() const { return false; }
 };
 
 }  // namespace engine::vehicle

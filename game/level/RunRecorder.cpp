@@ -39,7 +39,6 @@ RunRecorder::Status RunRecorder::Now() const {
     Status s;
     if (status) s = status();
     else s.started = true;
-    if (s.runSeconds < 0) s.runSeconds = static_cast<float>(step_) / static_cast<float>(header.stepRate);
     return s;
 }
 
@@ -72,7 +71,9 @@ void RunRecorder::FixedUpdate() {
     const int resetCount = resets ? resets() : 0;
     const bool reset = resetCount != resetsSeen_;
     resetsSeen_ = resetCount;
-    if (rec_.goStep < 0 && s.started) rec_.goStep = static_cast<int>(step_);
+    // A replay's "GO" is the recording's: its countdown's frames may have fallen otherwise.
+    if (replay) rec_.goStep = replay->goStep;
+    else if (rec_.goStep < 0 && s.started) rec_.goStep = static_cast<int>(step_);
     rec_.inputs.push_back(RunInput::From(car->LastInput(), reset));
     const engine::Vec3 position = body->Position();
     const engine::Quat rotation = body->Rotation();
@@ -90,7 +91,10 @@ bool RunRecorder::Finish() {
     const Status s = Now();
     rec_.outcome = s.outcome;
     rec_.stars = s.stars;
-    rec_.runMillis = static_cast<uint32_t>(std::lround(std::max(0.0f, s.runSeconds) * 1000.0f));
+    const std::size_t steps = rec_.inputs.size();
+    const std::size_t go = rec_.goStep >= 0 ? static_cast<std::size_t>(rec_.goStep) : steps;
+    rec_.runMillis =
+        static_cast<uint32_t>((steps - std::min(go, steps)) * 1000 / static_cast<std::size_t>(header.stepRate));
     rec_.pathHash = hash_;
     RunReport::Set("runSeconds", rec_.runMillis / 1000.0);
     if (!RunReport::Fields().contains("stars")) RunReport::Set("stars", rec_.stars);

@@ -7,7 +7,8 @@
 // With `replay` set it also drives: it is the car's input provider and gives back the recorded
 // controls step by step (a recorded reset puts the car on the start again); when the recorded steps
 // are used up the run is compared with the recording (outcome, stars, time, path hash), and the
-// report says whether they agree.
+// report says whether they agree. The run's time is counted in steps from the step of "GO" (the
+// recording's, in a replay), so a run recorded in a window replays to the same time headless.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +30,7 @@ public:
     struct Status {
         RunRecording::Outcome outcome = RunRecording::Outcome::Running;
         int stars = 0;
-        bool started = false;   // "GO" has been given
-        float runSeconds = -1;  // from "GO", stopped at the end; below 0: the steps driven so far
+        bool started = false;  // "GO" has been given
     };
 
     static inline engine::Ref<RunRecorder> current;  // the recorder of the car that drives now
@@ -56,6 +56,9 @@ public:
     bool Verified() const { return verified_; }
 
     engine::vehicle::CarInput ProvideInput(const engine::vehicle::CarController& car) override;
+    // The recording holds the locked steps too (as no input): the replay's steps are the recorded ones
+    // wherever the countdown's frames fell.
+    bool DrivesWhileLocked() const override { return true; }
 
 protected:
     void Awake() override;

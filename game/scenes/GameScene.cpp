@@ -371,7 +371,6 @@ void AddRecorder(GameObject& car, PlayerScript& player, int index, const engine:
         else if (gm->isLevelFail) s.outcome = RunRecording::Outcome::Fail;
         s.stars = PlayerScript::instance ? PlayerScript::instance->starCollected : 0;
         s.started = gm->goTime >= 0;
-        s.runSeconds = gm->RunSeconds();
         return s;
     };
     engine::Ref<PlayerScript> rules(&player);

@@ -24,7 +24,7 @@ struct GameSetup {
     // Drive this recording instead of the player (the level and car are the recording's), and compare.
     std::shared_ptr<const RunRecording> replay;
     std::string replayFile;
-    std::string ghostFile;  // race this recording's ghost instead of the best run's
+    std::string ghostFile;   // race this recording's ghost instead of the best run's
     bool recordRuns = true;  // off: no recorder on the cars (a benchmark's run without it)
 };
 
