@@ -54,7 +54,8 @@ TEST(ReplayFrames, ARunRecordedAtSixtyFramesReplaysToTheBitOnUnevenFrames) {
     setup.level = 7;
     setup.car = 1;
     setup.autopilot = true;
-    const game::RunRecording recorded = Play(setup, [](int) { return 1.0 / 60.0; }, nullptr);
+    const game::RunRecording recorded = Play(
+        setup, [](int) { return 1.0 / 60.0; }, nullptr);
     ASSERT_EQ(recorded.outcome, game::RunRecording::Outcome::Complete);
 
     game::GameSetup replay;
@@ -64,8 +65,8 @@ TEST(ReplayFrames, ARunRecordedAtSixtyFramesReplaysToTheBitOnUnevenFrames) {
     replay.replay = std::make_shared<const game::RunRecording>(recorded);
     // Frames of 7 ms to 41 ms in a pattern that never lines up with the 20 ms steps.
     bool verified = false;
-    const game::RunRecording again =
-        Play(replay, [](int frame) { return 0.007 + 0.034 * ((frame * 7919) % 101) / 100.0; }, &verified);
+    const game::RunRecording again = Play(
+        replay, [](int frame) { return 0.007 + 0.034 * ((frame * 7919) % 101) / 100.0; }, &verified);
     EXPECT_TRUE(verified);
     EXPECT_EQ(again.inputs.size(), recorded.inputs.size());
     EXPECT_EQ(again.pathHash, recorded.pathHash);
