@@ -125,7 +125,7 @@ std::string Pack(const std::string& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+              static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
     packed.resize(size);
     return packed;
 }
