@@ -126,7 +126,9 @@ void MenuPromotion::LabelUnder(Button* button, const Message& caption) {
     // longer caption after a change of language shrinks to fit instead.
     const std::string shown = caption.Resolve();
     const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    const float width = 24 + 13.0f * static_cast<float>(letters);
+    // At most the room between two neighbouring buttons; a longer caption shrinks inside it.
+    constexpr float kMaxWidth = 124;
+    const float width = std::min(kMaxWidth, 24 + 13.0f * static_cast<float>(letters));
     Image* pill = Widgets::MakeImage(&button->gameObject(), "Label", Anchor::Bottom, {0, -28}, {width, 26},
                                      Theme::DarkPanel(), engine::Vec4(1, 1, 1, 0.85f));
     pill->raycastTarget = false;
