@@ -173,6 +173,8 @@ TextStyle Theme::Title(float size) {
     t.outlineColor = ShapeArt::Hex(0x173A78, 0.95f);
     t.shadowOffset = {0, -4};
     t.shadowColor = {0, 0, 0, 0.35f};
+    // A title longer than its ribbon (a long translation) shrinks to fit rather than running over it.
+    t.bestFit = true;
     return t;
 }
 
