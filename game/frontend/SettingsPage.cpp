@@ -192,6 +192,7 @@ void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
         auto style = Theme::Body(23, ShapeArt::Hex(0x2B3A55));
         style.bold = true;
         style.wrap = false;
+        style.bestFit = true;  // a long translation shrinks beside the key buttons
         style.align = TextAlign::MiddleLeft;
         Widgets::MakeLabel(card, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
                            {-kRightW / 2 + 28 + 150, y}, {300, 46},

@@ -1,0 +1,168 @@
+// Every page and popup of the menu in each of the six languages, at 1280x720, at 2400x1080 with a
+// display cut-out and at 1600x720: no text is drawn outside its own box (a long translation must
+// shrink to fit, or wrap inside it), nor outside the window. The language is changed while the scene
+// runs, as the settings page does, so this also shows that every label follows the change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/i18n/Language.h"
+#include "engine/net/HttpClient.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/frontend/Languages.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/PageHandler.h"
+#include "game/level/GameManager.h"
+#include "game/promo/GiftHandler.h"
+#include "game/scenes/GameSystems.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/state/RunReport.h"
+#include "support/ContentDir.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::i18n::Language;
+
+struct Screen {
+    const char* name;
+    int width, height;
+    engine::ui::UiSystem::Insets inset;
+};
+
+const Screen kScreens[] = {
+    {"s1280x720", 1280, 720, {0, 0, 0, 0}},
+    {"p2400x1080", 2400, 1080, {110, 0, 0, 0}},
+    {"p1600x720", 1600, 720, {0, 0, 0, 0}},
+};
+
+class LanguageLayout : public testing_support::WorldFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+        const Screen& s = GetParam();
+        ui_ = &game::AddGameSystems(world, {.audioDevice = false, .screenWidth = s.width, .screenHeight = s.height});
+        ui_->SetSafeInsets(s.inset);
+        game::RunReport::Clear();
+        game::GameManager::cameFromInGame = false;
+        game::GameManager::cameFromStarting = false;
+        game::LevelSelection::levelNumber = 0;
+        world.SetTimeScale(1);
+        game::Languages::Install();
+        game::GameSetup setup;
+        setup.contentDir = testing_support::ContentDir();
+        setup.promotion = true;
+        setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // refused at once: the menu comes soon
+        game::RegisterScenes(world, setup);
+        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
+        auto* http = world.GetSystem<engine::net::HttpClient>();
+        for (int i = 0; i < 60 * 30 && world.ActiveSceneName() != game::kMenuScene; ++i) {
+            if (http) http->WaitForActivity(1);
+            world.Step(testing_support::kFrame);
+        }
+        ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
+        StepSeconds(3);
+        for (const char* name : {"Privacy Popup", "Menu Advert"})
+            if (GameObject* o = world.FindIncludingInactive(name)) o->SetActive(false);
+        StepFrames(2);
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::store::PreferenceStore::SetCurrent(nullptr);
+        Language::Reset();
+    }
+
+    static bool Shown(GameObject& o) {
+        if (!o.ActiveInHierarchy()) return false;
+        for (engine::Transform* t = &o.transform; t; t = t->Parent())
+            if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
+                g && g->Enabled() && g->Alpha() < 0.05f)
+                return false;
+        return true;
+    }
+
+    // Every text shown now lies inside its box and the window (a pixel or two of outline aside).
+    void Check(const std::string& screen) {
+        SCOPED_TRACE(Language::Current() + " " + screen);
+        ui_->Rebuild();
+        const engine::Vec2 size = ui_->ScreenSize();
+        const float slack = 3 * size.y / 720;
+        int texts = 0;
+        for (engine::ui::Text* t : world.FindObjectsOfType<engine::ui::Text>()) {
+            GameObject& o = t->gameObject();
+            if (t->GetText().empty() || !Shown(o)) continue;
+            auto* rt = o.GetComponent<engine::ui::RectTransform>();
+            const engine::render::UiRect box = rt ? rt->WindowRect() : engine::render::UiRect{};
+            // Parked off the screen until it slides in.
+            if (box.x >= size.x || box.y >= size.y || box.x + box.width <= 0 || box.y + box.height <= 0) continue;
+            const engine::render::UiRect d = t->DrawnRect();
+            if (d.width <= 0) continue;
+            ++texts;
+            const std::string where = "\"" + t->GetText() + "\" (" + o.Name() + ")";
+            EXPECT_GE(d.x, box.x - slack) << where << " runs out of its box on the left";
+            EXPECT_LE(d.x + d.width, box.x + box.width + slack) << where << " runs out of its box on the right";
+            EXPECT_GE(d.y, box.y - slack) << where << " runs out of its box at the top";
+            EXPECT_LE(d.y + d.height, box.y + box.height + slack) << where << " runs out of its box at the bottom";
+            EXPECT_TRUE(d.x >= -1 && d.x + d.width <= size.x + 1) << where << " is cut by the window's edge";
+        }
+        EXPECT_GT(texts, 0) << "no text shown";
+    }
+    void CheckPopup(const std::string& name, const std::string& screen) {
+        GameObject* popup = world.FindIncludingInactive(name);
+        ASSERT_NE(popup, nullptr) << name;
+        popup->SetActive(true);
+        StepSeconds(1.5);
+        Check(screen);
+        if (auto* gifts = popup->GetComponentInChildren<game::GiftHandler>()) {
+            gifts->Gifts("FreeGiftBtn");
+            StepSeconds(1.5);
+            Check(screen + "-open");
+        }
+        popup->SetActive(false);
+        StepFrames(2);
+    }
+
+    engine::ui::UiSystem* ui_ = nullptr;
+};
+
+TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLanguage) {
+    game::PageHandler& pages = *game::PageHandler::instance;
+    for (const std::string& code : game::Languages::Codes()) {
+        ASSERT_TRUE(Language::Set(code));
+        StepFrames(2);
+        pages.Open_MenuPage();
+        StepSeconds(1.5);
+        Check("menu");
+        const std::pair<const char*, void (game::PageHandler::*)()> pageList[] = {
+            {"settings", &game::PageHandler::Open_SettingsPage},
+            {"cars", &game::PageHandler::Open_CarSelectionPage},
+            {"levels", &game::PageHandler::Open_LevelSelectionPage},
+        };
+        for (const auto& [name, open] : pageList) {
+            (pages.*open)();
+            StepSeconds(1.5);
+            Check(name);
+        }
+        pages.Open_MenuPage();
+        StepSeconds(1.5);
+        const std::pair<const char*, const char*> popups[] = {
+            {"Exit Page", "exit"},    {"Privacy Popup", "privacy"}, {"Rate Popup", "rate"},
+            {"Share Popup", "share"}, {"Free Gift Popup", "gifts"}, {"More Games Popup", "more-games"},
+        };
+        for (const auto& [name, screen] : popups) CheckPopup(name, screen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LanguageLayout, ::testing::ValuesIn(kScreens),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+}  // namespace
