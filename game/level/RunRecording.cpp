@@ -152,51 +152,67 @@ float FromBits(uint32_t b) {
     return v;
 }
 
+// The runs column by column (lengths, then each control, then the reset flags): zlib packs a column
+// of like values much better than the values interleaved.
 std::string EncodeInputs(const std::vector<RunInput>& inputs) {
-    Out out;
-    RunInput last;
+    std::vector<const RunInput*> runs;
+    std::vector<uint64_t> lengths;
     for (std::size_t i = 0; i < inputs.size();) {
         std::size_t run = 1;
         while (i + run < inputs.size() && inputs[i + run] == inputs[i]) ++run;
-        const RunInput& in = inputs[i];
-        out.Varint(run);
-        // A control that changes a little keeps its sign and exponent: the XOR is small.
-        out.Varint(Bits(in.throttle) ^ Bits(last.throttle));
-        out.Varint(Bits(in.steer) ^ Bits(last.steer));
-        out.Varint(Bits(in.brake) ^ Bits(last.brake));
-        out.Varint(Bits(in.handbrake) ^ Bits(last.handbrake));
-        out.U8(in.reset ? 1 : 0);
-        last = in;
+        runs.push_back(&inputs[i]);
+        lengths.push_back(run);
         i += run;
     }
+    Out out;
+    out.Varint(runs.size());
+    for (const uint64_t length : lengths) out.Varint(length);
+    // A control that changes a little keeps its sign and exponent: the XOR with the run before is small.
+    for (float RunInput::*control : {&RunInput::throttle, &RunInput::steer, &RunInput::brake, &RunInput::handbrake}) {
+        float last = 0;
+        for (const RunInput* r : runs) {
+            out.Varint(Bits(r->*control) ^ Bits(last));
+            last = r->*control;
+        }
+    }
+    for (const RunInput* r : runs) out.U8(r->reset ? 1 : 0);
     return out.bytes;
 }
 
 bool DecodeInputs(std::string_view raw, std::size_t steps, std::vector<RunInput>& inputs) {
     In in(raw);
-    RunInput last;
-    const auto next = [&in](float previous) {
-        const uint64_t x = in.Varint();
-        return FromBits(Bits(previous) ^ static_cast<uint32_t>(x & 0xffffffffu));
-    };
-    while (inputs.size() < steps && in.ok() && !in.AtEnd()) {
-        const uint64_t run = in.Varint();
-        RunInput s;
-        s.throttle = next(last.throttle);
-        s.steer = next(last.steer);
-        s.brake = next(last.brake);
-        s.handbrake = next(last.handbrake);
-        const unsigned reset = in.U8();
-        if (!in.ok() || run == 0 || run > steps - inputs.size() || reset > 1) return false;
-        // The controls the car takes: anything else is not a recording of a drive.
-        const auto within = [](float v, float low) { return v >= low && v <= 1.0f; };
-        if (!within(s.throttle, -1) || !within(s.steer, -1) || !within(s.brake, 0) || !within(s.handbrake, 0))
-            return false;
-        s.reset = reset == 1;
-        inputs.insert(inputs.end(), run, s);
-        last = s;
+    const uint64_t count = in.Varint();
+    if (!in.ok() || count > steps) return false;
+    std::vector<uint64_t> lengths(count);
+    uint64_t total = 0;
+    for (uint64_t& length : lengths) {
+        length = in.Varint();
+        if (!in.ok() || length == 0 || length > steps - total) return false;
+        total += length;
     }
-    return in.ok() && in.AtEnd() && inputs.size() == steps;
+    if (total != steps) return false;
+    std::vector<RunInput> runs(count);
+    // The controls the car takes: anything else is not a recording of a drive.
+    const auto within = [](float v, float low) { return v >= low && v <= 1.0f; };
+    for (float RunInput::*control : {&RunInput::throttle, &RunInput::steer, &RunInput::brake, &RunInput::handbrake}) {
+        const float low = control == &RunInput::throttle || control == &RunInput::steer ? -1.0f : 0.0f;
+        float last = 0;
+        for (RunInput& r : runs) {
+            const uint64_t x = in.Varint();
+            r.*control = FromBits(Bits(last) ^ static_cast<uint32_t>(x & 0xffffffffu));
+            if (!in.ok() || x > 0xffffffffu || !within(r.*control, low)) return false;
+            last = r.*control;
+        }
+    }
+    for (RunInput& r : runs) {
+        const unsigned reset = in.U8();
+        if (!in.ok() || reset > 1) return false;
+        r.reset = reset == 1;
+    }
+    if (!in.AtEnd()) return false;
+    inputs.reserve(steps);
+    for (uint64_t i = 0; i < count; ++i) inputs.insert(inputs.end(), lengths[i], runs[i]);
+    return true;
 }
 
 std::string EncodePoses(const std::vector<RunPose>& poses) {

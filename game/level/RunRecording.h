@@ -8,9 +8,9 @@
 // little-endian 32-bit length, the payload and a CRC-32 of tag, length and payload:
 //   HEAD  format version (u16), game version (u8 length + text), level (u16, 0 the test track), the
 //         level's content hash (u64), car index (u8), the car's tuning hash (u64), steps a second (u16)
-//   INPT  steps (u32), packed size (u32), then zlib of the run-length coded inputs: per run its length
-//         (varint), the four controls' float bits each as a varint of their XOR with the run before's,
-//         and the reset flag (u8)
+//   INPT  steps (u32), packed size (u32), then zlib of the run-length coded inputs, column by column:
+//         the number of runs and each run's length (varints), then for each of the four controls every
+//         run's float bits as a varint of their XOR with the run before's, then every run's reset (u8)
 //   POSE  steps between poses (u16), poses (u32), packed size (u32), then zlib of the poses: position
 //         in millimetres and rotation in 1/32767, each as the change from the pose before
 //   RSLT  outcome (u8: 0 running, 1 complete, 2 fail), stars (u8), the step at "GO" (i32, -1 none),
@@ -45,7 +45,7 @@ struct RunPose {
 };
 
 struct RunRecording {
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     static constexpr int kPoseEvery = 5;                                 // physics steps between poses
     static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;   // an hour's run takes well under 1 MB
     static constexpr std::size_t kMaxSteps = std::size_t{50} * 60 * 60;  // an hour of physics steps

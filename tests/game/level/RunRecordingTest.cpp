@@ -155,6 +155,8 @@ TEST(RunRecordingTest, InputsAreKeptToTheBit) {
 
 TEST(RunRecordingTest, BadFilesAreRefusedWithTheirReason) {
     const std::string good = SampleRun().Encode();
+    const std::string kNextVersion = "format version " + std::to_string(RunRecording::kFormatVersion + 1) +
+                                     ", this game reads version " + std::to_string(RunRecording::kFormatVersion);
     const std::vector<std::size_t> starts = SectionStarts(good);
     ASSERT_EQ(starts.size(), 4u);
     struct Case {
@@ -201,7 +203,7 @@ TEST(RunRecordingTest, BadFilesAreRefusedWithTheirReason) {
              Reseal(b, starts[0]);
              return b;
          },
-         "format version 2, this game reads version 1"},
+         kNextVersion.c_str()},
         {"inputs that do not unpack, with a valid check",
          [&] {
              std::string b = good;
