@@ -320,6 +320,9 @@ void Application::RunWindowed() {
     std::optional<engine::render::RenderScaleController> adaptive;
     const double budgetMs = 1000.0 / (maxFps > 0 ? maxFps : (refresh > 0 ? refresh : 60));
     int graphicsSeen = -1;
+    // Where the swap waits for the display, its time is that wait and says nothing of the drawing: the
+    // frame is then finished before the swap and timed to there.
+    const bool swapWaits = SDL_GL_GetSwapInterval() != 0;
     const auto applyGraphics = [&] {
         const game::GraphicsProfile profile = game::ProfileOf(game::PlayerOptions::Graphics());
         gl_->SetShadowMapSize(profile.shadowMapSize);
@@ -376,6 +379,11 @@ void Application::RunWindowed() {
         // The frame a scene was loaded in is not drawn: the last picture stays until the new scene's first.
         const bool drawn = gl_->RenderIfChanged(*world_, uiQuads, maxFps == 0);
         const Clock::time_point submitted = Clock::now();
+        Clock::time_point finished = submitted;
+        if (drawn && adaptive && swapWaits) {
+            gl_->Finish();
+            finished = Clock::now();
+        }
         if (drawn) window_->Present();
         const engine::render::RenderStats& drawnStats = gl_->Stats();
         if (drawn && drawnStats.sceneReused &&
@@ -384,7 +392,7 @@ void Application::RunWindowed() {
         const Clock::time_point presented = Clock::now();
         // Only frames that drew their scene say what the scene costs at this scale.
         if (adaptive && drawn && !drawnStats.sceneReused)
-            gl_->SetRenderScale(adaptive->AddFrame(ms(presented - uiBuilt)));
+            gl_->SetRenderScale(adaptive->AddFrame(ms((swapWaits ? finished : presented) - uiBuilt)));
 
         const engine::render::GlFrameTimes& gl = gl_->Times();
         stages_.game = ms(stepped - start);

@@ -838,6 +838,8 @@ void GlRenderer::SetRenderScale(float scale) {
     drawn_.Clear();  // the same plan draws other pixels
 }
 
+void GlRenderer::Finish() { glFinish(); }
+
 void GlRenderer::SetShadowMapSize(int size) {
     size = std::clamp(size, 256, 8192);
     if (size == desc_.shadowMapSize) return;

@@ -71,6 +71,8 @@ public:
     glm::ivec2 SceneSize() const;
     // Texels per side of the sun's shadow map (256..8192), made again at once.
     void SetShadowMapSize(int size);
+    // Waits until the GL has drawn everything asked of it so far.
+    void Finish();
     int ShadowMapSize() const { return desc_.shadowMapSize; }
     bool Screenshot(const std::string& path) override;
     bool IsHeadless() const override { return false; }
