@@ -14,6 +14,9 @@ struct ControlSettings {
     int controlType = kKeyboard;
     int selectedToolbarIndex = 0;
     KeyBindings keys = KeyBindings::Defaults();
+    // Automatic throttle, for one hand or fewer keys: the car drives on by itself; the player steers,
+    // and braking or reversing still works (it takes over from the throttle while held).
+    bool autoThrottle = false;
 
     bool TouchWheel() const { return controlType == kMobile && selectedToolbarIndex == kToolbarWheel; }
 

@@ -61,6 +61,7 @@ CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
             touch_ = world.FindObjectOfType<OnScreenControls>();
         if (OnScreenControls* t = touch_.Get(); t && t->IsActiveAndEnabled()) c = Combine(c, FromTouch(*t));
     }
+    if (settings.autoThrottle && c.throttle >= 0) c.throttle = 1;
     return c;
 }
 

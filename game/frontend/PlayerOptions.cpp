@@ -155,7 +155,11 @@ void PlayerOptions::ApplyControls(engine::vehicle::ControlSettings& settings) {
             break;
     }
     settings.keys = Bindings();
+    settings.autoThrottle = AutoThrottle();
 }
+
+bool PlayerOptions::AutoThrottle() { return ReadSwitch(autoThrottleKey, false); }
+void PlayerOptions::SetAutoThrottle(bool on) { Prefs::SetInt(autoThrottleKey, on ? 1 : 0); }
 
 void PlayerOptions::ApplyControls() { ApplyControls(engine::vehicle::ControlSettings::Shared()); }
 

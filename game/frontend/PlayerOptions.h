@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view controlSchemeKey = "optControlScheme";
     static constexpr std::string_view cameraShakeKey = "optCameraShake";
     static constexpr std::string_view fullScreenKey = "optFullScreen";
+    // Automatic throttle (0 or 1; absent: 0): the car drives on by itself, the player steers and brakes.
+    static constexpr std::string_view autoThrottleKey = "optAutoThrottle";
     static constexpr std::string_view ghostKey = "optGhost";
     static constexpr std::string_view graphicsKey = "optGraphics";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
@@ -54,6 +56,8 @@ public:
     static void SetCameraShake(bool on);
     // Absent: false. The window opens this way unless the command line says otherwise.
     static bool FullScreen();
+    static bool AutoThrottle();
+    static void SetAutoThrottle(bool on);
     static void SetFullScreen(bool on);
     // Stores the choice and asks the window for it now.
     static void ChooseFullScreen(bool on);

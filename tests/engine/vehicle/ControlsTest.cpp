@@ -79,6 +79,24 @@ TEST_F(ControlsTest, KeyboardStillWorksInMobileMode) {
     EXPECT_EQ(controls.Read(world).throttle, 1);
 }
 
+// Automatic throttle: with no key held the car is driven on; steering keys steer, and the brake (or
+// reverse) key still brakes while held. Off, nothing held is nothing driven.
+TEST_F(ControlsTest, AutomaticThrottleDrivesOnAndBrakingStillWorks) {
+    ControlSettings settings;
+    EXPECT_EQ(controls.Read(world, settings).throttle, 0);
+    settings.autoThrottle = true;
+    EXPECT_EQ(controls.Read(world, settings).throttle, 1);
+    Press(Key::Left);
+    CarInput in = controls.Read(world, settings);
+    EXPECT_EQ(in.throttle, 1);
+    EXPECT_EQ(in.steer, -1);
+    Press(Key::Down);
+    EXPECT_EQ(controls.Read(world, settings).throttle, -1);
+    world.input.QueueKey(Key::Down, false);
+    world.Step(kFrame);
+    EXPECT_EQ(controls.Read(world, settings).throttle, 1);
+}
+
 TEST_F(ControlsTest, GamepadModeWithoutAPadIsKeyboardOnly) {
     ControlSettings::Shared().controlType = ControlSettings::kGamepad;
     EXPECT_EQ(controls.Read(world).throttle, 0);

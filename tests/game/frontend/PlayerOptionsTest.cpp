@@ -127,3 +127,21 @@ TEST_F(PlayerOptionsTest, ChoosingFullScreenStoresItAndAsksTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Automatic throttle is off unless stored, and the stored switch reaches the driving settings.
+TEST_F(PlayerOptionsTest, AutomaticThrottleIsStoredAndReachesTheDrivingSettings) {
+    ControlSettings settings;
+    EXPECT_FALSE(PlayerOptions::AutoThrottle());
+    PlayerOptions::ApplyControls(settings);
+    EXPECT_FALSE(settings.autoThrottle);
+    PlayerOptions::SetAutoThrottle(true);
+    EXPECT_EQ(Prefs::GetInt(PlayerOptions::autoThrottleKey), 1);
+    PlayerOptions::ApplyControls(settings);
+    EXPECT_TRUE(settings.autoThrottle);
+    Prefs::SetInt(PlayerOptions::autoThrottleKey, 7);  // nonsense reads as the default
+    EXPECT_FALSE(PlayerOptions::AutoThrottle());
+}
+
+}  // namespace
