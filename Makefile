@@ -12,7 +12,7 @@ else
   WERROR := OFF
 endif
 
-.PHONY: run test build configure deps bench asan tsan fuzz lint clean package pot
+.PHONY: run test build configure deps bench asan tsan fuzz lint clean package pot web serve-web
 
 # The game against the local promotion server (tools/promo_server.py) on a free port, serving the
 # configuration document and pictures drawn by tools/PromoArt.cpp; the server stops with the game.
@@ -104,5 +104,15 @@ pot: deps
 	    msgattrib --no-obsolete --no-wrap --output-file=$$po || exit 1; \
 	done
 
+# The game as a web page for WebAssembly and WebGL 2 in build-web/ (tools/build-web.sh): its libraries
+# built once from Debian's source packages with emscripten, then the game.
+web: deps
+	./tools/build-web.sh
+
+# build-web/ on 127.0.0.1 with the promotion document and pictures from the same origin; prints the
+# address (tools/promo_server.py --web).
+serve-web: web
+	python3 tools/promo_server.py --port $${PORT:-8080} --web build-web
+
 clean:
-	rm -rf $(BUILD_DIR) build-release build-asan build-tsan build-package build-fuzz
+	rm -rf $(BUILD_DIR) build-release build-asan build-tsan build-package build-fuzz build-web

@@ -212,6 +212,13 @@ bool Application::ShouldStop() const {
 }
 
 int Application::Run() {
+    if (const std::optional<int> ended = Start()) return *ended;
+    if (window_) RunWindowed();
+    else RunHeadless();
+    return Finish();
+}
+
+std::optional<int> Application::Start() {
     // Output piped into a reader that has gone (`| head -1`), or a file past its size limit, fails
     // the write that meets it instead of ending the run: the report, the store and the reminders
     // still get written, and the failure is logged where the write is made.
@@ -276,9 +283,10 @@ int Application::Run() {
         *world_, [this] { return renderer_ ? renderer_->Stats() : engine::render::RenderStats{}; },
         window_ ? std::function<FrameStages()>([this] { return stages_; }) : std::function<FrameStages()>());
 
-    if (window_) RunWindowed();
-    else RunHeadless();
+    return std::nullopt;
+}
 
+int Application::Finish() {
     // A run still going leaves its recording too; the report then has its time.
     const bool recorded = game::RunRecorder::FinishCurrent();
     const bool pictured = TakeScreenshot();
@@ -306,125 +314,157 @@ void Application::RunHeadless() {
     }
 }
 
-void Application::RunWindowed() {
+// What the windowed frame loop keeps from one frame to the next.
+struct Application::WindowedLoop {
     using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    // At the display's refresh exactly, or at --max-fps. Vsync paces the loop where it works; the
-    // pacer where it is ignored (virtual displays, some drivers) or off (a cap of our own).
-    const int refresh = window_->RefreshRate();
-    const int maxFps = options_.maxFps.value_or(refresh > 0 ? refresh : 60);
-    FramePacer pacer(maxFps);
-    // The 3D resolution: fixed (--render-scale, or a fixed graphics setting), or following the time the
-    // renderer takes toward the display's frame period. The setting's shadows and detail go with it.
+    WindowedLoop(int fps, int refresh)
+        : maxFps(fps), budgetMs(1000.0 / (fps > 0 ? fps : (refresh > 0 ? refresh : 60))), pacer(fps) {}
+    int maxFps;
+    double budgetMs;  // the display's frame period, which the adaptive 3D resolution aims at
+    FramePacer pacer;
     std::optional<engine::render::RenderScaleController> adaptive;
-    const double budgetMs = 1000.0 / (maxFps > 0 ? maxFps : (refresh > 0 ? refresh : 60));
     int graphicsSeen = -1;
     // Where the swap waits for the display, its time is that wait and says nothing of the drawing: the
     // frame is then finished before the swap and timed to there.
-    const bool swapWaits = SDL_GL_GetSwapInterval() != 0;
+    bool swapWaits = SDL_GL_GetSwapInterval() != 0;
+    FrameTimeStats frameTimes;
+    int64_t drawnFrames = 0;
+    FrameStages stageSums;
+    Clock::time_point loopStart = Clock::now();
+    Clock::time_point last = loopStart;
+};
+
+void Application::RunWindowed() {
+    BeginWindowedLoop();
+    while (WindowedFrame()) {}
+    EndWindowedLoop();
+}
+
+void Application::BeginWindowedLoop() {
+    // At the display's refresh exactly, or at --max-fps. Vsync paces the loop where it works; the
+    // pacer where it is ignored (virtual displays, some drivers) or off (a cap of our own).
+    const int refresh = window_->RefreshRate();
+    loop_ = std::make_unique<WindowedLoop>(options_.maxFps.value_or(refresh > 0 ? refresh : 60), refresh);
+}
+
+bool Application::WindowedFrame() {
+    using Clock = WindowedLoop::Clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    WindowedLoop& l = *loop_;
+    // The 3D resolution: fixed (--render-scale, or a fixed graphics setting), or following the time the
+    // renderer takes toward the display's frame period. The setting's shadows and detail go with it.
     const auto applyGraphics = [&] {
         const game::GraphicsProfile profile = game::ProfileOf(game::PlayerOptions::Graphics());
         gl_->SetShadowMapSize(profile.shadowMapSize);
         game::TerrainLOD::distanceScale = profile.detailDistance;
         if (options_.renderScale ? *options_.renderScale == 0 : profile.adaptiveScale) {
-            adaptive.emplace(engine::render::RenderScaleDesc{.floor = profile.scaleFloor, .budgetMs = budgetMs});
-            gl_->SetRenderScale(adaptive->Scale());
+            l.adaptive.emplace(engine::render::RenderScaleDesc{.floor = profile.scaleFloor, .budgetMs = l.budgetMs});
+            gl_->SetRenderScale(l.adaptive->Scale());
         } else {
-            adaptive.reset();
+            l.adaptive.reset();
             gl_->SetRenderScale(options_.renderScale.value_or(profile.renderScale));
         }
     };
-    FrameTimeStats frameTimes;
-    int64_t drawnFrames = 0;
-    FrameStages stageSums;
-    const Clock::time_point loopStart = Clock::now();
-    Clock::time_point last = loopStart;
-    while (!ShouldStop()) {
-        if (const double wait = pacer.WaitBefore(seconds(Clock::now() - loopStart)); wait > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        const Clock::time_point start = Clock::now();
-        pacer.FrameStarted(seconds(start - loopStart));
-        const engine::render::WindowEvents events = window_->PollEvents(world_->input);
-        if (events.quit) break;
-        lifecycle_->Apply(events);
-        // The settings page asks for full screen or a window.
-        if (const auto fullScreen = engine::render::DisplayMode::TakeRequest()) {
-            window_->SetFullScreen(*fullScreen);
-            engine::render::DisplayMode::Report(window_->IsFullScreen());
-            const auto size = window_->Size();
-            ui_->SetScreenSize(size.x, size.y);
-            gl_->Invalidate();
-        }
-        if (events.resized) {
-            const auto size = window_->Size();
-            ui_->SetScreenSize(size.x, size.y);
-        }
-        if (game::PlayerOptions::GraphicsChanges() != graphicsSeen) {
-            graphicsSeen = game::PlayerOptions::GraphicsChanges();
-            applyGraphics();
-        }
-        // The window's pixels may be gone: a frame that did not change must still be drawn.
-        if (events.resized || events.exposed) gl_->Invalidate();
-        const double dt = seconds(start - last);
-        if (start != loopStart) frameTimes.Add(dt);
-        last = start;
-
-        world_->Step(dt);
-        const Clock::time_point stepped = Clock::now();
-        const engine::render::UiDrawList& uiQuads = ui_->DrawList();
-        const Clock::time_point uiBuilt = Clock::now();
-        // A still screen (a paused game, a menu at rest) shows the frame already on screen; uncapped,
-        // every frame is drawn, so the rate measures what the renderer can do.
-        // The frame a scene was loaded in is not drawn: the last picture stays until the new scene's first.
-        const bool drawn = gl_->RenderIfChanged(*world_, uiQuads, maxFps == 0);
-        const Clock::time_point submitted = Clock::now();
-        Clock::time_point finished = submitted;
-        if (drawn && adaptive && swapWaits) {
-            gl_->Finish();
-            finished = Clock::now();
-        }
-        if (drawn) window_->Present();
-        const engine::render::RenderStats& drawnStats = gl_->Stats();
-        if (drawn && drawnStats.sceneReused &&
-            drawnStats.uiRedrawnPixels * 4 < window_->DrawableSize().x * window_->DrawableSize().y)
-            pacer.SkipNext();
-        const Clock::time_point presented = Clock::now();
-        // Only frames that drew their scene say what the scene costs at this scale.
-        if (adaptive && drawn && !drawnStats.sceneReused)
-            gl_->SetRenderScale(adaptive->AddFrame(ms((swapWaits ? finished : presented) - uiBuilt)));
-
-        const engine::render::GlFrameTimes& gl = gl_->Times();
-        stages_.game = ms(stepped - start);
-        stages_.ui = ms(uiBuilt - stepped) + (drawn ? gl.ui : 0);
-        stages_.plan = drawn ? gl.plan : 0;
-        stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
-        stages_.present = ms(presented - submitted);
-        stages_.drawn = drawn;
-        stages_.renderScale = gl_->RenderScale();
-        stageSums.game += stages_.game;
-        stageSums.ui += stages_.ui;
-        stageSums.plan += stages_.plan;
-        stageSums.submit += stages_.submit;
-        stageSums.present += stages_.present;
-        if (drawn && drawnFrames++ == 0)
-            engine::log::Get("App").info(
-                "first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
-                "systems and scene {:.3f} s, first frame {:.3f} s)",
-                seconds(presented - started_), seconds(windowOpened_ - started_), seconds(loopStart - windowOpened_),
-                seconds(presented - loopStart));
+    if (ShouldStop()) return false;
+#ifndef __EMSCRIPTEN__
+    // In a page the browser's animation frame paces the loop.
+    if (const double wait = l.pacer.WaitBefore(seconds(Clock::now() - l.loopStart)); wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
+    const Clock::time_point start = Clock::now();
+    l.pacer.FrameStarted(seconds(start - l.loopStart));
+    const engine::render::WindowEvents events = window_->PollEvents(world_->input);
+    if (events.quit) return false;
+    lifecycle_->Apply(events);
+    // The settings page asks for full screen or a window.
+    if (const auto fullScreen = engine::render::DisplayMode::TakeRequest()) {
+        window_->SetFullScreen(*fullScreen);
+        engine::render::DisplayMode::Report(window_->IsFullScreen());
+        const auto size = window_->Size();
+        ui_->SetScreenSize(size.x, size.y);
+        gl_->Invalidate();
     }
-    if (frameTimes.Count() > 0) {
-        const double frames = static_cast<double>(frameTimes.Count() + 1);
+    if (events.resized) {
+        const auto size = window_->Size();
+        ui_->SetScreenSize(size.x, size.y);
+    }
+    if (game::PlayerOptions::GraphicsChanges() != l.graphicsSeen) {
+        l.graphicsSeen = game::PlayerOptions::GraphicsChanges();
+        applyGraphics();
+    }
+    // The window's pixels may be gone: a frame that did not change must still be drawn.
+    if (events.resized || events.exposed) gl_->Invalidate();
+    const double dt = seconds(start - l.last);
+    if (start != l.loopStart) l.frameTimes.Add(dt);
+    l.last = start;
+
+    world_->Step(dt);
+    const Clock::time_point stepped = Clock::now();
+    const engine::render::UiDrawList& uiQuads = ui_->DrawList();
+    const Clock::time_point uiBuilt = Clock::now();
+    // A still screen (a paused game, a menu at rest) shows the frame already on screen; uncapped,
+    // every frame is drawn, so the rate measures what the renderer can do.
+    // The frame a scene was loaded in is not drawn: the last picture stays until the new scene's first.
+    const bool drawn = gl_->RenderIfChanged(*world_, uiQuads, l.maxFps == 0);
+    const Clock::time_point submitted = Clock::now();
+    Clock::time_point finished = submitted;
+    if (drawn && l.adaptive && l.swapWaits) {
+        gl_->Finish();
+        finished = Clock::now();
+    }
+    if (drawn) window_->Present();
+    const engine::render::RenderStats& drawnStats = gl_->Stats();
+    if (drawn && drawnStats.sceneReused &&
+        drawnStats.uiRedrawnPixels * 4 < window_->DrawableSize().x * window_->DrawableSize().y)
+        l.pacer.SkipNext();
+    const Clock::time_point presented = Clock::now();
+    // Only frames that drew their scene say what the scene costs at this scale.
+    if (l.adaptive && drawn && !drawnStats.sceneReused)
+        gl_->SetRenderScale(l.adaptive->AddFrame(ms((l.swapWaits ? finished : presented) - uiBuilt)));
+
+    const engine::render::GlFrameTimes& gl = gl_->Times();
+    stages_.game = ms(stepped - start);
+    stages_.ui = ms(uiBuilt - stepped) + (drawn ? gl.ui : 0);
+    stages_.plan = drawn ? gl.plan : 0;
+    stages_.submit = drawn ? ms(submitted - uiBuilt) - gl.plan - gl.ui : 0;
+    stages_.present = ms(presented - submitted);
+    stages_.drawn = drawn;
+    stages_.renderScale = gl_->RenderScale();
+    l.stageSums.game += stages_.game;
+    l.stageSums.ui += stages_.ui;
+    l.stageSums.plan += stages_.plan;
+    l.stageSums.submit += stages_.submit;
+    l.stageSums.present += stages_.present;
+    if (drawn && l.drawnFrames++ == 0)
+        engine::log::Get("App").info(
+            "first frame on screen {:.3f} s after start (window and GL {:.3f} s, "
+            "systems and scene {:.3f} s, first frame {:.3f} s)",
+            seconds(presented - started_), seconds(windowOpened_ - started_), seconds(l.loopStart - windowOpened_),
+            seconds(presented - l.loopStart));
+    return true;
+}
+
+void Application::RestartFrameClock() {
+    if (loop_) loop_->last = WindowedLoop::Clock::now();
+}
+
+void Application::EndWindowedLoop() {
+    const auto seconds = [](WindowedLoop::Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const WindowedLoop& l = *loop_;
+    if (l.frameTimes.Count() > 0) {
+        const double frames = static_cast<double>(l.frameTimes.Count() + 1);
         engine::log::Get("App").info(
             "{} frames in {:.1f} s, {} drawn; frame time median {:.2f} ms ({:.1f} fps), 95th percentile {:.2f} ms; "
             "per frame: game {:.2f}, ui {:.2f}, plan {:.2f}, GL {:.2f}, present {:.2f} ms; 3D at {:.2f} of the "
             "window{}",
-            frameTimes.Count() + 1, seconds(last - loopStart), drawnFrames, frameTimes.Percentile(0.5) * 1000,
-            1 / frameTimes.Percentile(0.5), frameTimes.Percentile(0.95) * 1000, stageSums.game / frames,
-            stageSums.ui / frames, stageSums.plan / frames, stageSums.submit / frames, stageSums.present / frames,
-            gl_->RenderScale(), adaptive ? fmt::format(" (adaptive, {} changes)", adaptive->Changes()) : "");
+            l.frameTimes.Count() + 1, seconds(l.last - l.loopStart), l.drawnFrames, l.frameTimes.Percentile(0.5) * 1000,
+            1 / l.frameTimes.Percentile(0.5), l.frameTimes.Percentile(0.95) * 1000, l.stageSums.game / frames,
+            l.stageSums.ui / frames, l.stageSums.plan / frames, l.stageSums.submit / frames,
+            l.stageSums.present / frames, gl_->RenderScale(),
+            l.adaptive ? fmt::format(" (adaptive, {} changes)", l.adaptive->Changes()) : "");
     }
+    loop_.reset();
 }
 
 void Application::DrawFrame() { renderer_->Render(*world_, ui_->DrawList()); }
@@ -446,16 +486,20 @@ bool Application::TakeScreenshot() {
     return true;
 }
 
-bool Application::WriteReport() const {
-    if (options_.reportFile.empty()) return true;
+std::string Application::ReportText() const {
     nlohmann::ordered_json report = nlohmann::ordered_json::object();
     report["scene"] = world_->ActiveSceneName();
     for (auto& [key, value] : game::RunReport::Fields().items()) report[key] = value;
     report["gameSeconds"] = world_->time.Now();
     report["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return report.dump(2) + "\n";
+}
+
+bool Application::WriteReport() const {
+    if (options_.reportFile.empty()) return true;
     // Written in place: the file may be a device or a pipe that a rename would replace. Only a close
     // that succeeds means the bytes reached the file (a full disk shows no earlier).
-    const std::string text = report.dump(2) + "\n";
+    const std::string text = ReportText();
     const std::string file = options_.reportFile.string();
     int error = 0;
     if (std::FILE* out = std::fopen(file.c_str(), "w")) {

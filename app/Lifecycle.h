@@ -28,9 +28,10 @@ public:
 
     // The events of one PollEvents call, after it returned (focus changes already went through).
     void Apply(const engine::render::WindowEvents& events);
+    // The game and its sound paused (true) or resumed; also called by a page that went hidden.
+    void SetBackground(bool background);
 
 private:
-    void SetBackground(bool background);
 
     engine::World& world_;
     engine::render::Window& window_;

@@ -24,9 +24,7 @@ std::filesystem::path ProgramDir() {
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
 #ifdef __ANDROID__
     // The content and the fonts ship in the package's assets; the game reads files, so they are
     // unpacked into the app's internal storage (the files directory, also SDL's pref path and so the
@@ -62,5 +60,26 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     parsed.options.contentDir = contentDir;
+#ifdef __EMSCRIPTEN__
+    // A page's frames run after main has returned: the game lives as long as the page.
+    return (new app::Application(parsed.options))->RunInPage();
+#else
     return app::Application(parsed.options).Run();
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // A page has no terminal to end on: what escaped is said on its console.
+    try {
+        return RunGame(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyway-stunts: %s\n", e.what());
+        return 1;
+    }
+#else
+    return RunGame(argc, argv);
+#endif
 }

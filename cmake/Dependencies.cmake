@@ -1,4 +1,9 @@
-# Every dependency comes from Debian's packages (tools/install-deps.sh).
+# Every dependency comes from Debian's packages (tools/install-deps.sh); the browser build's from
+# Debian's source packages (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)

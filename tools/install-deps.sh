@@ -14,7 +14,13 @@ packages=(
   clang-format clang-tidy clang libclang-rt-dev
   gettext
   dpkg-dev help2man lintian desktop-file-utils appstream
+  # The browser build (make web) and its tests: emscripten with Debian's node modules, tclsh for
+  # SQLite's amalgamation, Chromium to run the page.
+  emscripten node-acorn tcl chromium
 )
+# npm fetches the tests' DevTools driver (tests/web/package.json); a node installed from elsewhere
+# brings its own npm, which Debian's package would fight.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,8 +15,10 @@ is stopped (SIGTERM or Ctrl-C). Paths:
   /_requests                   the paths asked for so far, one a line, oldest first
   /_collected                  the bodies POSTed to /v1/logs, as a JSON array
   /_reset                      forgets requests and collected bodies
+  /, /<file>                   with --web DIR: the game's web page and its files from DIR (make serve-web)
 """
 import argparse
+import gzip
 import json
 import re
 import os
@@ -129,6 +131,7 @@ def legal_png(size):
 class State:
     def __init__(self, art_dir, slow_seconds):
         self.art_dir = art_dir
+        self.web_dir = ""
         self.slow_seconds = slow_seconds
         self.lock = threading.Lock()
         self.requests = []
@@ -214,7 +217,35 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(self.picture(path[5:-4]), "image/png")
         if path.startswith("/fault/"):
             return self.fault(path[7:])
+        if self.state.web_dir:
+            return self.web_file(path)
         self.send(b"not found\n", "text/plain", 404)
+
+    # The page's own files, by name only: no folder of DIR but its top is served.
+    WEB_TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                 ".data": "application/octet-stream"}
+
+    def web_file(self, path):
+        name = "index.html" if path == "/" else path[1:]
+        kind = self.WEB_TYPES.get(os.path.splitext(name)[1])
+        full = os.path.join(self.state.web_dir, name)
+        if "/" in name or not kind or not os.path.isfile(full):
+            return self.send(b"not found\n", "text/plain", 404)
+        with open(full, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Cache-Control", "no-cache")
+        # The page's own origin only; these also let a later build with threads have SharedArrayBuffer.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
+        if "gzip" in self.headers.get("Accept-Encoding", "") and kind != "image/png":
+            body = gzip.compress(body, 6)
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def fault(self, name):
         stem, _, ext = name.rpartition(".")
@@ -299,13 +330,17 @@ def main():
     parser.add_argument("--bind", default="127.0.0.1")
     parser.add_argument("--dir", default="", help="folder of the six pictures (<name>.png)")
     parser.add_argument("--slow-seconds", type=float, default=60, help="how long /fault/slow.* waits")
+    parser.add_argument("--web", default="", help="folder of the game's web page (build-web), served at /")
     args = parser.parse_args()
 
     server = ThreadingHTTPServer((args.bind, args.port), Handler)
     server.daemon_threads = True
     server.state = State(args.dir, args.slow_seconds)
+    server.state.web_dir = args.web
     signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.shutdown).start())
     print("PORT %d" % server.server_address[1], flush=True)
+    if args.web:
+        print("the game's page: http://%s:%d/" % (args.bind, server.server_address[1]), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kPattern = "%H:%M:%S.%e %^%l%$ [%n] %v";
 // A killed or hung run keeps its lines: warnings and errors reach the file at once, the rest within
 // this long.
-constexpr auto kFlushInterval = std::chrono::seconds(1);
+[[maybe_unused]] constexpr auto kFlushInterval = std::chrono::seconds(1);  // no flusher in a page
 
 // The log file. A write or flush that fails (a full disk) must not throw into a logging thread or the
 // flusher, where nothing could catch it: the file is closed, the reason kept and said once on stderr.
@@ -123,10 +123,13 @@ void OpenFile(const std::filesystem::path& file) {
     r.file = std::make_shared<FileSink>(stream, file.string());
     r.file->set_pattern(kPattern);
     r.sinks->add_sink(r.file);
+    // A page has no threads: there the frame loop flushes the log (app/web).
+#ifndef __EMSCRIPTEN__
     if (!r.flusher) {
         r.flusher = std::make_unique<spdlog::details::periodic_worker>([sinks = r.sinks] { FlushSinks(*sinks); },
                                                                        kFlushInterval);
     }
+#endif
 }
 
 std::string FileFailure() {

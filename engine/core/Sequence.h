@@ -11,7 +11,19 @@
 //   StartSequence("CountDown", CountDown());
 //
 // Every wait resumes on a later frame than the one it began in, never in the same frame.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's libc++ keeps coroutines under std::experimental; the compiler takes them there
+// as well, so the standard names are made to point at them.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 

@@ -82,6 +82,11 @@ std::string HttpClient::SystemCaBundle() {
     return {};
 }
 
+int64_t HttpClient::ParseDate(const std::string& text) {
+    const time_t when = curl_getdate(text.c_str(), nullptr);
+    return when < 0 ? -1 : static_cast<int64_t>(when);
+}
+
 RequestPtr HttpClient::Start(std::string url, Request::Kind kind, RequestLimits limits, std::string postBody) {
     auto request = std::make_shared<Request>();
     request->url_ = std::move(url);

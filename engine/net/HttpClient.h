@@ -8,6 +8,7 @@
 //   auto request = world.GetSystem<net::HttpClient>()->GetText(url, {.maxBytes = 256 * 1024, .timeoutSeconds = 10});
 //   co_await net::WaitFor(request);
 //   if (request->Succeeded()) Use(request->Text());
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     const std::string& CaBundle() const { return caBundle_; }
     // The first of the usual system bundle files that exists (Debian's first); empty when none does.
     static std::string SystemCaBundle();
+    // An HTTP date (as in Retry-After) as seconds since 1970, UTC; -1 when the text is not one.
+    static int64_t ParseDate(const std::string& text);
 
     // Flight mode: every new request fails at the next poll, as without a network.
     void SetOffline(bool offline) { offline_ = offline; }

@@ -4,7 +4,29 @@
 
 namespace engine::platform {
 
-UiThread::UiThread() : thread_([this] { Run(); }) {}
+namespace {
+// A page without threads (the browser build) runs each task at once, on the thread that posts it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+
+// A task that throws fails alone: the thread goes on with the next.
+void RunTask(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        log::Get("Platform").error("a task on the UI thread failed: {}", e.what());
+    } catch (...) {
+        log::Get("Platform").error("a task on the UI thread failed");
+    }
+}
+}  // namespace
+
+UiThread::UiThread() {
+    if (kOwnThread) thread_ = std::thread([this] { Run(); });
+}
 
 UiThread::~UiThread() {
     {
@@ -12,10 +34,17 @@ UiThread::~UiThread() {
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void UiThread::Post(std::function<void()> task) {
+    if (!kOwnThread) {
+        RunTask(task);
+        std::lock_guard lock(mutex_);
+        ++posted_;
+        ++done_;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
@@ -38,14 +67,7 @@ void UiThread::Run() {
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         lock.unlock();
-        // A task that throws fails alone: the thread goes on with the next.
-        try {
-            task();
-        } catch (const std::exception& e) {
-            log::Get("Platform").error("a task on the UI thread failed: {}", e.what());
-        } catch (...) {
-            log::Get("Platform").error("a task on the UI thread failed");
-        }
+        RunTask(task);
         lock.lock();
         ++done_;
         idle_.notify_all();

@@ -33,7 +33,7 @@ private:
     uint64_t posted_ = 0;
     uint64_t done_ = 0;
     bool stopping_ = false;
-    std::thread thread_;  // last: starts once the members above exist
+    std::thread thread_;  // last: starts once the members above exist (none in a page without threads)
 };
 
 }  // namespace engine::platform

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/internal/GlApi.h"
 #include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/GlShaders.h"
 #include "engine/render/ParticleEmitter.h"

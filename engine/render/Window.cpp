@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 
 #include <string_view>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/internal/GlApi.h"
 
 namespace engine::render {
 namespace {

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -53,7 +51,7 @@ double RetryAfterSeconds(const std::string& text) {
     const char* end = text.data() + text.size();
     if (const auto [at, ec] = std::from_chars(text.data(), end, n); ec == std::errc() && at == end && n >= 0)
         return static_cast<double>(std::min<long long>(n, 86400));
-    const time_t when = curl_getdate(text.c_str(), nullptr);
+    const int64_t when = net::HttpClient::ParseDate(text);
     if (when < 0) return -1;
     return std::max(0.0, static_cast<double>(when - std::time(nullptr)));
 }

@@ -5,6 +5,9 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -161,6 +164,18 @@ int64_t Notifications::SystemClock() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+#ifdef __EMSCRIPTEN__
+// In a web page: the browser's notification, where the player allowed them (the page's skywayNotify).
+EM_JS(int, ShowInPage, (const char* title, const char* message), {
+    return Module.skywayNotify && Module.skywayNotify(UTF8ToString(title), UTF8ToString(message)) ? 1 : 0;
+});
+
+bool Notifications::ShowOnDesktop(const std::string&, const Notification& n) {
+    if (ShowInPage(n.title.c_str(), n.message.c_str())) return true;
+    Log().info("\"{}\" not shown: the page may not show notifications", n.title);
+    return false;
+}
+#else
 bool Notifications::ShowOnDesktop(const std::string& appName, const Notification& n) {
     ReapChildren();
     // The texts go to notify-send as separate arguments, never through a shell.
@@ -188,6 +203,7 @@ bool Notifications::ShowOnDesktop(const std::string& appName, const Notification
     Children().push_back(pid);
     return true;
 }
+#endif
 
 std::vector<Notification> Notifications::Load() const {
     if (desc_.file.empty()) return memory_;

@@ -180,7 +180,10 @@ bool QuillonXMLReader::ReadDocument(const pugi::xml_document& doc) {
         !r.ListOf("RewardedAdsOrderValue", RewardedAdsOrderValue, rewardedAdsOrderData, ConfigValues::FloatList))
         return false;
     if (!r.Element("VovovuvOvedu/InternalAdsOrder") ||
-        !r.ListOf("InternalAdsOrderValue", internalAdsOrderValue, internalAdsOrderData, ConfigValues::IntList))
+        // Called through a lambda: the browser build's linker (clang 14) lost this one's signature when
+        // handed the function itself, and made every call to it a trap.
+        !r.ListOf("InternalAdsOrderValue", internalAdsOrderValue, internalAdsOrderData,
+                  [](std::string_view text) { return ConfigValues::IntList(text); }))
         return false;
     if (!r.Element("VovovuvOvedu/ShareUs") || !r.ListOf("ShareLevelNum", ShareLevelNum, share, ConfigValues::FloatList))
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once. Internal to the GL renderer.
-#include <epoxy/gl.h>
+#include "engine/render/internal/GlApi.h"
 
 #include <string>
 #include <string_view>

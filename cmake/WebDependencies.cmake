@@ -1,0 +1,58 @@
+# The browser build's libraries: built from Debian's source packages by tools/build-web-deps.sh into
+# SKYWAY_WEB_DEPS (prefix/ and include/), under the names the native build finds them by, so every
+# target links as it does on the desktop. No libcurl (the browser's fetch downloads), no libepoxy
+# (WebGL 2's functions are linked directly), no threads.
+set(SKYWAY_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps" CACHE PATH "The browser build's libraries")
+set(web_prefix "${SKYWAY_WEB_DEPS}/prefix")
+if(NOT EXISTS "${web_prefix}/lib/libSDL2.a")
+  message(FATAL_ERROR "no libraries for the browser build in ${SKYWAY_WEB_DEPS}: run tools/build-web-deps.sh")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${web_prefix}")
+list(PREPEND CMAKE_PREFIX_PATH "${web_prefix}")
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+# SDL_image decodes PNG and JPEG with its own stb_image here, but its config file asks for libpng and
+# libjpeg all the same: empty stand-ins answer it.
+foreach(unused JPEG::JPEG PNG::PNG)
+  add_library(${unused} INTERFACE IMPORTED)
+endforeach()
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(pugixml REQUIRED CONFIG)
+foreach(sdl SDL2 SDL2_mixer SDL2_ttf SDL2_image)
+  if(NOT TARGET ${sdl}::${sdl} AND TARGET ${sdl}::${sdl}-static)
+    add_library(${sdl}::${sdl} INTERFACE IMPORTED)
+    target_link_libraries(${sdl}::${sdl} INTERFACE ${sdl}::${sdl}-static)
+  endif()
+endforeach()
+if(NOT TARGET pugixml::pugixml AND TARGET pugixml::static)
+  add_library(pugixml::pugixml ALIAS pugixml::static)
+endif()
+
+function(web_static_library target file)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${web_prefix}/lib/${file}")
+  target_include_directories(${target} INTERFACE ${ARGN})
+endfunction()
+function(web_headers target)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${target} INTERFACE "${SKYWAY_WEB_DEPS}/include")
+  target_compile_definitions(${target} INTERFACE ${ARGN})
+endfunction()
+
+web_static_library(SQLite::SQLite3 libsqlite3.a "${web_prefix}/include")
+web_static_library(web_bullet_linear libLinearMath.a "${web_prefix}/include/bullet")
+web_static_library(web_bullet_collision libBulletCollision.a "${web_prefix}/include/bullet")
+web_static_library(web_bullet_dynamics libBulletDynamics.a "${web_prefix}/include/bullet")
+add_library(PkgConfig::BULLET INTERFACE IMPORTED GLOBAL)
+target_link_libraries(PkgConfig::BULLET INTERFACE web_bullet_dynamics web_bullet_collision web_bullet_linear)
+
+web_headers(glm::glm)
+web_headers(nlohmann_json::nlohmann_json)
+web_headers(CLI11::CLI11)
+web_headers(spdlog::spdlog SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
+web_headers(PkgConfig::STB)
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
+add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
