@@ -32,7 +32,6 @@ public:
     void SetBackground(bool background);
 
 private:
-
     engine::World& world_;
     engine::render::Window& window_;
     engine::render::GlRenderer* renderer_;

@@ -22,10 +22,12 @@ app::Application* gPage = nullptr;
 engine::World* gWorld = nullptr;
 int64_t* gFrames = nullptr;
 
+// clang-format off
 // Calls into app/web/page.js, each a no-op when the page does not define it.
 EM_JS(void, PageAfterFrame, (), { if (Module.skywayAfterFrame) Module.skywayAfterFrame(); });
 EM_JS(void, PageBackground, (int background), { if (Module.skywayBackground) Module.skywayBackground(!!background); });
 EM_JS(void, PageEnded, (int status), { if (Module.skywayEnded) Module.skywayEnded(status); });
+// clang-format on
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     static_cast<app::Application*>(user)->PageVisibleThunk(!event->hidden);

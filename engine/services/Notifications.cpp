@@ -166,9 +166,11 @@ int64_t Notifications::SystemClock() {
 
 #ifdef __EMSCRIPTEN__
 // In a web page: the browser's notification, where the player allowed them (the page's skywayNotify).
+// clang-format off
 EM_JS(int, ShowInPage, (const char* title, const char* message), {
     return Module.skywayNotify && Module.skywayNotify(UTF8ToString(title), UTF8ToString(message)) ? 1 : 0;
 });
+// clang-format on
 
 bool Notifications::ShowOnDesktop(const std::string&, const Notification& n) {
     if (ShowInPage(n.title.c_str(), n.message.c_str())) return true;
