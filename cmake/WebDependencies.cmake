@@ -10,6 +10,7 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${web_prefix}")
 list(PREPEND CMAKE_PREFIX_PATH "${web_prefix}")
 
+find_package(ZLIB REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)

@@ -23,7 +23,7 @@ mkdir -p "$src" "$prefix/lib" "$prefix/include" "$deps/include"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo -n); fi
 
 # The source packages, by the name apt knows them under.
-packages=(libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype bullet sqlite3 pugixml)
+packages=(libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype bullet sqlite3 pugixml zlib)
 
 # deb-src lines for the archive the machine installs from, unless apt already has some.
 have_sources() { apt-get source --print-uris -q libsdl2 >/dev/null 2>&1; }
@@ -74,9 +74,27 @@ built() { [ -f "$prefix/lib/$1" ]; }
 
 for p in "${packages[@]}"; do fetch "$p" >/dev/null; done
 
+# zlib: its C files as they are (Debian's source leaves out the Windows files its CMake build names).
+if ! built libz.a; then
+  dir=$(fetch zlib)
+  echo "build-web-deps: zlib"
+  mkdir -p "$deps/build/zlib"
+  # zlib's own CMake build renames zconf.h in its sources; this build leaves it where it is.
+  [ -f "$dir/zconf.h" ] || cp "$dir/zconf.h.included" "$dir/zconf.h"
+  objects=()
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+           uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -c "$dir/$c.c" -o "$deps/build/zlib/$c.o"
+    objects+=("$deps/build/zlib/$c.o")
+  done
+  emar rcs "$prefix/lib/libz.a" "${objects[@]}"
+  cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+fi
+
 built libSDL2.a || cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-built libfreetype.a || cmake_lib freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+# With the zlib above: left to itself freetype compiles a copy of its own into the same program.
+built libfreetype.a || cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 built libSDL2_ttf.a || cmake_lib sdl2-ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF

@@ -62,13 +62,13 @@ function meanDifference(fileA, fileB) {
   return sum / (a.width * a.height * 3);
 }
 
-async function open(browser, query, viewport) {
+async function open(browser, query, viewport, base = url) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   page.on('pageerror', e => { console.log('page error: ' + e.message); failures++; });
   page.on('console', m => { if (m.type() === 'error' || /error|FAIL/.test(m.text())) console.log('console: ' + m.text()); });
   const started = Date.now();
-  await page.goto(url + query);
+  await page.goto(base + query);
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.skywayFrames() > 0, {timeout: 60000});
   return {page, firstFrameMs: Date.now() - started};
 }
@@ -184,15 +184,16 @@ async function tap(page, name) {
       await page.close();
     }
 
-    // 5. The same moment as the desktop program's picture: the start of the game, offline.
+    // 5. The same moment as the desktop program's picture: 3 s into a first start, offline. The page
+    // is opened under the server's other name, an origin with storage of its own (nothing saved yet).
     if (nativeShot) {
-      const {page} = await open(browser, '?offline&quit-after=3', desktop);
+      const {page} = await open(browser, '?offline&quit-after=3', desktop, url.replace('127.0.0.1', 'localhost'));
       await waitFor(page, () => Module.skywayStatus !== undefined, null, 30000, 'the page ends at --quit-after');
       const shot = path.join(outDir, 'page-at-3s.png');
       await page.screenshot({path: shot});
       const difference = meanDifference(shot, nativeShot);
       figures.meanDifferenceFromDesktop = +difference.toFixed(2);
-      check(difference < 12, `the page's picture is the desktop's (mean difference ${difference.toFixed(2)} of 255)`);
+      check(difference < 8, `the page's picture is the desktop's (mean difference ${difference.toFixed(2)} of 255)`);
       await page.close();
     }
   } finally {
