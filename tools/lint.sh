@@ -33,6 +33,9 @@ fi
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; run make build first" >&2; exit 1; }
 : >"$build/lint.log"
 # Sources only: headers are checked through the sources that include them (HeaderFilterRegex).
+# The browser build's own files (any */web/*.cpp) are compiled by emscripten alone: the native compile
+# database has nothing to check them with. clang-format still checks them.
+mapfile -t sources < <(printf '%s\n' "${sources[@]}" | grep -v -e '/web/' -e '^$' || true)
 [ "${#sources[@]}" = 0 ] || printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
   | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^$' \
   | tee "$build/lint.log" || true
