@@ -1,17 +1,11 @@
 #include "engine/platform/UiThread.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace engine::platform {
 
 namespace {
-// A page without threads (the browser build) runs each task at once, on the thread that posts it.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kOwnThread = false;
-#else
-constexpr bool kOwnThread = true;
-#endif
-
 // A task that throws fails alone: the thread goes on with the next.
 void RunTask(const std::function<void()>& task) {
     try {
@@ -25,7 +19,7 @@ void RunTask(const std::function<void()>& task) {
 }  // namespace
 
 UiThread::UiThread() {
-    if (kOwnThread) thread_ = std::thread([this] { Run(); });
+    if (kOwnThreads) thread_ = std::thread([this] { Run(); });
 }
 
 UiThread::~UiThread() {
@@ -38,7 +32,8 @@ UiThread::~UiThread() {
 }
 
 void UiThread::Post(std::function<void()> task) {
-    if (!kOwnThread) {
+    // Without threads of our own (a web page) each task runs at once, on the thread that posts it.
+    if (!kOwnThreads) {
         RunTask(task);
         std::lock_guard lock(mutex_);
         ++posted_;

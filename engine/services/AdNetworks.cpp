@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/World.h"
 #include "engine/services/AdOverlay.h"
 
@@ -23,7 +24,7 @@ const char* NetworkName(AdNetworkId network) {
 AdNetworks::AdNetworks(World& world, const AdSettings& settings) : world_(world), settings_(settings) {
     // One generator per network, so one network's traffic does not change another's luck.
     for (uint32_t i = 0; i < 3; ++i) random_[i].seed(settings_.seed * 3u + i + 0x5AD5u);
-    sdkThread_ = std::thread([this] { SdkThreadLoop(); });
+    if (kOwnThreads) sdkThread_ = std::thread([this] { SdkThreadLoop(); });
     admob_ = std::make_unique<SimulatedAdMob>(*this);
     videoNet_ = std::make_unique<SimulatedVideoNet>(*this);
     ironSource_ = std::make_unique<SimulatedIronSource>(*this);
@@ -41,7 +42,7 @@ AdNetworks::~AdNetworks() {
         sdkStop_ = true;
     }
     sdkWake_.notify_one();
-    sdkThread_.join();
+    if (sdkThread_.joinable()) sdkThread_.join();
 }
 
 void AdNetworks::SdkThreadLoop() {
@@ -60,6 +61,13 @@ void AdNetworks::SdkThreadLoop() {
 }
 
 void AdNetworks::ThroughSdkThread(std::function<void()> answer) {
+    // A page without threads posts it from here: it still arrives through the queue, a frame later.
+    if (!kOwnThreads) {
+        PostFromAnyThread(std::move(answer));
+        const std::lock_guard<std::mutex> lock(sdkMutex_);
+        ++sdkThreadAnswers_;
+        return;
+    }
     std::unique_lock<std::mutex> lock(sdkMutex_);
     sdkWork_ = std::move(answer);
     sdkBusy_ = true;

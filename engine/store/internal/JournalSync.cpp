@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/Threads.h"
 
 namespace engine::store {
 
@@ -49,6 +50,15 @@ JournalSync::~JournalSync() {
 }
 
 void JournalSync::Request(uint64_t writes) {
+    // A page without threads syncs here (its files live in memory until the page stores them).
+    if (!kOwnThreads) {
+        std::lock_guard lock(mutex_);
+        writes_ = std::max(writes_, writes);
+        SyncOnce(writes_);
+        covered_ = ++requested_;
+        ++syncs_;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         ++requested_;
