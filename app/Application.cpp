@@ -261,6 +261,7 @@ std::optional<int> Application::Start() {
     AddSystems();
     if (options_.offline) world_->GetSystem<engine::net::HttpClient>()->SetOffline(true);
     game::PlayerOptions::ApplyControls();
+    game::PlayerOptions::ApplyMotion();
     if (options_.controls) engine::vehicle::ControlSettings::Shared().controlType = *options_.controls;
     game::GameSetup setup;
     setup.level = options_.level;

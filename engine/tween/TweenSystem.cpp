@@ -42,6 +42,13 @@ struct TweenSystem::Tween {
     bool Live() const { return !dead && !finished && (!bound || target.IsValid()); }
 };
 
+namespace {
+bool reducedMotion = false;
+}  // namespace
+
+void TweenSystem::SetReducedMotion(bool on) { reducedMotion = on; }
+bool TweenSystem::ReducedMotion() { return reducedMotion; }
+
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
@@ -62,6 +69,12 @@ TweenId TweenSystem::Add(World& world, TweenDef def) {
         p.delay = 0;
     }
 
+    const bool still = reducedMotion && def.channel != Channel::Value;
+    if (still) {
+        if (p.loop != LoopType::none) return 0;  // a pulse has no end to land on
+        p.duration = 0;
+    }
+
     auto owned = std::make_unique<Tween>();
     Tween& t = *owned;
     t.id = nextId_++;
@@ -71,9 +84,10 @@ TweenId TweenSystem::Add(World& world, TweenDef def) {
     t.def = std::move(def);
     tweens_.push_back(std::move(owned));
 
-    // A from tween shows its from value at once, through its delay; an undelayed tween begins now, so
-    // it takes over at the call and a zero-length one lands at once.
-    if (t.def.mode == Mode::From || t.def.params.delay <= 0) Begin(t);
+    // A from tween shows its from value at once, through its delay (unless it may not move, when it
+    // begins and lands in one go); an undelayed tween begins now, so it takes over at the call and a
+    // zero-length one lands at once.
+    if ((t.def.mode == Mode::From && !still) || t.def.params.delay <= 0) Begin(t);
     if (t.def.params.delay <= 0 && t.def.params.duration <= 0) {
         Apply(t, 1);
         t.finished = true;
@@ -147,6 +161,17 @@ void TweenSystem::Frame() {
             if (t.dead) continue;
         }
 
+        if (reducedMotion && t.def.channel != Channel::Value) {
+            // Motion was reduced while this one ran: a pulse stops where it rests, the rest lands now.
+            if (p.loop != LoopType::none) {
+                Write(t, t.Resting());
+                t.dead = true;
+            } else {
+                Apply(t, 1);
+                complete(t);
+            }
+            continue;
+        }
         float fraction = 1;
         bool done = true;
         if (p.duration > 0) {

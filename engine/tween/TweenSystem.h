@@ -15,6 +15,11 @@
 //   A "from" tween or a punch started while an older one is running animates towards the older one's
 //   resting value, so replaying an entrance or punching repeatedly never shifts the set value.
 // - A tween whose object was destroyed ends quietly. Tweens run on while their object is inactive.
+// - With reduced motion on (a player's comfort choice, for every world), nothing slides, swings or
+//   bounces: a position, rotation or scale tween lands on its end value when its delay is over (a punch
+//   on its resting value) and onComplete still runs; a looping one does not start (it returns 0).
+//   Value tweens (fades) run as asked. Turned on while such tweens run, it lands them on the next frame
+//   and stops the looping ones where they rest.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +79,9 @@ public:
     size_t CountOn(const GameObject& object) const;
 
     void Frame() override;
+
+    static void SetReducedMotion(bool on);
+    static bool ReducedMotion();
 
 private:
     struct Tween;

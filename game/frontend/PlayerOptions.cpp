@@ -5,6 +5,7 @@
 #include "engine/i18n/Message.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/store/Prefs.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/vehicle/ControlSettings.h"
 
 namespace game {
@@ -160,6 +161,14 @@ void PlayerOptions::ApplyControls(engine::vehicle::ControlSettings& settings) {
 
 bool PlayerOptions::AutoThrottle() { return ReadSwitch(autoThrottleKey, false); }
 void PlayerOptions::SetAutoThrottle(bool on) { Prefs::SetInt(autoThrottleKey, on ? 1 : 0); }
+
+bool PlayerOptions::ReducedMotion() { return ReadSwitch(reducedMotionKey, false); }
+void PlayerOptions::SetReducedMotion(bool on) {
+    Prefs::SetInt(reducedMotionKey, on ? 1 : 0);
+    ApplyMotion();
+}
+void PlayerOptions::ApplyMotion() { engine::tween::TweenSystem::SetReducedMotion(ReducedMotion()); }
+bool PlayerOptions::ShakesCamera() { return CameraShake() && !ReducedMotion(); }
 
 void PlayerOptions::ApplyControls() { ApplyControls(engine::vehicle::ControlSettings::Shared()); }
 

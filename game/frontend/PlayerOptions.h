@@ -43,6 +43,9 @@ public:
     static constexpr std::string_view fullScreenKey = "optFullScreen";
     // Automatic throttle (0 or 1; absent: 0): the car drives on by itself, the player steers and brakes.
     static constexpr std::string_view autoThrottleKey = "optAutoThrottle";
+    // Reduced motion (0 or 1; absent: 0): pages and popups appear and go without sliding, swinging or
+    // bouncing, and the camera never shakes.
+    static constexpr std::string_view reducedMotionKey = "optReducedMotion";
     static constexpr std::string_view ghostKey = "optGhost";
     static constexpr std::string_view graphicsKey = "optGraphics";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
@@ -58,6 +61,12 @@ public:
     static bool FullScreen();
     static bool AutoThrottle();
     static void SetAutoThrottle(bool on);
+    static bool ReducedMotion();
+    // Stores the choice and hands it to the tweens at once; ApplyMotion() does the latter at start-up.
+    static void SetReducedMotion(bool on);
+    static void ApplyMotion();
+    // Whether landings and crashes may shake the chase view: the comfort switch, unless motion is reduced.
+    static bool ShakesCamera();
     static void SetFullScreen(bool on);
     // Stores the choice and asks the window for it now.
     static void ChooseFullScreen(bool on);

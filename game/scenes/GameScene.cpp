@@ -483,8 +483,8 @@ void BuildGameScene(engine::World& world, const std::string& sceneName, const Ga
     // The follow camera moves the rig behind the car; the view button moves the level camera within it
     // (its local pose), so the top view stays over the car as it drives.
     GameObject* rig = world.CreateObject("Camera Rig");
-    // The comfort setting keeps the chase view steady through landings and crashes.
-    rig->AddComponent<engine::vehicle::FollowCamera>()->shakeScale = PlayerOptions::CameraShake() ? 1.0f : 0.0f;
+    // The comfort settings keep the chase view steady through landings and crashes.
+    rig->AddComponent<engine::vehicle::FollowCamera>()->shakeScale = PlayerOptions::ShakesCamera() ? 1.0f : 0.0f;
     GameObject* camObj = world.CreateObject("Main Camera", rig);
     camObj->AddComponent<engine::render::Camera>();
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,11 +21,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/GameSceneName.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/PageHandler.h"
+#include "game/frontend/PlayerOptions.h"
 #include "game/level/CarHandler.h"
 #include "game/level/GameManager.h"
 #include "game/scenes/GameContent.h"
@@ -322,6 +326,53 @@ TEST_F(MenuScene, AfterALevelThePointerStillReachesTheMenusButtons) {
     world.input.QueuePointerButton(false);
     StepFrames(2);
     EXPECT_EQ(Page(), "levelselection");
+}
+
+// Reduced motion, as a player sets it: the pages open and close with fades alone. Each frame the shown
+// interface is compared with the one before; an object whose place, size or turn changed is moving.
+TEST_F(MenuScene, WithReducedMotionNothingOnThePagesMovesWhileTheyOpenAndClose) {
+    using Pose = std::tuple<engine::Vec3, engine::Vec3, engine::Quat>;
+    auto shown = [&] {
+        std::map<const GameObject*, Pose> poses;
+        for (auto* r : world.FindObjectsOfType<engine::ui::RectTransform>()) {
+            const engine::Transform& t = r->gameObject().transform;
+            poses[&r->gameObject()] = {t.Position(), t.LocalScale(), t.Rotation()};
+        }
+        return poses;
+    };
+    Start();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        game::PlayerOptions::SetReducedMotion(reduced);
+        int movingFrames = 0;
+        auto watch = [&](const std::function<void()>& action) {
+            action();
+            auto before = shown();
+            for (int i = 0; i < 90; ++i) {
+                StepFrames(1);
+                auto now = shown();
+                int moved = 0;
+                for (const auto& [object, pose] : now) {
+                    const auto it = before.find(object);
+                    if (it != before.end() && it->second != pose) ++moved;
+                }
+                if (moved > 0) ++movingFrames;
+                before = std::move(now);
+            }
+        };
+        watch([&] { Press(Pages().menuPage, "Play Button"); });
+        watch([&] { Press(Pages().carSelectionPage, "Next Button"); });
+        watch([&] { Press(Pages().carSelectionPage, "Previous Button"); });
+        watch([&] { Press(Pages().carSelectionPage, "Select Button"); });
+        watch([&] { Pages().Open_SettingsPage(); });
+        watch([&] { Pages().Open_MenuPage(); });
+        if (reduced) {
+            EXPECT_EQ(movingFrames, 0);
+        } else {
+            EXPECT_GT(movingFrames, 30);
+        }
+    }
+    engine::tween::TweenSystem::SetReducedMotion(false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/CarController.h"
@@ -51,6 +52,7 @@ protected:
         WorldFixture::TearDown();
         engine::store::PreferenceStore::SetCurrent(nullptr);
         ControlSettings::Shared() = ControlSettings{};
+        engine::tween::TweenSystem::SetReducedMotion(false);
     }
     // As the program starts: stored options applied, then level 2 from the command line.
     void StartLevel() {
@@ -129,16 +131,18 @@ TEST_F(PlayerOptionsInLevel, ReboundKeysDriveTheCar) {
 TEST_F(PlayerOptionsInLevel, TheComfortSettingKeepsTheChaseViewSteady) {
     struct Case {
         bool shake;
+        bool reducedMotion;
         float scale;
     };
-    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
-        SCOPED_TRACE(c.shake);
+    for (const Case c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.shake << " reduced motion " << c.reducedMotion);
         PlayerOptions::SetCameraShake(c.shake);
+        PlayerOptions::SetReducedMotion(c.reducedMotion);
         StartLevel();
         ASSERT_TRUE(gm().rccCam.IsValid());
         EXPECT_EQ(gm().rccCam->shakeScale, c.scale);
         gm().rccCam->Shake(0.3f, 0.5f);
-        EXPECT_EQ(gm().rccCam->ShakeAmplitude() > 0, c.shake);
+        EXPECT_EQ(gm().rccCam->ShakeAmplitude() > 0, c.scale > 0);
     }
 }
 
