@@ -23,9 +23,7 @@ struct Pose {
     Quat rotation;
     bool operator==(const Pose&) const = default;
 };
-Pose PoseOf(const GameObject& o) {
-    return {o.transform.Position(), o.transform.LocalScale(), o.transform.Rotation()};
-}
+Pose PoseOf(const GameObject& o) { return {o.transform.Position(), o.transform.LocalScale(), o.transform.Rotation()}; }
 
 struct Motion {
     std::string name;
@@ -35,24 +33,22 @@ struct Motion {
 
 std::vector<Motion> Motions() {
     return {
-        {"slide in", [](GameObject& o, auto done) {
-             return MoveFromAxis(o, Axis::X, -2000, {.duration = 0.5f, .onComplete = done});
-         }},
-        {"slide in after a delay", [](GameObject& o, auto done) {
+        {"slide in", [](GameObject& o,
+                        auto done) { return MoveFromAxis(o, Axis::X, -2000, {.duration = 0.5f, .onComplete = done}); }},
+        {"slide in after a delay",
+         [](GameObject& o, auto done) {
              return MoveFromAxis(o, Axis::X, -2000, {.duration = 0.5f, .delay = 0.2f, .onComplete = done});
          }},
-        {"slide out", [](GameObject& o, auto done) {
-             return MoveToAxis(o, Axis::X, 2000, {.duration = 0.5f, .onComplete = done});
-         }},
-        {"pop up", [](GameObject& o, auto done) {
+        {"slide out",
+         [](GameObject& o, auto done) { return MoveToAxis(o, Axis::X, 2000, {.duration = 0.5f, .onComplete = done}); }},
+        {"pop up",
+         [](GameObject& o, auto done) {
              return ScaleFrom(o, Vec3(0), {.duration = 0.5f, .ease = Ease::easeOutBack, .onComplete = done});
          }},
-        {"turn", [](GameObject& o, auto done) {
-             return RotateTo(o, Vec3(0, 90, 0), {.duration = 0.5f, .onComplete = done});
-         }},
-        {"punch", [](GameObject& o, auto done) {
-             return PunchScale(o, Vec3(0.5f, 0.5f, 0), {.duration = 0.5f, .onComplete = done});
-         }},
+        {"turn",
+         [](GameObject& o, auto done) { return RotateTo(o, Vec3(0, 90, 0), {.duration = 0.5f, .onComplete = done}); }},
+        {"punch", [](GameObject& o,
+                     auto done) { return PunchScale(o, Vec3(0.5f, 0.5f, 0), {.duration = 0.5f, .onComplete = done}); }},
         {"pulse",
          [](GameObject& o, auto) {
              return ScaleTo(o, AxisValues{.x = 0.8f, .y = 0.8f}, {.duration = 0.5f, .loop = LoopType::pingPong});
