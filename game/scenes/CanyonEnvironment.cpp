@@ -7,14 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
 #include "game/level/MaterialOffSet.h"
 #include "game/scenes/EnvironmentLook.h"
+#include "game/scenes/EnvironmentScenery.h"
 #include "game/scenes/Landscape.h"
 
 namespace game {
@@ -37,19 +35,9 @@ float Random(uint32_t i, uint32_t salt) {
 }  // namespace
 
 GameObject* CanyonEnvironment::Build(engine::World& world, const EnvironmentLook& look, GameObject* parent) {
-    look.Apply(render::RenderSettings::Of(world));
-    GameObject* root = world.CreateObject("Canyon Environment", parent);
-    GameObject* sun = world.CreateObject("Sun", root);
-    sun->transform.SetEulerAngles(look.sunRotation);
-    auto* light = sun->AddComponent<render::Light>();
-    light->color = look.sunColor;
-    light->intensity = look.sunIntensity;
-
+    GameObject* root = MakeEnvironmentRoot(world, look, "Canyon Environment", "Sun", parent);
     auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
-        GameObject* o = world.CreateObject(name, root);
-        auto* r = o->AddComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
-        r->castShadows = false;
-        return o;
+        return AddScenery(world, root, name, std::move(mesh), std::move(material));
     };
 
     auto sand = render::Material::Make(

@@ -5,13 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
 #include "game/scenes/EnvironmentLook.h"
+#include "game/scenes/EnvironmentScenery.h"
 
 namespace game {
 
@@ -57,20 +55,9 @@ void Towers(render::Mesh& m) {
 }  // namespace
 
 GameObject* CityEnvironment::Build(engine::World& world, const EnvironmentLook& look, GameObject* parent) {
-    look.Apply(render::RenderSettings::Of(world));
-
-    GameObject* root = world.CreateObject("City Environment", parent);
-    GameObject* moon = world.CreateObject("Moon", root);
-    moon->transform.SetEulerAngles(look.sunRotation);
-    auto* light = moon->AddComponent<render::Light>();
-    light->color = look.sunColor;
-    light->intensity = look.sunIntensity;
-
+    GameObject* root = MakeEnvironmentRoot(world, look, "City Environment", "Moon", parent);
     auto add = [&](const char* name, render::MeshPtr mesh, render::MaterialPtr material) {
-        GameObject* o = world.CreateObject(name, root);
-        auto* r = o->AddComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
-        r->castShadows = false;
-        return o;
+        return AddScenery(world, root, name, std::move(mesh), std::move(material));
     };
     auto street = render::Material::Make(
         {1, 1, 1, 1}, render::TextureGen::Noise(64, {0.06f, 0.06f, 0.08f, 1}, {0.12f, 0.11f, 0.12f, 1}, 51, 8, 3));
