@@ -95,6 +95,17 @@ void PlayerOptionsPanel::ToggleFullScreen() {
     Refresh();
 }
 
+void PlayerOptionsPanel::ToggleReducedMotion() {
+    PlayerOptions::SetReducedMotion(!PlayerOptions::ReducedMotion());
+    Refresh();
+}
+
+void PlayerOptionsPanel::ToggleAutoThrottle() {
+    PlayerOptions::SetAutoThrottle(!PlayerOptions::AutoThrottle());
+    PlayerOptions::ApplyControls();
+    Refresh();
+}
+
 void PlayerOptionsPanel::BeginRebind(int binding) {
     if (binding < 0 || binding >= kBindings) return;
     awaiting_ = binding;
@@ -153,6 +164,8 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(soundSwitch, SoundManager::SetSound() != 0);
     SwitchLook(shakeSwitch, PlayerOptions::CameraShake());
     SwitchLook(fullScreenSwitch, PlayerOptions::FullScreen());
+    SwitchLook(reducedMotionSwitch, PlayerOptions::ReducedMotion());
+    SwitchLook(autoThrottleSwitch, PlayerOptions::AutoThrottle());
     static constexpr const char* kGhostCaptions[kGhostChoiceCount] = {N_("OFF"), N_("CAR"), N_("BEST")};
     const GhostChoice ghost = PlayerOptions::Ghost();
     Look(ghostSwitch, ghost == GhostChoice::Off ? ButtonColor::Grey : ButtonColor::Green,

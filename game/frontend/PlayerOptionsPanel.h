@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::ui::Button> musicSwitch, soundSwitch, shakeSwitch, fullScreenSwitch;
     engine::Ref<engine::ui::Button> ghostSwitch;     // off, same car, best of all, in turn
     engine::Ref<engine::ui::Button> graphicsSwitch;  // auto, high, medium, low, in turn
+    engine::Ref<engine::ui::Button> reducedMotionSwitch, autoThrottleSwitch;
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
@@ -36,6 +37,8 @@ public:
     void SelectScheme(int scheme);
     void ToggleCameraShake();
     void ToggleFullScreen();
+    void ToggleReducedMotion();
+    void ToggleAutoThrottle();
     void CycleGhost();
     void CycleGraphics();
     // The next of the game's languages, stored as the player's choice; every page redraws in it.

@@ -52,10 +52,12 @@ GameObject* Card(GameObject* page, const char* name, const Message& title, Ancho
     return card;
 }
 
+constexpr float kRowH = 54;  // the left card's nine rows, end to end
+
 // One line of a card: a tinted strip with an icon and a caption; returns the strip.
 GameObject* Row(GameObject* card, const std::string& name, float y, float width, Icon icon, const Message& caption) {
     Image* strip =
-        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {width, 66}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {width, kRowH}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
     strip->raycastTarget = false;
     GameObject* r = &strip->gameObject();
     Widgets::MakeIcon(r, "Icon", Anchor::Left, {18, 0}, {44, 44}, icon, ShapeArt::Hex(0x2B3A55));
@@ -64,14 +66,17 @@ GameObject* Row(GameObject* card, const std::string& name, float y, float width,
     style.wrap = false;
     style.bestFit = true;
     style.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(r, "Caption", Anchor::Left, {76, 0}, {width - 76 - 140, 56}, caption, style);
+    Widgets::MakeLabel(r, "Caption", Anchor::Left, {76, 0}, {width - 76 - 140, kRowH}, caption, style);
     return r;
 }
 
 Button* Switch(GameObject* row, const std::string& name) {
     return Clicky(
-        Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, 54}, TrC("switch", "ON"), ButtonColor::Green));
+        Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, kRowH - 6}, TrC("switch", "ON"), ButtonColor::Green));
 }
+
+// The centre of the left card's row `i`, below the card's title.
+constexpr float RowY(int i) { return -70 - static_cast<float>(i) * kRowH; }
 
 // The two cards side by side: sound and view on the left, controls on the right.
 constexpr float kLeftW = 470, kRightW = 720, kGap = 20, kCardsLeft = -(kLeftW + kGap + kRightW) / 2;
@@ -96,8 +101,8 @@ Text* BuildHeader(GameObject* page, SettingsPage& out) {
 // The master volume: a round toggle whose picture is the speaker on or off, worked by the page's
 // Settings.
 void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
-    GameObject* volumeRow = Row(card, "Volume Row", -208, rowW, Icon::SpeakerOn, Tr("ALL AUDIO"));
-    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {60, 60}, "",
+    GameObject* volumeRow = Row(card, "Volume Row", RowY(2), rowW, Icon::SpeakerOn, Tr("ALL AUDIO"));
+    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {kRowH - 4, kRowH - 4}, "",
                                                 ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
     out.settings = settings;
@@ -122,7 +127,8 @@ void BuildLanguageButton(GameObject* page, PlayerOptionsPanel* options) {
     button->onClick.AddListener(options, &PlayerOptionsPanel::NextLanguage);
 }
 
-// Music, sound effects, the master volume, camera shake, full screen, the ghost and the graphics.
+// Music, sound effects, the master volume, camera shake, full screen, the ghost, the graphics, reduced
+// motion and automatic throttle.
 // Returns the card.
 GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
@@ -130,31 +136,38 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
         Card(page, "Sound Card", Tr("SOUND & VIEW"), Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
     const float rowW = kLeftW - 40;
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
-    options->musicSwitch = Switch(Row(left, "Music Row", -76, rowW, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
+    options->musicSwitch = Switch(Row(left, "Music Row", RowY(0), rowW, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
     options->musicSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckMusic();
         options->Refresh();
     });
     options->soundSwitch =
-        Switch(Row(left, "Sound Row", -142, rowW, Icon::SpeakerOn, Tr("SOUND EFFECTS")), "Sound Switch");
+        Switch(Row(left, "Sound Row", RowY(1), rowW, Icon::SpeakerOn, Tr("SOUND EFFECTS")), "Sound Switch");
     options->soundSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckSound();
         options->Refresh();
     });
     BuildVolumeRow(page, left, rowW, coins, out);
     options->shakeSwitch =
-        Switch(Row(left, "Shake Row", -274, rowW, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
+        Switch(Row(left, "Shake Row", RowY(3), rowW, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
     options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
     options->fullScreenSwitch =
-        Switch(Row(left, "Full Screen Row", -340, rowW, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
+        Switch(Row(left, "Full Screen Row", RowY(4), rowW, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
     // The best run raced as a ghost: with the same car, the best with any car, or none.
-    options->ghostSwitch = Switch(Row(left, "Ghost Row", -406, rowW, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
+    options->ghostSwitch = Switch(Row(left, "Ghost Row", RowY(5), rowW, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
     options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
     // The 3D scene's resolution, shadows and scenery detail: adapting to the frame rate, or fixed.
     options->graphicsSwitch =
-        Switch(Row(left, "Graphics Row", -472, rowW, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
+        Switch(Row(left, "Graphics Row", RowY(6), rowW, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
     options->graphicsSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGraphics);
+    // Comfort and one-hand driving: pages without slides or bounces, and a car that drives on by itself.
+    options->reducedMotionSwitch = Switch(Row(left, "Reduced Motion Row", RowY(7), rowW, Icon::Gear, Tr("REDUCED MOTION")),
+                                          "Reduced Motion Switch");
+    options->reducedMotionSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleReducedMotion);
+    options->autoThrottleSwitch = Switch(Row(left, "Auto Throttle Row", RowY(8), rowW, Icon::Car, Tr("AUTO THROTTLE")),
+                                         "Auto Throttle Switch");
+    options->autoThrottleSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleAutoThrottle);
     return left;
 }
 

@@ -124,7 +124,8 @@ TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
     };
     for (const Case c :
          {Case{"Music Switch", "music", 0}, Case{"Sound Switch", "sound", 0},
-          Case{"Camera Shake Switch", "optCameraShake", 0}, Case{"Full Screen Switch", "optFullScreen", 1}}) {
+          Case{"Camera Shake Switch", "optCameraShake", 0}, Case{"Full Screen Switch", "optFullScreen", 1},
+          Case{"Reduced Motion Switch", "optReducedMotion", 1}, Case{"Auto Throttle Switch", "optAutoThrottle", 1}}) {
         SCOPED_TRACE(c.button);
         const std::string before = Caption(c.button);
         EXPECT_EQ(before, c.stored == 0 ? "ON" : "OFF");
@@ -135,6 +136,15 @@ TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
         EXPECT_EQ(Prefs::GetInt(c.key), 1 - c.stored);
         EXPECT_EQ(Caption(c.button), before);
     }
+    // The comfort and driving switches take effect at once, not at the next start.
+    Press("Reduced Motion Switch");
+    Press("Auto Throttle Switch");
+    EXPECT_TRUE(engine::tween::TweenSystem::ReducedMotion());
+    EXPECT_TRUE(engine::vehicle::ControlSettings::Shared().autoThrottle);
+    Press("Reduced Motion Switch");
+    Press("Auto Throttle Switch");
+    EXPECT_FALSE(engine::tween::TweenSystem::ReducedMotion());
+    EXPECT_FALSE(engine::vehicle::ControlSettings::Shared().autoThrottle);
     // The window was asked each time; the last request was for a window.
     EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(false));
     EXPECT_EQ(Prefs::GetInt("totalCoins"), 4321);
