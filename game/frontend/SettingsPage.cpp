@@ -71,8 +71,8 @@ GameObject* Row(GameObject* card, const std::string& name, float y, float width,
 }
 
 Button* Switch(GameObject* row, const std::string& name) {
-    return Clicky(
-        Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, kRowH - 6}, TrC("switch", "ON"), ButtonColor::Green));
+    return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, kRowH - 6}, TrC("switch", "ON"),
+                                      ButtonColor::Green));
 }
 
 // The centre of the left card's row `i`, below the card's title.
@@ -102,8 +102,8 @@ Text* BuildHeader(GameObject* page, SettingsPage& out) {
 // Settings.
 void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
     GameObject* volumeRow = Row(card, "Volume Row", RowY(2), rowW, Icon::SpeakerOn, Tr("ALL AUDIO"));
-    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {kRowH - 4, kRowH - 4}, "",
-                                                ButtonColor::Blue, Icon::SpeakerOn, true));
+    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0},
+                                                {kRowH - 4, kRowH - 4}, "", ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
     out.settings = settings;
     settings->coinTxt = coins;
@@ -162,11 +162,11 @@ GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
         Switch(Row(left, "Graphics Row", RowY(6), rowW, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
     options->graphicsSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGraphics);
     // Comfort and one-hand driving: pages without slides or bounces, and a car that drives on by itself.
-    options->reducedMotionSwitch = Switch(Row(left, "Reduced Motion Row", RowY(7), rowW, Icon::Gear, Tr("REDUCED MOTION")),
-                                          "Reduced Motion Switch");
+    options->reducedMotionSwitch = Switch(
+        Row(left, "Reduced Motion Row", RowY(7), rowW, Icon::Gear, Tr("REDUCED MOTION")), "Reduced Motion Switch");
     options->reducedMotionSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleReducedMotion);
-    options->autoThrottleSwitch = Switch(Row(left, "Auto Throttle Row", RowY(8), rowW, Icon::Car, Tr("AUTO THROTTLE")),
-                                         "Auto Throttle Switch");
+    options->autoThrottleSwitch =
+        Switch(Row(left, "Auto Throttle Row", RowY(8), rowW, Icon::Car, Tr("AUTO THROTTLE")), "Auto Throttle Switch");
     options->autoThrottleSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleAutoThrottle);
     return left;
 }
