@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Language.h"
-#include "engine/net/HttpClient.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +25,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 #include "support/ContentDir.h"
+#include "StepUntilMenu.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -64,11 +64,7 @@ protected:
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // refused at once: the menu comes soon
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
-        auto* http = world.GetSystem<engine::net::HttpClient>();
-        for (int i = 0; i < 60 * 30 && world.ActiveSceneName() != game::kMenuScene; ++i) {
-            if (http) http->WaitForActivity(1);
-            world.Step(testing_support::kFrame);
-        }
+        testing_support::StepUntilMenu(world);
         ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
         StepSeconds(3);
         for (const char* name : {"Privacy Popup", "Menu Advert"})

@@ -15,7 +15,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
@@ -34,6 +33,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/RunReport.h"
 #include "support/ScopedEnv.h"
+#include "StepUntilMenu.h"
 #include "support/WorldFixture.h"
 #include "support/ContentDir.h"
 
@@ -85,11 +85,7 @@ protected:
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
-        auto* http = world.GetSystem<engine::net::HttpClient>();
-        for (int i = 0; i < 60 * 30 && world.ActiveSceneName() != game::kMenuScene; ++i) {
-            if (http) http->WaitForActivity(1);
-            world.Step(testing_support::kFrame);
-        }
+        testing_support::StepUntilMenu(world);
         ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
         StepSeconds(3);  // past the menu advert's hand-over
         // The first run's consent asked and answered, as a player would before looking round.

@@ -16,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
@@ -40,6 +39,7 @@
 #include "game/state/RunReport.h"
 #include "support/ContentDir.h"
 #include "support/ScopedEnv.h"
+#include "StepUntilMenu.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -102,11 +102,7 @@ protected:
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // refused at once
         game::RegisterScenes(world, setup);
         ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
-        auto* http = world.GetSystem<engine::net::HttpClient>();
-        for (int i = 0; i < 60 * 30 && world.ActiveSceneName() != game::kMenuScene; ++i) {
-            if (http) http->WaitForActivity(1);
-            world.Step(testing_support::kFrame);
-        }
+        testing_support::StepUntilMenu(world);
         ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
         game::LevelSelection::levelNumber = 2;
         ASSERT_TRUE(world.LoadSceneNow(game::GameContent::Get(setup.contentDir).SceneOf(2)));

@@ -1,0 +1,20 @@
+#pragma once
+// The screen tests start as the game does, on the start page, and look round once the menu is up.
+#include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
+#include "game/scenes/MenuScene.h"
+#include "support/WorldFixture.h"
+
+namespace testing_support {
+
+// Steps frames from the start page until the menu opens, for at most thirty seconds, waiting between
+// frames for the promotion download's answer as a real frame's time would let it arrive.
+inline void StepUntilMenu(engine::World& world) {
+    auto* http = world.GetSystem<engine::net::HttpClient>();
+    for (int i = 0; i < 60 * 30 && world.ActiveSceneName() != game::kMenuScene; ++i) {
+        if (http) http->WaitForActivity(1);
+        world.Step(kFrame);
+    }
+}
+
+}  // namespace testing_support
