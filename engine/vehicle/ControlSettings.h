@@ -17,6 +17,12 @@ struct ControlSettings {
     // Automatic throttle, for one hand or fewer keys: the car drives on by itself; the player steers,
     // and braking or reversing still works (it takes over from the throttle while held).
     bool autoThrottle = false;
+    // Toggled pedals: a press of the throttle or of the brake/reverse pedal latches it until it is
+    // pressed again or the other pedal is pressed (off: a pedal drives while it is held).
+    bool pedalToggle = false;
+    // Steering assist: at low speed, with no steering given, the car is steered back toward the middle
+    // of the deck and along it.
+    bool steerAssist = false;
 
     bool TouchWheel() const { return controlType == kMobile && selectedToolbarIndex == kToolbarWheel; }
 

@@ -157,10 +157,23 @@ void PlayerOptions::ApplyControls(engine::vehicle::ControlSettings& settings) {
     }
     settings.keys = Bindings();
     settings.autoThrottle = AutoThrottle();
+    settings.pedalToggle = PedalToggle();
+    settings.steerAssist = SteerAssist();
 }
 
 bool PlayerOptions::AutoThrottle() { return ReadSwitch(autoThrottleKey, false); }
 void PlayerOptions::SetAutoThrottle(bool on) { Prefs::SetInt(autoThrottleKey, on ? 1 : 0); }
+
+bool PlayerOptions::PedalToggle() { return ReadSwitch(pedalToggleKey, false); }
+void PlayerOptions::SetPedalToggle(bool on) {
+    Prefs::SetInt(pedalToggleKey, on ? 1 : 0);
+    engine::vehicle::ControlSettings::Shared().pedalToggle = on;
+}
+bool PlayerOptions::SteerAssist() { return ReadSwitch(steerAssistKey, false); }
+void PlayerOptions::SetSteerAssist(bool on) {
+    Prefs::SetInt(steerAssistKey, on ? 1 : 0);
+    engine::vehicle::ControlSettings::Shared().steerAssist = on;
+}
 
 bool PlayerOptions::ReducedMotion() { return ReadSwitch(reducedMotionKey, false); }
 void PlayerOptions::SetReducedMotion(bool on) {

@@ -45,6 +45,12 @@ public:
     static constexpr std::string_view autoThrottleKey = "optAutoThrottle";
     // Reduced motion (0 or 1; absent: 0): pages and popups appear and go without sliding, swinging or
     // bouncing, and the camera never shakes.
+    // Pedals (0: a pedal drives while held; 1: a press latches it until the next press or the other
+    // pedal; absent: 0).
+    static constexpr std::string_view pedalToggleKey = "optPedalToggle";
+    // Steering assist at low speed (0 or 1; absent: 0): with no steering given, the car is steered back
+    // toward the middle of the deck and along it.
+    static constexpr std::string_view steerAssistKey = "optSteerAssist";
     static constexpr std::string_view reducedMotionKey = "optReducedMotion";
     static constexpr std::string_view ghostKey = "optGhost";
     static constexpr std::string_view graphicsKey = "optGraphics";
@@ -61,6 +67,11 @@ public:
     static bool FullScreen();
     static bool AutoThrottle();
     static void SetAutoThrottle(bool on);
+    // These two store the choice and hand it to the shared driving settings at once.
+    static bool PedalToggle();
+    static void SetPedalToggle(bool on);
+    static bool SteerAssist();
+    static void SetSteerAssist(bool on);
     static bool ReducedMotion();
     // Stores the choice and hands it to the tweens at once; ApplyMotion() does the latter at start-up.
     static void SetReducedMotion(bool on);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string_view>
 
 #include "engine/render/DisplayMode.h"
 #include "engine/store/PreferenceStore.h"
@@ -142,6 +143,46 @@ TEST_F(PlayerOptionsTest, AutomaticThrottleIsStoredAndReachesTheDrivingSettings)
     EXPECT_TRUE(settings.autoThrottle);
     Prefs::SetInt(PlayerOptions::autoThrottleKey, 7);  // nonsense reads as the default
     EXPECT_FALSE(PlayerOptions::AutoThrottle());
+}
+
+// The two driving assists: off unless stored, a change reaches the shared driving settings at once,
+// ApplyControls carries the stored choice into other settings, and nonsense reads as off.
+struct AssistCase {
+    std::string_view key;
+    bool (*get)();
+    void (*set)(bool);
+    bool ControlSettings::*field;
+};
+
+TEST_F(PlayerOptionsTest, TheDrivingAssistsAreStoredAndTakeEffectAtOnce) {
+    const AssistCase cases[] = {
+        {PlayerOptions::pedalToggleKey, &PlayerOptions::PedalToggle, &PlayerOptions::SetPedalToggle,
+         &ControlSettings::pedalToggle},
+        {PlayerOptions::steerAssistKey, &PlayerOptions::SteerAssist, &PlayerOptions::SetSteerAssist,
+         &ControlSettings::steerAssist},
+    };
+    const ControlSettings saved = ControlSettings::Shared();
+    for (const AssistCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        ControlSettings settings;
+        settings.*c.field = true;
+        EXPECT_FALSE(c.get());
+        PlayerOptions::ApplyControls(settings);
+        EXPECT_FALSE(settings.*c.field);
+
+        c.set(true);
+        EXPECT_EQ(Prefs::GetInt(c.key), 1);
+        EXPECT_TRUE(ControlSettings::Shared().*c.field);
+        PlayerOptions::ApplyControls(settings);
+        EXPECT_TRUE(settings.*c.field);
+        c.set(false);
+        EXPECT_EQ(Prefs::GetInt(c.key), 0);
+        EXPECT_FALSE(ControlSettings::Shared().*c.field);
+
+        Prefs::SetInt(c.key, 3);
+        EXPECT_FALSE(c.get());
+    }
+    ControlSettings::Shared() = saved;
 }
 
 }  // namespace
