@@ -181,6 +181,17 @@ void PlayerOptions::SetReducedMotion(bool on) {
     ApplyMotion();
 }
 void PlayerOptions::ApplyMotion() { engine::tween::TweenSystem::SetReducedMotion(ReducedMotion()); }
+namespace {
+int highContrastChanges = 0;
+}  // namespace
+
+bool PlayerOptions::HighContrast() { return ReadSwitch(highContrastKey, false); }
+void PlayerOptions::SetHighContrast(bool on) {
+    Prefs::SetInt(highContrastKey, on ? 1 : 0);
+    ++highContrastChanges;
+}
+int PlayerOptions::HighContrastChanges() { return highContrastChanges; }
+
 bool PlayerOptions::ShakesCamera() { return CameraShake() && !ReducedMotion(); }
 
 void PlayerOptions::ApplyControls() { ApplyControls(engine::vehicle::ControlSettings::Shared()); }

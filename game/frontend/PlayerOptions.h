@@ -52,6 +52,9 @@ public:
     // toward the middle of the deck and along it.
     static constexpr std::string_view steerAssistKey = "optSteerAssist";
     static constexpr std::string_view reducedMotionKey = "optReducedMotion";
+    // High contrast (0 or 1; absent: 0): the level's HUD draws its figures on solid dark plates in
+    // bright text with thicker outlines, readable over a bright sky as over a dark scene.
+    static constexpr std::string_view highContrastKey = "optHighContrast";
     static constexpr std::string_view ghostKey = "optGhost";
     static constexpr std::string_view graphicsKey = "optGraphics";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
@@ -76,6 +79,10 @@ public:
     // Stores the choice and hands it to the tweens at once; ApplyMotion() does the latter at start-up.
     static void SetReducedMotion(bool on);
     static void ApplyMotion();
+    static bool HighContrast();
+    // Stores the choice; a HUD on screen takes it on its next frame (it watches HighContrastChanges()).
+    static void SetHighContrast(bool on);
+    static int HighContrastChanges();
     // Whether landings and crashes may shake the chase view: the comfort switch, unless motion is reduced.
     static bool ShakesCamera();
     static void SetFullScreen(bool on);

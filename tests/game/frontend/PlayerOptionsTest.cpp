@@ -185,4 +185,19 @@ TEST_F(PlayerOptionsTest, TheDrivingAssistsAreStoredAndTakeEffectAtOnce) {
     ControlSettings::Shared() = saved;
 }
 
+// High contrast is off unless stored; each change is counted so a HUD on screen can follow it.
+TEST_F(PlayerOptionsTest, HighContrastIsStoredAndEachChangeIsCounted) {
+    EXPECT_FALSE(PlayerOptions::HighContrast());
+    const int before = PlayerOptions::HighContrastChanges();
+    PlayerOptions::SetHighContrast(true);
+    EXPECT_TRUE(PlayerOptions::HighContrast());
+    EXPECT_EQ(Prefs::GetInt(PlayerOptions::highContrastKey), 1);
+    EXPECT_EQ(PlayerOptions::HighContrastChanges(), before + 1);
+    PlayerOptions::SetHighContrast(false);
+    EXPECT_FALSE(PlayerOptions::HighContrast());
+    EXPECT_EQ(PlayerOptions::HighContrastChanges(), before + 2);
+    Prefs::SetInt(PlayerOptions::highContrastKey, 3);  // nonsense reads as the default
+    EXPECT_FALSE(PlayerOptions::HighContrast());
+}
+
 }  // namespace
