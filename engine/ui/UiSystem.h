@@ -73,6 +73,8 @@ public:
 
     // The top-most element under a window point that catches hits (from the last layout); null when none.
     GameObject* Raycast(Vec2 windowPoint);
+    // The element whose handlers a press at a window point would reach (a button, not its caption).
+    GameObject* HandlerAt(Vec2 windowPoint) { return HandlerObject(Raycast(windowPoint)); }
     // Whether the pointer (-1) or a touch is over an element that catches hits (the game's own drag
     // and camera controls skip such input).
     bool IsPointerOverUi(int pointerId = -1);

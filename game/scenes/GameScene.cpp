@@ -251,7 +251,7 @@ void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
     u.retryButton = Clicky(Widgets::MakeButton(card, "Try Again Button", Anchor::Bottom, {0, 40}, {300, 90},
                                                Tr("TRY AGAIN"), ButtonColor::Orange, Icon::Retry));
     u.retryButton->onClick.AddListener(gm, &GameManager::CarReset);
-    PageKeys::On(u.retry, u.retryButton);
+    PageKeys::On(u.retry, u.retryButton, u.retryButton);
 }
 
 void BuildPausePage(LevelUi& u, GameManager* gm) {
@@ -302,7 +302,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Next Button", Anchor::Bottom, {170, 36}, {230, 90}, Tr("NEXT"),
                                ButtonColor::Green, Icon::ArrowRight))
         ->onClick.AddListener(lc, &LevelComplete::NextClick);
-    PageKeys::On(u.complete, CardButton(card, "Next Button"));
+    PageKeys::On(u.complete, CardButton(card, "Next Button"), CardButton(card, "Home Button"));
 
     u.fail = MakePage(u.root, "Level Fail Page", Tr("LEVEL FAILED"), {680, 610}, &card, ButtonColor::Red);
     auto* lf = u.fail->AddComponent<LevelFail>();
@@ -313,7 +313,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
     Clicky(Widgets::MakeButton(card, "Retry Button", Anchor::Bottom, {130, 36}, {240, 90}, Tr("RETRY"),
                                ButtonColor::Orange, Icon::Retry))
         ->onClick.AddListener(lf, &LevelFail::RetryClick);
-    PageKeys::On(u.fail, CardButton(card, "Retry Button"));
+    PageKeys::On(u.fail, CardButton(card, "Retry Button"), CardButton(card, "Home Button"));
     MenuPromotion::AddResultLinks(u.fail);
 }
 

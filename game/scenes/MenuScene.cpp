@@ -45,6 +45,7 @@
 #include "game/scenes/LevelGridPages.h"
 #include "game/scenes/LevelLocks.h"
 #include "game/scenes/LevelMapArt.h"
+#include "game/scenes/PageKeys.h"
 #include "game/state/CarChoice.h"
 #include "game/state/SaveData.h"
 
@@ -200,6 +201,7 @@ void BuildMainMenu(GameObject* page, PageHandler* pages) {
     Button* play = Clicky(Widgets::MakeButton(page, "Play Button", Anchor::Left, {96, -130}, {380, 124}, Tr("PLAY"),
                                               ButtonColor::Green, Icon::Play));
     play->onClick.AddListener(pages, &PageHandler::Open_CarSelectionPage);
+    PageKeys::On(page, play);
     auto* pulse = play->gameObject().AddComponent<Pingpong>();
     pulse->x = pulse->y = 1.06f;
     pulse->time = 0.6f;
@@ -369,6 +371,8 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     Button* select = Clicky(Widgets::MakeButton(page, "Select Button", Anchor::BottomRight, {-92, 32}, {300, 104},
                                                 Tr("SELECT"), ButtonColor::Green, Icon::Check));
     select->onClick.AddListener(pages, &PageHandler::Open_LevelSelectionPage);
+    // Return takes an owned car on to the levels; a car for sale is bought by a click only.
+    PageKeys::On(page, select);
     Button* buy = Clicky(Widgets::MakeButton(page, "Buy Button", Anchor::BottomRight, {-92, 32}, {300, 104}, "0",
                                              ButtonColor::Orange, Icon::Coin));
     buy->onClick.AddListener(cs, &CarSelection::BuyClick);

@@ -1,8 +1,11 @@
 #pragma once
-// A popup page's keys on a desktop keyboard: Return presses its main button and, on a page with a way
-// out, Escape (the back key) presses that. A page with a way out holds the back key while it shows,
-// so the press that closes it does not also reach the game's own back-key handling under it; neither
-// key acts while a layer above the page (an advert) holds the back key.
+// A page's keys on a desktop keyboard: Return (or the keypad's Enter) presses its main button and, on a
+// page with a way out, Escape (the back key) presses that. A page with a way out holds the back key
+// while it shows, so the press that closes it does not also reach the game's own back-key handling
+// under it. A key reaches a button only where a click would: neither acts while a layer above the
+// page (an advert, a prompt) covers the button, nor on the frame the page appears, so the press that
+// opened it is not taken a second time.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -26,7 +29,11 @@ protected:
     void Update() override;
 
 private:
+    // Whether a click on the middle of `button` would reach it.
+    bool Uncovered(engine::ui::Button& button) const;
+
     std::optional<engine::platform::BackKey::Hold> hold_;
+    uint64_t shownFrame_ = 0;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
@@ -25,6 +26,8 @@
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/GameSceneName.h"
 #include "game/frontend/LevelSelection.h"
+#include "game/frontend/PopupLayers.h"
+#include "game/frontend/Widgets.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/PageHandler.h"
 #include "game/frontend/PlayerOptions.h"
@@ -325,6 +328,44 @@ TEST_F(MenuScene, AfterALevelThePointerStillReachesTheMenusButtons) {
     StepFrames(1);
     world.input.QueuePointerButton(false);
     StepFrames(2);
+    EXPECT_EQ(Page(), "levelselection");
+}
+
+// Return on the keyboard presses the shown page's main button, one page per press: PLAY, then
+// SELECT; not through a popup over the page, and not BUY (a car is bought by a click only).
+TEST_F(MenuScene, ReturnPressesTheShownPagesMainButton) {
+    Start();
+    const auto tap = [&] {
+        world.input.QueueKey(engine::Key::Return, true);
+        StepFrames(1);
+        world.input.QueueKey(engine::Key::Return, false);
+        StepFrames(1);
+    };
+    ASSERT_EQ(Page(), "menu");
+    tap();
+    EXPECT_EQ(Page(), "carselection") << "one press opens one page";
+
+    // A promotion popup's dimming, over the whole screen.
+    engine::GameObject* popup = nullptr;
+    world.Build([&] {
+        popup = game::Widgets::MakeCanvas(world, "Popup", game::PopupLayers::kPromotionPopups);
+        game::Widgets::MakeDim(popup, "Dimming", engine::Vec4(0, 0, 0, 0.6f));
+    });
+    StepFrames(1);
+    tap();
+    EXPECT_EQ(Page(), "carselection") << "the popup covers SELECT";
+    popup->SetActive(false);
+
+    Press(Pages().carSelectionPage, "Next Button");
+    StepSeconds(1.1);
+    ASSERT_FALSE(game::CarSelection::_instance()->selectBtn->ActiveSelf()) << "car 2 is for sale";
+    const int coins = Prefs::GetInt(SaveData::totalCoins);
+    tap();
+    EXPECT_EQ(Page(), "carselection");
+    EXPECT_EQ(Prefs::GetInt(SaveData::totalCoins), coins);
+    Press(Pages().carSelectionPage, "Previous Button");
+    StepSeconds(1.1);
+    tap();
     EXPECT_EQ(Page(), "levelselection");
 }
 

@@ -1,6 +1,6 @@
 // A desktop player's keys on the level's popups, pressed through the input system on level 1 as the
-// game builds it: Return presses a page's main button, Escape the way out of a page that has one and
-// goes no further, and neither key reaches a page under an advert.
+// game builds it: Return presses a page's main button, Escape the way out of the page, and
+// neither goes further, nor reaches a page under an advert or a popup.
 #include "game/scenes/PageKeys.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "game/frontend/LevelSelection.h"
+#include "game/frontend/PopupLayers.h"
+#include "game/frontend/Widgets.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerScript.h"
 #include "game/scenes/GameContent.h"
@@ -115,18 +117,64 @@ TEST_F(PageKeysTest, APageUnderAnAdvertTakesNoKey) {
     EXPECT_FALSE(gm()->helpPopup->ActiveSelf()) << "once the advert has gone the page takes its keys again";
 }
 
-TEST_F(PageKeysTest, EscapeOnAPageWithoutAWayOutIsLeftToTheGame) {
+// The crash prompt and the result pages: the back key does what the page's own way out does and
+// goes no further (the exit page does not open under them); Return still presses the main button.
+TEST_F(PageKeysTest, EscapeOnTheCrashPromptAndTheResultPagesTakesTheirWayOut) {
     Tap(Key::Return);
     StepUntil([] { return game::PlayerScript::instance != nullptr; }, 8);
     ASSERT_NE(game::PlayerScript::instance, nullptr) << "the car is on the road";
+    struct Case {
+        const char* page;
+        engine::Ref<engine::GameObject> game::GameManager::*object;
+        bool leavesForTheMenu;  // HOME: the loading page shows
+    };
+    const Case cases[] = {
+        {"crash prompt", &game::GameManager::retryPage, false},
+        {"level complete", &game::GameManager::levelCompletePage, true},
+        {"level failed", &game::GameManager::levelFailpage, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        engine::GameObject* page = (gm()->*c.object).Get();
+        gm()->loadingPage->SetActive(false);
+        page->SetActive(true);
+        StepFrames(1);
+        bool backSeenUnder = true;
+        Tap(Key::Escape, [&] { backSeenUnder = BackKey::Pressed(world); });
+        EXPECT_FALSE(backSeenUnder) << "the press goes no further than the page";
+        EXPECT_EQ(gm()->loadingPage->ActiveSelf(), c.leavesForTheMenu);
+        EXPECT_EQ(page->ActiveSelf(), c.leavesForTheMenu) << "TRY AGAIN puts the car back and closes the prompt";
+        page->SetActive(false);
+    }
+    gm()->loadingPage->SetActive(false);
     gm()->retryPage->SetActive(true);
     StepFrames(1);
-    bool backSeenUnder = false;
-    Tap(Key::Escape, [&] { backSeenUnder = BackKey::Pressed(world); });
-    EXPECT_TRUE(gm()->retryPage->ActiveSelf()) << "the crash prompt's only button is TRY AGAIN";
-    EXPECT_TRUE(backSeenUnder);
     Tap(Key::Return);
     EXPECT_FALSE(gm()->retryPage->ActiveSelf()) << "Return presses TRY AGAIN";
+}
+
+// A popup laid over a result page (a promotion popup) takes the clicks under it, and so the keys:
+// Return does not press RETRY through it, nor Escape HOME.
+TEST_F(PageKeysTest, APageUnderAPopupTakesNoKey) {
+    Tap(Key::Return);
+    gm()->levelFailpage->SetActive(true);
+    StepFrames(1);
+    // A promotion popup's dimming, over the whole screen.
+    engine::GameObject* popup = nullptr;
+    world.Build([&] {
+        popup = game::Widgets::MakeCanvas(world, "Popup", game::PopupLayers::kPromotionPopups);
+        game::Widgets::MakeDim(popup, "Dimming", engine::Vec4(0, 0, 0, 0.6f));
+    });
+    StepFrames(1);
+    for (Key key : {Key::Return, Key::Escape}) {
+        SCOPED_TRACE(engine::KeyName(key));
+        Tap(key);
+        EXPECT_FALSE(gm()->loadingPage->ActiveSelf());
+    }
+    popup->SetActive(false);
+    StepFrames(1);
+    Tap(Key::Return);
+    EXPECT_TRUE(gm()->loadingPage->ActiveSelf()) << "uncovered, the page takes its keys again";
 }
 
 }  // namespace
