@@ -7,7 +7,7 @@
 #
 #   tools/build-web-deps.sh [DEPS]     (default build-web/deps; WEB_JOBS compile jobs, default 3)
 #
-# The header-only libraries (glm, nlohmann-json, spdlog with fmt, CLI11, stb) are used as Debian
+# The header-only libraries (glm, nlohmann-json, spdlog with fmt, CLI11) are used as Debian
 # installs them: DEPS/include holds links to their folders, so no other system header is seen.
 set -euo pipefail
 
@@ -23,7 +23,7 @@ mkdir -p "$src" "$prefix/lib" "$prefix/include" "$deps/include"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo -n); fi
 
 # The source packages, by the name apt knows them under.
-packages=(libsdl2 libsdl2-mixer libsdl2-ttf libsdl2-image freetype bullet sqlite3 pugixml zlib)
+packages=(libsdl2 libsdl2-mixer libsdl2-ttf libpng1.6 libjpeg-turbo freetype bullet sqlite3 pugixml zlib)
 
 # deb-src lines for the archive the machine installs from, unless apt already has some.
 have_sources() { apt-get source --print-uris -q libsdl2 >/dev/null 2>&1; }
@@ -103,13 +103,23 @@ built libSDL2_mixer.a || cmake_lib sdl2-mixer "$(fetch libsdl2-mixer)" -DSDL2MIX
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_WAVE=ON
-# PNG and JPEG through the stb_image the package carries; the other formats are not used.
-built libSDL2_image.a || cmake_lib sdl2-image "$(fetch libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-  -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
-  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
-  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-  -DSDL2IMAGE_WEBP=OFF
+# The picture decoders the desktop uses: libpng with the zlib above, and libjpeg-turbo's TurboJPEG
+# library alone (no SIMD in a page; its programs are not built). Its type-size checks run a test
+# program, which emscripten's cannot here: wasm32's sizes are given.
+built libpng16.a || cmake_lib libpng "$(fetch libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF \
+  -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
+if ! built libturbojpeg.a; then
+  dir=$(fetch libjpeg-turbo)
+  echo "build-web-deps: libjpeg-turbo"
+  emcmake cmake -S "$dir" -B "$deps/build/libjpeg-turbo" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF \
+    -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 \
+    -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 >"$deps/build-libjpeg-turbo.log" 2>&1 \
+    || { tail -30 "$deps/build-libjpeg-turbo.log" >&2; exit 1; }
+  cmake --build "$deps/build/libjpeg-turbo" -j "$jobs" --target turbojpeg-static >>"$deps/build-libjpeg-turbo.log" 2>&1 \
+    || { tail -30 "$deps/build-libjpeg-turbo.log" >&2; exit 1; }
+  cp "$deps/build/libjpeg-turbo/libturbojpeg.a" "$prefix/lib/"
+  cp "$dir/turbojpeg.h" "$prefix/include/"
+fi
 built libpugixml.a || cmake_lib pugixml "$(fetch pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 
 # Bullet: only the three libraries the game links, headers from its source tree.
@@ -143,7 +153,7 @@ if ! built libsqlite3.a; then
 fi
 
 # The header-only libraries, from Debian's binary packages.
-for h in glm nlohmann spdlog fmt CLI stb; do
+for h in glm nlohmann spdlog fmt CLI; do
   [ -e "/usr/include/$h" ] || { echo "build-web-deps: /usr/include/$h is missing (tools/install-deps.sh)" >&2; exit 1; }
   ln -sfn "/usr/include/$h" "$deps/include/$h"
 done

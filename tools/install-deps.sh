@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libturbojpeg0-dev fonts-dejavu-core
   libepoxy-dev libbullet-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev zlib1g-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth

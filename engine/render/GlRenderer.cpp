@@ -1,7 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 #include "engine/render/internal/GlApi.h"
 #include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/GlShaders.h"
+#include "engine/render/PictureCodec.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
@@ -1030,24 +1030,9 @@ bool GlRenderer::Screenshot(const std::string& path) {
     }
     // Opaque: the window has no alpha, whatever the UI blended into the channel.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log().warn("screenshot: {}", SDL_GetError());
-        return false;
-    }
-    // SDL_image does not check its writes (a full disk "succeeds"): the stream's own error state does.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        Log().error("screenshot: cannot write {}: {}", path, std::strerror(errno));
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    bool ok = IMG_SavePNG_RW(surface, SDL_RWFromFP(file, SDL_FALSE), 1) == 0;
-    SDL_FreeSurface(surface);
-    const std::string why = ok ? "" : IMG_GetError();
-    ok = !std::ferror(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) Log().error("screenshot: cannot write {}: {}", path, why.empty() ? std::strerror(errno) : why);
+    std::string why;
+    const bool ok = WritePng(path, w, h, pixels.data(), &why);
+    if (!ok) Log().error("screenshot: cannot write {}: {}", path, why);
     return ok;
 }
 

@@ -1,15 +1,14 @@
 #include "engine/ui/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <cstring>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureCodec.h"
 #include "engine/ui/PictureHeader.h"
-#include "engine/ui/internal/SurfaceTexture.h"
 
 namespace engine::ui {
 
@@ -91,29 +90,19 @@ render::TexturePtr Sprite::DecodeTexture(const void* data, size_t size, std::str
                  decodedBytes, gDecodedBytes.load(), gDecodeBudget.load());
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    // The format's own decoder alone: SDL_image's general loader would take any format it knows.
-    SDL_Surface* decoded = nullptr;
-    if (rw) decoded = header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    if (rw) SDL_RWclose(rw);
+    // Straight into the texture's own pixels, by the format's own decoder alone.
+    auto tex = std::make_shared<render::Texture>(int(w), int(h));
+    std::string why;
+    const bool decoded = header.format == PictureHeader::Format::Png
+                             ? render::DecodePng(data, size, int(w), int(h), tex->MutablePixels().data(), why)
+                             : render::DecodeJpeg(data, size, int(w), int(h), tex->MutablePixels().data(), why);
     if (!decoded) {
         gDecodedBytes -= decodedBytes;
-        log.warn("picture: cannot decode {} bytes ({})", size, IMG_GetError());
+        log.warn("picture: cannot decode {} bytes ({})", size, why);
         return nullptr;
     }
-    if (decoded->w != int(w) || decoded->h != int(h)) {
-        gDecodedBytes -= decodedBytes;
-        log.warn("picture: refused, decoded as {}x{} where its header says {}x{}", decoded->w, decoded->h, w, h);
-        SDL_FreeSurface(decoded);
-        return nullptr;
-    }
-    render::TexturePtr tex = TextureFromSurface(decoded);
-    SDL_FreeSurface(decoded);
-    if (!tex) {
-        gDecodedBytes -= decodedBytes;
-        log.warn("picture: cannot convert ({})", SDL_GetError());
-        return nullptr;
-    }
+    tex->wrap = render::Texture::Wrap::Clamp;
+    tex->MarkChanged();
     auto held = std::make_shared<Budgeted>(std::move(tex), decodedBytes);
     return render::TexturePtr(held, held->texture.get());
 }

@@ -1,12 +1,10 @@
 #include "game/promo/PromoArt.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/PictureCodec.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/ShapeRaster.h"
@@ -272,13 +270,9 @@ TexturePtr PromoArt::ServedPicture(const std::string& name) {
 }
 
 bool PromoArt::WritePng(const Texture& texture, const std::string& path) {
-    const std::vector<uint8_t>& px = texture.Pixels();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.data()), texture.Width(), texture.Height(), 32,
-                                           texture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) engine::log::Get("Promo").error("cannot write {}: {}", path, SDL_GetError());
-    if (surface) SDL_FreeSurface(surface);
+    std::string why;
+    const bool ok = engine::render::WritePng(path, texture.Width(), texture.Height(), texture.Pixels().data(), &why);
+    if (!ok) engine::log::Get("Promo").error("cannot write {}: {}", path, why);
     return ok;
 }
 

@@ -21,7 +21,7 @@ arch="$(dpkg --print-architecture)"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 # Found from the binary: the libraries it links, each a Debian package of its own.
-for lib in libsdl2-2.0-0 libbullet libsqlite3-0 libcurl4 libspdlog1 libstdc++6 fonts-dejavu-core; do
+for lib in libsdl2-2.0-0 libbullet libsqlite3-0 libcurl4 libspdlog1 libstdc++6 libpng16-16 libturbojpeg0 fonts-dejavu-core; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -3,18 +3,21 @@
 #include "engine/render/GlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/PictureCodec.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGen.h"
 #include "engine/render/Window.h"
@@ -215,18 +218,18 @@ TEST_F(GlRendererTest, ScreenshotWritesThePngOfTheFrame) {
     Draw();
     const std::string path = testing::TempDir() + "skyway_render_shot.png";
     ASSERT_TRUE(renderer->Screenshot(path));
-    SDL_Surface* img = IMG_Load(path.c_str());
-    ASSERT_NE(img, nullptr) << IMG_GetError();
-    EXPECT_EQ(img->w, kWidth);
-    EXPECT_EQ(img->h, kHeight);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(png.data(), png.size(), w, h));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    std::string why;
+    ASSERT_TRUE(DecodePng(png.data(), png.size(), w, h, rgba.data(), why)) << why;
     // The top row of the PNG is the top of the frame (sky), not the bottom (ground).
-    const uint8_t* row0 = static_cast<const uint8_t*>(rgba->pixels);
-    EXPECT_EQ(row0[2], At(0, 0).b);
-    EXPECT_EQ(row0[0], At(0, 0).r);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(img);
+    EXPECT_EQ(rgba[2], At(0, 0).b);
+    EXPECT_EQ(rgba[0], At(0, 0).r);
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->Screenshot("/nonexistent-dir/x.png"));
 }

@@ -1,15 +1,13 @@
 // Pictures from the network that claim to be enormous: every format a general image loader would
 // take is refused from its first bytes (the game decodes PNG and JPEG only), PNG and JPEG headers are
 // checked before the decoder allocates, and all pictures together stay within the decode budget.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/PictureCodec.h"
 #include "engine/ui/PictureHeader.h"
 #include "engine/ui/Sprite.h"
 #include "support/WorldFixture.h"
@@ -26,15 +24,11 @@ void Be32(Bytes& b, uint32_t v) { Be16(b, v >> 16), Be16(b, v & 0xffff); }
 Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
 
 Bytes Png(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    Bytes buffer(size_t(w) * h * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
-    buffer.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return buffer;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 10, rgba[i + 1] = 200, rgba[i + 2] = 30, rgba[i + 3] = 255;
+    Bytes png = render::EncodePng(w, h, rgba.data());
+    EXPECT_FALSE(png.empty());
+    return png;
 }
 
 // 20000 × 20000 at 4 bytes a pixel would be 1.6 GB.

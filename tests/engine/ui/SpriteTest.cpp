@@ -1,15 +1,15 @@
 // Sprites from textures, files and bytes (downloaded pictures), and refusal of bad pictures.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
+#include "engine/render/PictureCodec.h"
 #include "engine/ui/PictureDecode.h"
 #include "engine/ui/Sprite.h"
 #include "support/WorldFixture.h"
@@ -19,20 +19,34 @@ namespace {
 
 // A real PNG made in memory: a w × h picture with a red top-left pixel, green elsewhere.
 std::vector<uint8_t> MakePng(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
             const bool corner = x == 0 && y == 0;
             p[0] = corner ? 255 : 0, p[1] = corner ? 0 : 200, p[2] = 0, p[3] = 255;
         }
-    std::vector<uint8_t> buffer(1 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
-    buffer.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return buffer;
+    std::vector<uint8_t> png = render::EncodePng(w, h, rgba.data());
+    EXPECT_FALSE(png.empty());
+    return png;
+}
+
+// A real JPEG made in memory: a w × h picture, red above its middle row and green below.
+std::vector<uint8_t> MakeJpeg(int w, int h) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            p[0] = y < h / 2 ? 220 : 0, p[1] = y < h / 2 ? 0 : 200, p[2] = 0;
+        }
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(tj, rgb.data(), w, 0, h, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0), 0);
+    std::vector<uint8_t> jpeg(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return jpeg;
 }
 
 void WriteBe32(uint8_t* p, uint32_t v) {
@@ -52,6 +66,18 @@ TEST(SpriteBytes, ValidPngDecodesWithItsPixelsAndCornerPivot) {
     EXPECT_EQ(px[0], 255);  // top-left red: rows stay top to bottom
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[4 * 8 + 1], 200);  // (1, 1) green
+}
+
+TEST(SpriteBytes, ValidJpegDecodesWithItsColours) {
+    const auto jpeg = MakeJpeg(16, 16);
+    SpritePtr s = Sprite::FromBytes(jpeg.data(), jpeg.size(), "Net");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Size(), Vec2(16, 16));
+    const auto& px = s->Texture()->Pixels();
+    auto near = [](int value, int want) { return std::abs(value - want) <= 12; };
+    EXPECT_TRUE(near(px[0], 220) && near(px[1], 0) && px[3] == 255) << int(px[0]) << "," << int(px[1]);
+    const size_t bottom = size_t(15 * 16) * 4;
+    EXPECT_TRUE(near(px[bottom], 0) && near(px[bottom + 1], 200)) << int(px[bottom]) << "," << int(px[bottom + 1]);
 }
 
 // Downloaded bytes are decoded on a worker; the handle is done once the worker finished.
@@ -108,6 +134,24 @@ std::vector<uint8_t> Truncated() {
     png.resize(png.size() / 2);
     return png;
 }
+std::vector<uint8_t> TruncatedJpeg() {
+    auto jpeg = MakeJpeg(64, 64);
+    jpeg.resize(jpeg.size() * 2 / 3);
+    return jpeg;
+}
+// A JPEG whose Huffman table lists 272 codes where a table holds 256: a decoder that trusts the
+// counts writes past its table.
+std::vector<uint8_t> HuffmanTableOverrun() {
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0, 3, 0, 4, 3};
+    for (uint8_t c = 1; c <= 3; ++c) b.push_back(c), b.push_back(0x11), b.push_back(0);
+    const size_t codes = 16 * 17;
+    const size_t length = 2 + 1 + 16 + codes;
+    b.insert(b.end(), {0xFF, 0xC4, uint8_t(length >> 8), uint8_t(length), 0x00});
+    b.insert(b.end(), 16, 17);
+    b.insert(b.end(), codes, 0);
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
 std::vector<uint8_t> HtmlErrorPage() {
     const char* page = "<html><body>404 Not Found</body></html>";
     return std::vector<uint8_t>(page, page + std::strlen(page));
@@ -126,7 +170,9 @@ TEST_P(BadPicture, IsRefusedWithOneLogLine) {
 INSTANTIATE_TEST_SUITE_P(Pictures, BadPicture,
                          ::testing::Values(BadCase{"Garbage", Garbage}, BadCase{"Empty", Empty},
                                            BadCase{"Oversize", Oversize}, BadCase{"ZeroWidth", ZeroWidth},
-                                           BadCase{"Truncated", Truncated}, BadCase{"Html", HtmlErrorPage}),
+                                           BadCase{"Truncated", Truncated}, BadCase{"Html", HtmlErrorPage},
+                                           BadCase{"TruncatedJpeg", TruncatedJpeg},
+                                           BadCase{"HuffmanTableOverrun", HuffmanTableOverrun}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SpriteBytes, NullDataIsRefused) { EXPECT_EQ(Sprite::FromBytes(nullptr, 10), nullptr); }

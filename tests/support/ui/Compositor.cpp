@@ -1,11 +1,10 @@
 #include "support/ui/Compositor.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/render/PictureCodec.h"
 
 namespace engine::ui::testing {
 
@@ -69,14 +68,7 @@ Picture Composite(const render::UiDrawList& list, int width, int height, Vec4 cl
 }
 
 bool SavePng(const Picture& p, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &p.rgba[size_t(y) * p.width * 4],
-                    size_t(p.width) * 4);
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return render::WritePng(path, p.width, p.height, p.rgba.data());
 }
 
 }  // namespace engine::ui::testing
