@@ -73,7 +73,8 @@ bool DecodeJpeg(const void* data, size_t size, int width, int height, uint8_t* r
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
-    if (!bytes || size > 0xffffffffu || tjDecompressHeader3(tj.handle, bytes, size, &w, &h, &subsampling, &colorspace) != 0) {
+    if (!bytes || size > 0xffffffffu ||
+        tjDecompressHeader3(tj.handle, bytes, size, &w, &h, &subsampling, &colorspace) != 0) {
         why = bytes ? tjGetErrorStr2(tj.handle) : "no data";
         return false;
     }
@@ -114,12 +115,20 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     png.image.width = png_uint_32(width);
     png.image.height = png_uint_32(height);
     png.image.format = PNG_FORMAT_RGBA;
+    errno = 0;
     bool ok = png_image_write_to_stdio(&png.image, file, 0, rgba, 0, nullptr) != 0;
+    const int writeError = errno;
     std::string reason = ok ? "" : png.image.message;
-    // libpng does not see a write that fails at the end (a full disk): the stream's state does.
-    ok = !std::ferror(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok && reason.empty()) reason = std::strerror(errno);
+    // The stream's own error says why a write failed (a full disk), where libpng only says it did,
+    // and catches one libpng does not see.
+    if (std::ferror(file)) {
+        ok = false;
+        reason = std::strerror(writeError ? writeError : EIO);
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
     if (why) *why = reason;
     return ok;
 }
