@@ -32,6 +32,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "engine/ui/Density.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/AdTestScene.h"
@@ -197,11 +198,12 @@ void Application::AddSystems() {
     const auto& inset = options_.safeInset;
     ui_->SetSafeInsets({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
                         static_cast<float>(inset[3])});
-    // Buttons a finger hits: at least 48 dp across at the display's density (a dp is 1/160 inch; a
-    // display that does not say, or says less, counts as one pixel a dp).
+    // Buttons a finger hits: at least 48 dp across at the display's density (engine/ui/Density.h: a
+    // display that does not say is taken for a typical phone of the window's size).
     float dpi = 0;
     if (window_) SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->Handle()), &dpi, nullptr, nullptr);
-    ui_->SetMinimumTouchSize(48 * std::clamp(dpi / 160, 1.0f, 4.0f));
+    const engine::Vec2 screen = ui_->ScreenSize();
+    ui_->SetMinimumTouchSize(48 * engine::ui::PixelsPerDp(dpi, std::min(screen.x, screen.y)));
     if (window_) lifecycle_ = std::make_unique<Lifecycle>(*world_, *window_, gl_, ui_);
 }
 

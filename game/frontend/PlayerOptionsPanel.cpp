@@ -23,8 +23,8 @@ using engine::vehicle::KeyBindings;
 
 namespace {
 
-// A button's face colour and caption; the caption keeps its size.
-void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, engine::i18n::Message caption) {
+// A new face colour for a button whose caption keeps its text and size.
+void Recolour(const engine::Ref<engine::ui::Button>& button, ButtonColor color) {
     if (!button) return;
     if (auto* face = button->gameObject().GetComponent<engine::ui::Image>()) face->SetSprite(Theme::ButtonFace(color));
     if (engine::Transform* t = button->gameObject().transform.Find("Text"))
@@ -33,8 +33,15 @@ void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, engi
             style.wrap = text->style.wrap;
             style.lineSpacing = text->style.lineSpacing;
             text->SetStyle(style);
-            text->SetText(std::move(caption));
         }
+}
+
+// A button's face colour and caption; the caption keeps its size.
+void Look(const engine::Ref<engine::ui::Button>& button, ButtonColor color, engine::i18n::Message caption) {
+    Recolour(button, color);
+    if (!button) return;
+    if (engine::Transform* t = button->gameObject().transform.Find("Text"))
+        if (auto* text = t->gameObject().GetComponent<engine::ui::Text>()) text->SetText(std::move(caption));
 }
 
 void SwitchLook(const engine::Ref<engine::ui::Button>& button, bool on) {
@@ -64,6 +71,23 @@ const char* PlayerOptionsPanel::ActionCaption(DriveAction action) {
         case DriveAction::Count: break;
     }
     return "";
+}
+
+void PlayerOptionsPanel::OnEnable() {
+    SelectTab(0);
+    Refresh();
+}
+
+void PlayerOptionsPanel::SelectTab(int tab) {
+    if (tab < 0 || tab >= kTabs) return;
+    CancelRebind();
+    tab_ = tab;
+    for (int i = 0; i < kTabs; ++i) {
+        const bool chosen = i == tab;
+        if (tabs[i].card) tabs[i].card->SetActive(chosen);
+        if (tabs[i].mark) tabs[i].mark->SetActive(chosen);
+        Recolour(tabs[i].button, chosen ? ButtonColor::Blue : ButtonColor::White);
+    }
 }
 
 void PlayerOptionsPanel::SelectScheme(int scheme) {
@@ -134,8 +158,14 @@ void PlayerOptionsPanel::Bind(engine::Key key) {
 }
 
 void PlayerOptionsPanel::Update() {
-    if (awaiting_ < 0) return;
     const engine::Input& in = world().input;
+    if (awaiting_ < 0) {
+        const bool back = in.GetKey(engine::Key::LeftShift) || in.GetKey(engine::Key::RightShift);
+        if (in.GetKeyDown(engine::Key::Tab)) SelectTab((tab_ + (back ? kTabs - 1 : 1)) % kTabs);
+        else if (in.GetPadButtonDown(engine::PadButton::RightShoulder)) SelectTab((tab_ + 1) % kTabs);
+        else if (in.GetPadButtonDown(engine::PadButton::LeftShoulder)) SelectTab((tab_ + kTabs - 1) % kTabs);
+        return;
+    }
     if (in.GetKeyDown(engine::Key::Escape)) {
         CancelRebind();
         return;

@@ -33,7 +33,18 @@ public:
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
     engine::Ref<engine::ui::Text> prompt;            // says which key is awaited
     engine::Ref<engine::ui::Button> languageButton;  // names the language the game speaks
+    // The page's tabs: a button, the card it shows and the mark that tells the chosen one.
+    struct Tab {
+        engine::Ref<engine::ui::Button> button;
+        engine::Ref<engine::GameObject> card, mark;
+    };
+    static constexpr int kTabs = 3;
+    std::array<Tab, kTabs> tabs;
 
+    // Shows that tab's card alone; the page opens on the first. Tab and Shift+Tab (a pad's shoulder
+    // buttons) go round them.
+    void SelectTab(int tab);
+    int SelectedTab() const { return tab_; }
     void SelectScheme(int scheme);
     void ToggleCameraShake();
     void ToggleFullScreen();
@@ -54,7 +65,7 @@ public:
     static const char* ActionCaption(engine::vehicle::DriveAction action);
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
     void OnDisable() override { CancelRebind(); }
     void Update() override;
 
@@ -62,6 +73,7 @@ private:
     void Bind(engine::Key key);
 
     int awaiting_ = -1;
+    int tab_ = 0;
     // While a key is awaited the back key belongs to this page: Escape cancels and opens nothing.
     std::optional<engine::platform::BackKey::Hold> backHold_;
 };

@@ -1,11 +1,12 @@
 #include "game/frontend/SettingsPage.h"
 
 #include <string>
+#include <utility>
 
-#include "engine/i18n/Message.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Message.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -32,78 +33,100 @@ using engine::ui::TextAlign;
 
 namespace {
 
+// Laid out for a finger on a phone held in landscape. Every target is kTarget canvas units tall and
+// at least as wide: 48 dp on any phone (engine/ui/Density.h: a dp is at most 2 of the canvas's 720
+// units, 1.75 on a typical phone). The page is a row of tabs beside the back button and one card
+// below them; a tab's card holds two columns of up to five rows.
+constexpr float kTarget = 96;
+constexpr float kRowH = 104, kRowGap = 8;
+constexpr float kColumnW = 580, kMargin = 24;
+constexpr float kBodyW = 2 * kColumnW + 3 * kMargin, kBodyTop = 116, kBodyH = 5 * kRowH + 4 * kRowGap + 2 * 20;
+constexpr float kTabW = 236, kTabGap = 12;
+constexpr float kSwitchW = 170, kKeyW = 130;
+
 Button* Clicky(Button* button) {
     button->gameObject().AddComponent<ButtonTouchFeel>();
     return button;
 }
 
-// A card with a title along its top; returns the card.
-GameObject* Card(GameObject* page, const char* name, const Message& title, Anchor anchor, Vec2 position, Vec2 size) {
-    GameObject* card = &Widgets::MakePanel(page, name, anchor, position, size)->gameObject();
-    auto style = Theme::Title(30);
-    style.color = ShapeArt::Hex(0x2F5FD0);
-    style.outlineWidth = 0;
-    style.shadowOffset = {0, 0};
-    style.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(card, "Title", Anchor::StretchTop, {0, -14}, {0, 44}, title, style)
-        ->gameObject()
-        .GetComponent<engine::ui::RectTransform>()
-        ->Fill({28, 12, 28, size.y - 56});
-    return card;
+// A column of the card: left or right.
+GameObject* Column(GameObject* card, const char* name, bool right) {
+    return &Widgets::MakeRect(card, name, right ? Anchor::TopRight : Anchor::TopLeft, {right ? -kMargin : kMargin, -20},
+                              {kColumnW, kBodyH - 40})
+                ->gameObject();
 }
 
-constexpr float kRowH = 54;  // the left card's nine rows, end to end
+// The top of a column's row `i`.
+constexpr float RowTop(int i) { return -static_cast<float>(i) * (kRowH + kRowGap); }
 
-// One line of a card: a tinted strip with an icon and a caption; returns the strip.
-GameObject* Row(GameObject* card, const std::string& name, float y, float width, Icon icon, const Message& caption) {
-    Image* strip =
-        Widgets::MakeImage(card, name, Anchor::Top, {0, y}, {width, kRowH}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
-    strip->raycastTarget = false;
-    GameObject* r = &strip->gameObject();
-    Widgets::MakeIcon(r, "Icon", Anchor::Left, {18, 0}, {44, 44}, icon, ShapeArt::Hex(0x2B3A55));
+Text* Caption(GameObject* row, float left, float width, const Message& caption, std::string name = "Caption") {
     auto style = Theme::Body(25, ShapeArt::Hex(0x2B3A55));
     style.bold = true;
-    style.wrap = false;
-    style.bestFit = true;
+    style.bestFit = true;  // a long translation shrinks, taking two lines if it must
+    style.lineSpacing = 0.9f;
     style.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(r, "Caption", Anchor::Left, {76, 0}, {width - 76 - 140, kRowH}, caption, style);
+    return Widgets::MakeLabel(row, std::move(name), Anchor::Left, {left, 0}, {width, kRowH - 8}, caption, style);
+}
+
+// Row `i` of a column: a tinted strip with an icon and a caption, leaving `controlW` at its right for
+// the row's control. Returns the strip.
+GameObject* Row(GameObject* column, const std::string& name, int i, Icon icon, const Message& caption,
+                float controlW = kSwitchW) {
+    Image* strip = Widgets::MakeImage(column, name, Anchor::TopLeft, {0, RowTop(i)}, {kColumnW, kRowH},
+                                      Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+    strip->raycastTarget = false;
+    GameObject* r = &strip->gameObject();
+    Widgets::MakeIcon(r, "Icon", Anchor::Left, {18, 0}, {52, 52}, icon, ShapeArt::Hex(0x2B3A55));
+    Caption(r, 84, kColumnW - 84 - controlW - 28, caption);
     return r;
 }
 
-Button* Switch(GameObject* row, const std::string& name) {
-    return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-12, 0}, {116, kRowH - 6}, TrC("switch", "ON"),
-                                      ButtonColor::Green));
+Button* Switch(GameObject* row, const std::string& name, float width = kSwitchW) {
+    return Clicky(Widgets::MakeButton(row, name, Anchor::Right, {-(kRowH - kTarget) / 2, 0}, {width, kTarget},
+                                      TrC("switch", "ON"), ButtonColor::Green));
 }
 
-// The centre of the left card's row `i`, below the card's title.
-constexpr float RowY(int i) { return -70 - static_cast<float>(i) * kRowH; }
-
-// The two cards side by side: sound and view on the left, controls on the right.
-constexpr float kLeftW = 470, kRightW = 720, kGap = 20, kCardsLeft = -(kLeftW + kGap + kRightW) / 2;
-
-// The header: back, the title ribbon, the coin balance. Returns the balance's text.
+// The header: back, the tabs, the coin balance. Returns the balance's text.
 Text* BuildHeader(GameObject* page, SettingsPage& out) {
-    out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {24, -22}, {92, 96}, "",
-                                          ButtonColor::Red, Icon::ArrowLeft, true));
-    Image* ribbon =
-        Widgets::MakeImage(page, "Header", Anchor::Top, {0, -22}, {520, 96}, Theme::ButtonFace(ButtonColor::Purple));
-    ribbon->raycastTarget = false;
-    Widgets::MakeLabel(&ribbon->gameObject(), "Title", Anchor::Stretch, {0, 4}, {0, 0}, Tr("SETTINGS"),
-                       Theme::Title(46));
-    Image* badge = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-24, -22}, {240, 68}, Theme::DarkPanel());
+    out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {kMargin, -12}, {kTarget, kTarget},
+                                          "", ButtonColor::Red, Icon::ArrowLeft, true));
+    Image* badge = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-kMargin, -26}, {220, 68},
+                                      Theme::DarkPanel());
     badge->raycastTarget = false;
-    Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {38, 0}, {56, 56}, Icon::Coin);
+    Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {34, 0}, {56, 56}, Icon::Coin);
     auto coinStyle = Theme::ButtonText(ButtonColor::Yellow, 34);
     coinStyle.align = TextAlign::MiddleRight;
-    return Widgets::MakeLabel(&badge->gameObject(), "Coins", Anchor::Right, {-22, 0}, {160, 60}, "0", coinStyle);
+    return Widgets::MakeLabel(&badge->gameObject(), "Coins", Anchor::Right, {-20, 0}, {144, 60}, "0", coinStyle);
+}
+
+// A tab: its button in the header and its card under it; the panel shows one card at a time and marks
+// its tab with a bar under the caption as well as by its colour.
+GameObject* Tab(GameObject* page, GameObject* body, PlayerOptionsPanel* options, int index, const char* name,
+                const Message& title) {
+    const float x = (static_cast<float>(index) - 1) * (kTabW + kTabGap);
+    Button* tab = Clicky(Widgets::MakeButton(page, std::string(name) + " Tab", Anchor::Top, {x, -12}, {kTabW, kTarget},
+                                             title, ButtonColor::White));
+    if (engine::Transform* t = tab->gameObject().transform.Find("Text")) {
+        auto* text = t->gameObject().GetComponent<Text>();
+        auto style = Theme::ButtonText(ButtonColor::White, 27);
+        style.wrap = true;
+        style.lineSpacing = 0.9f;
+        text->SetStyle(style);
+    }
+    Image* mark = Widgets::MakeImage(&tab->gameObject(), "Mark", Anchor::Bottom, {0, 12}, {kTabW - 56, 6}, nullptr);
+    mark->raycastTarget = false;
+    tab->onClick.AddListener(options, &PlayerOptionsPanel::SelectTab, index);
+    GameObject* card = &Widgets::MakeRect(body, std::string(name) + " Card", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    options->tabs[index] = {tab, card, &mark->gameObject()};
+    return card;
 }
 
 // The master volume: a round toggle whose picture is the speaker on or off, worked by the page's
 // Settings.
-void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins, SettingsPage& out) {
-    GameObject* volumeRow = Row(card, "Volume Row", RowY(2), rowW, Icon::SpeakerOn, Tr("ALL AUDIO"));
+void BuildVolumeRow(GameObject* page, GameObject* column, int i, Text* coins, SettingsPage& out) {
+    GameObject* volumeRow = Row(column, "Volume Row", i, Icon::SpeakerOn, Tr("ALL AUDIO"), kTarget + 20);
     Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0},
-                                                {kRowH - 4, kRowH - 4}, "", ButtonColor::Blue, Icon::SpeakerOn, true));
+                                                {kTarget, kTarget}, "", ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
     out.settings = settings;
     settings->coinTxt = coins;
@@ -118,70 +141,56 @@ void BuildVolumeRow(GameObject* page, GameObject* card, float rowW, Text* coins,
     volume->onClick.AddListener(settings, &Settings::CheckSound);
 }
 
-// The language, in the top bar beside the back button: a press moves on to the next one; the button
-// names it in its own words, so a player who cannot read the current one still finds theirs.
-void BuildLanguageButton(GameObject* page, PlayerOptionsPanel* options) {
-    Button* button = Clicky(Widgets::MakeButton(page, "Language Button", Anchor::TopLeft, {136, -34}, {230, 72},
-                                                Message(), ButtonColor::Blue));
-    options->languageButton = button;
-    button->onClick.AddListener(options, &PlayerOptionsPanel::NextLanguage);
-}
-
-// Music, sound effects, the master volume, camera shake, full screen, the ghost, the graphics, reduced
-// motion and automatic throttle.
-// Returns the card.
-GameObject* BuildSoundCard(GameObject* page, Text* coins, SettingsPage& out) {
+// The language first, where the page opens: a press moves on to the next one, and the button names
+// it in its own words, so a player who cannot read the current one still finds theirs. Then music,
+// sound effects and the master volume; full screen, the graphics and the ghost.
+void BuildSoundCard(GameObject* page, GameObject* card, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
-    GameObject* left =
-        Card(page, "Sound Card", Tr("SOUND & VIEW"), Anchor::Top, {kCardsLeft + kLeftW / 2, -150}, {kLeftW, 560});
-    const float rowW = kLeftW - 40;
+    GameObject* left = Column(card, "Left Column", false);
+    GameObject* right = Column(card, "Right Column", true);
+    constexpr float kLanguageW = 250;
+    options->languageButton = Switch(Row(left, "Language Row", 0, Icon::Gear, Tr("LANGUAGE"), kLanguageW),
+                                     "Language Button", kLanguageW);
+    options->languageButton->onClick.AddListener(options, &PlayerOptionsPanel::NextLanguage);
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
-    options->musicSwitch = Switch(Row(left, "Music Row", RowY(0), rowW, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
+    options->musicSwitch = Switch(Row(left, "Music Row", 1, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
     options->musicSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckMusic();
         options->Refresh();
     });
-    options->soundSwitch =
-        Switch(Row(left, "Sound Row", RowY(1), rowW, Icon::SpeakerOn, Tr("SOUND EFFECTS")), "Sound Switch");
+    options->soundSwitch = Switch(Row(left, "Sound Row", 2, Icon::SpeakerOn, Tr("SOUND EFFECTS")), "Sound Switch");
     options->soundSwitch->onClick.AddListener([soundManager, options] {
         if (SoundManager* s = soundManager()) s->CheckSound();
         options->Refresh();
     });
-    BuildVolumeRow(page, left, rowW, coins, out);
-    options->shakeSwitch =
-        Switch(Row(left, "Shake Row", RowY(3), rowW, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
-    options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
+    BuildVolumeRow(page, left, 3, coins, out);
     options->fullScreenSwitch =
-        Switch(Row(left, "Full Screen Row", RowY(4), rowW, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
+        Switch(Row(right, "Full Screen Row", 0, Icon::Gear, Tr("FULL SCREEN")), "Full Screen Switch");
     options->fullScreenSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleFullScreen);
-    // The best run raced as a ghost: with the same car, the best with any car, or none.
-    options->ghostSwitch = Switch(Row(left, "Ghost Row", RowY(5), rowW, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
-    options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
     // The 3D scene's resolution, shadows and scenery detail: adapting to the frame rate, or fixed.
-    options->graphicsSwitch =
-        Switch(Row(left, "Graphics Row", RowY(6), rowW, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
+    options->graphicsSwitch = Switch(Row(right, "Graphics Row", 1, Icon::Gear, Tr("GRAPHICS")), "Graphics Switch");
     options->graphicsSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGraphics);
-    // Comfort and one-hand driving: pages without slides or bounces, and a car that drives on by itself.
-    options->reducedMotionSwitch = Switch(
-        Row(left, "Reduced Motion Row", RowY(7), rowW, Icon::Gear, Tr("REDUCED MOTION")), "Reduced Motion Switch");
-    options->reducedMotionSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleReducedMotion);
-    options->autoThrottleSwitch =
-        Switch(Row(left, "Auto Throttle Row", RowY(8), rowW, Icon::Car, Tr("AUTO THROTTLE")), "Auto Throttle Switch");
-    options->autoThrottleSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleAutoThrottle);
-    return left;
+    // The best run raced as a ghost: with the same car, the best with any car, or none.
+    options->ghostSwitch = Switch(Row(right, "Ghost Row", 2, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
+    options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
 }
 
-void BuildSchemeButtons(GameObject* card, PlayerOptionsPanel* options) {
+// The control scheme, two by two, then the keys' reset and prompt; the keys themselves, a row per
+// driving action with a button per key slot that starts a rebind.
+void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
+    GameObject* left = Column(card, "Left Column", false);
+    GameObject* right = Column(card, "Right Column", true);
     static constexpr const char* kSchemes[kControlSchemeCount] = {N_("KEYBOARD"), N_("GAMEPAD"), N_("TOUCH BUTTONS"),
                                                                   N_("TOUCH WHEEL")};
+    const float schemeW = (kColumnW - 12) / 2;
     for (int i = 0; i < kControlSchemeCount; ++i) {
-        const float x = -kRightW / 2 + 28 + 82 + static_cast<float>(i) * 170;
-        Button* b = Clicky(Widgets::MakeButton(card, std::string("Scheme ") + kSchemes[i], Anchor::Top, {x, -90},
-                                               {160, 60}, TrDynamic(kSchemes[i]), ButtonColor::White));
-        // One size for the four captions; the long ones take two lines.
+        const Vec2 at{static_cast<float>(i % 2) * (schemeW + 12), RowTop(i / 2) - (kRowH - kTarget) / 2};
+        Button* b = Clicky(Widgets::MakeButton(left, std::string("Scheme ") + kSchemes[i], Anchor::TopLeft, at,
+                                               {schemeW, kTarget}, TrDynamic(kSchemes[i]), ButtonColor::White));
+        // One size for the four captions; a long one takes two lines.
         if (engine::Transform* t = b->gameObject().transform.Find("Text")) {
             auto* text = t->gameObject().GetComponent<Text>();
-            auto style = Theme::ButtonText(ButtonColor::White, 20);
+            auto style = Theme::ButtonText(ButtonColor::White, 26);
             style.wrap = true;
             style.lineSpacing = 0.9f;
             text->SetStyle(style);
@@ -189,54 +198,51 @@ void BuildSchemeButtons(GameObject* card, PlayerOptionsPanel* options) {
         b->onClick.AddListener(options, &PlayerOptionsPanel::SelectScheme, i);
         options->schemeButtons[i] = b;
     }
-}
+    constexpr float kResetW = 250;
+    GameObject* keysRow = Row(left, "Keys Row", 2, Icon::Gear, Tr("DRIVING KEYS"), kResetW);
+    Clicky(Widgets::MakeButton(keysRow, "Reset Keys Button", Anchor::Right, {-(kRowH - kTarget) / 2, 0},
+                               {kResetW, kTarget}, Tr("RESET KEYS"), ButtonColor::Orange))
+        ->onClick.AddListener(options, &PlayerOptionsPanel::ResetKeys);
+    auto promptStyle = Theme::Body(24, ShapeArt::Hex(0x2B3A55));
+    promptStyle.bestFit = true;
+    promptStyle.align = TextAlign::UpperLeft;
+    options->prompt = Widgets::MakeLabel(left, "Keys Prompt", Anchor::TopLeft, {18, RowTop(3) - 12},
+                                         {kColumnW - 36, 2 * kRowH - 24}, "", promptStyle);
 
-// A caption per driving action and a button per key slot, which starts a rebind.
-void BuildKeyRows(GameObject* card, PlayerOptionsPanel* options) {
-    auto headStyle = Theme::Body(20, ShapeArt::Hex(0x51607A));
-    headStyle.bold = true;
-    headStyle.wrap = false;
-    headStyle.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(card, "Keys Heading", Anchor::Top, {-kRightW / 2 + 28 + 150, -172}, {300, 36},
-                       Tr("DRIVING KEYS"), headStyle);
     for (int a = 0; a < static_cast<int>(engine::vehicle::KeyBindings::kActions); ++a) {
         const auto action = static_cast<engine::vehicle::DriveAction>(a);
-        const float y = -222 - static_cast<float>(a) * 52;
-        auto style = Theme::Body(23, ShapeArt::Hex(0x2B3A55));
-        style.bold = true;
-        style.wrap = false;
-        style.bestFit = true;  // a long translation shrinks beside the key buttons
-        style.align = TextAlign::MiddleLeft;
-        Widgets::MakeLabel(card, std::string("Action ") + PlayerOptionsPanel::ActionCaption(action), Anchor::Top,
-                           {-kRightW / 2 + 28 + 150, y}, {300, 46},
-                           TrDynamic(PlayerOptionsPanel::ActionCaption(action)), style);
+        const std::string caption = PlayerOptionsPanel::ActionCaption(action);
+        Image* strip = Widgets::MakeImage(right, "Action Row " + caption, Anchor::TopLeft, {0, RowTop(a)},
+                                          {kColumnW, kRowH}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+        strip->raycastTarget = false;
+        GameObject* row = &strip->gameObject();
+        const float slotsW = engine::vehicle::KeyBindings::kSlots * (kKeyW + 10);
+        Caption(row, 20, kColumnW - 20 - slotsW - 16, TrDynamic(PlayerOptionsPanel::ActionCaption(action)),
+                "Action " + caption);
         for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
             const int binding = a * engine::vehicle::KeyBindings::kSlots + slot;
-            Button* k = Clicky(Widgets::MakeButton(card, "Key " + std::to_string(binding), Anchor::Top,
-                                                   {60 + static_cast<float>(slot) * 170, y}, {156, 46}, "-",
-                                                   ButtonColor::White));
+            const float x = -(kRowH - kTarget) / 2 - static_cast<float>(1 - slot) * (kKeyW + 10);
+            Button* k = Clicky(Widgets::MakeButton(row, "Key " + std::to_string(binding), Anchor::Right, {x, 0},
+                                                   {kKeyW, kTarget}, "-", ButtonColor::White));
             k->onClick.AddListener(options, &PlayerOptionsPanel::BeginRebind, binding);
             options->keyButtons[binding] = k;
         }
     }
 }
 
-// The control scheme, then the keys, their prompt and their reset. Returns the card.
-GameObject* BuildControlsCard(GameObject* page, PlayerOptionsPanel* options) {
-    GameObject* right = Card(page, "Controls Card", Tr("CONTROLS"), Anchor::Top,
-                             {kCardsLeft + kLeftW + kGap + kRightW / 2, -150}, {kRightW, 560});
-    BuildSchemeButtons(right, options);
-    BuildKeyRows(right, options);
-    auto promptStyle = Theme::Body(19, ShapeArt::Hex(0x51607A));
-    promptStyle.wrap = false;
-    promptStyle.bestFit = true;
-    promptStyle.align = TextAlign::MiddleLeft;
-    options->prompt =
-        Widgets::MakeLabel(right, "Keys Prompt", Anchor::Bottom, {0, 14}, {kRightW - 56, 32}, "", promptStyle);
-    Clicky(Widgets::MakeButton(right, "Reset Keys Button", Anchor::Top, {kRightW / 2 - 28 - 95, -164}, {190, 48},
-                               Tr("RESET KEYS"), ButtonColor::Orange))
-        ->onClick.AddListener(options, &PlayerOptionsPanel::ResetKeys);
-    return right;
+// Comfort and one-hand driving: pages without slides or bounces, a steady camera, a car that drives on
+// by itself.
+void BuildAccessibilityCard(GameObject* card, PlayerOptionsPanel* options) {
+    GameObject* left = Column(card, "Left Column", false);
+    GameObject* right = Column(card, "Right Column", true);
+    options->reducedMotionSwitch =
+        Switch(Row(left, "Reduced Motion Row", 0, Icon::Gear, Tr("REDUCED MOTION")), "Reduced Motion Switch");
+    options->reducedMotionSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleReducedMotion);
+    options->shakeSwitch = Switch(Row(left, "Shake Row", 1, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
+    options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
+    options->autoThrottleSwitch =
+        Switch(Row(right, "Auto Throttle Row", 0, Icon::Car, Tr("AUTO THROTTLE")), "Auto Throttle Switch");
+    options->autoThrottleSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleAutoThrottle);
 }
 
 }  // namespace
@@ -250,14 +256,17 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
                        ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
     Text* coins = BuildHeader(page, out);
     out.options = page->AddComponent<PlayerOptionsPanel>();
-    GameObject* left = BuildSoundCard(page, coins, out);
-    GameObject* right = BuildControlsCard(page, out.options);
-    BuildLanguageButton(page, out.options);
+    GameObject* body = &Widgets::MakePanel(page, "Settings Body", Anchor::Top, {0, -kBodyTop}, {kBodyW, kBodyH})
+                            ->gameObject();
+    BuildSoundCard(page, Tab(page, body, out.options, 0, "Sound", Tr("SOUND & VIEW")), coins, out);
+    BuildControlsCard(Tab(page, body, out.options, 1, "Controls", Tr("CONTROLS")), out.options);
+    BuildAccessibilityCard(Tab(page, body, out.options, 2, "Accessibility", Tr("ACCESSIBILITY")), out.options);
 
-    // Each showing fades the page in and slides the two cards in from the left.
+    // Each showing fades the page in and slides the tabs and the card in from the left.
     page->AddComponent<engine::ui::CanvasGroup>();
     auto* move = page->AddComponent<MoveMe>();
-    move->button = {left, right};
+    for (const auto& tab : out.options->tabs) move->button.push_back(&tab.button->gameObject());
+    move->button.push_back(body);
     move->fadeType = eFadeType::fade_in;
     move->fadingDuration = 0.35f;
     return out;

@@ -1,6 +1,8 @@
 #pragma once
-// The settings page of the menu: sound (music, effects, master volume), the view (camera shake,
-// full screen) and the controls (scheme and driving keys), with the coin balance and a back button.
+// The settings page of the menu, in three tabs sized for a finger: sound and view (language, music,
+// effects, master volume, full screen, graphics, ghost), controls (scheme and driving keys) and
+// accessibility (reduced motion, camera shake, driving assists), with the coin balance and a back
+// button.
 //
 //   SettingsPage s = BuildSettingsPage(canvas);
 //   s.back->onClick.AddListener(pages, &PageHandler::Open_MenuPage);

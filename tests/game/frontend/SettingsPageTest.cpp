@@ -1,12 +1,15 @@
 // The settings page as a player uses it: every switch stores its option and shows it, the volume
 // toggle swaps its picture, a key is rebound by pressing it (Escape cancels without reaching the back
-// key), and the page fits the screen at 16:9 and 21:9 without controls on top of each other. Set
+// key), the tabs show one card at a time, and on every tab the page fits the screen at 16:9, 20:9 and
+// 21:9 with targets a finger hits and without controls on top of each other. Set
 // SKYWAY_UI_SHOWCASE=<dir> to keep pictures of the page.
 #include "game/frontend/SettingsPage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Density.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -97,11 +101,26 @@ protected:
         engine::Transform* t = o ? o->transform.Find("Text") : nullptr;
         return t ? t->gameObject().GetComponent<engine::ui::Text>()->GetText() : "<none>";
     }
+    // As a player would: the button's tab first, if another one is shown.
     void Press(const std::string& name) {
         Button* b = ButtonNamed(name);
         ASSERT_NE(b, nullptr) << name;
+        if (!b->gameObject().ActiveInHierarchy())
+            for (const auto& tab : page.options->tabs)
+                if (FindUnder(*tab.card, name)) {
+                    tab.button->Press();
+                    StepFrames(1);
+                }
+        ASSERT_TRUE(b->gameObject().ActiveInHierarchy()) << name << " is not shown";
         b->Press();
         StepFrames(1);
+    }
+    // The names of the tab cards shown now.
+    std::string ShownCards() const {
+        std::string shown;
+        for (const auto& tab : page.options->tabs)
+            if (tab.card->ActiveInHierarchy()) shown += (shown.empty() ? "" : ",") + tab.card->Name();
+        return shown;
     }
     void Tap(Key key) {
         world.input.QueueKeyTap(key);
@@ -156,14 +175,9 @@ TEST_F(SettingsPageTest, TheLanguageButtonGoesRoundTheLanguagesAndThePageFollows
     using engine::i18n::Language;
     game::Languages::Install();
     ASSERT_TRUE(Language::Set("en"));
-    const auto titleOf = [this](const char* card) {
-        GameObject* c = FindUnder(*page.page, card);
-        GameObject* t = c ? FindUnder(*c, "Title") : nullptr;
-        return t ? t->GetComponent<engine::ui::Text>()->GetText() : std::string("<none>");
-    };
     StepSeconds(0.1);
     EXPECT_EQ(Caption("Language Button"), "English");
-    EXPECT_EQ(titleOf("Sound Card"), "SOUND & VIEW");
+    EXPECT_EQ(Caption("Sound Tab"), "SOUND & VIEW");
     struct Step {
         const char* code;
         const char* name;
@@ -177,7 +191,7 @@ TEST_F(SettingsPageTest, TheLanguageButtonGoesRoundTheLanguagesAndThePageFollows
         EXPECT_EQ(Language::Current(), s.code);
         EXPECT_EQ(Prefs::GetString(game::Languages::languageKey), s.code);
         EXPECT_EQ(Caption("Language Button"), s.name);
-        EXPECT_EQ(titleOf("Sound Card"), s.soundCard);
+        EXPECT_EQ(Caption("Sound Tab"), s.soundCard);
     }
     Language::Reset();
 }
@@ -305,37 +319,89 @@ TEST_F(SettingsPageTest, HidingThePageWhileAKeyIsAwaitedGivesTheKeyUp) {
     EXPECT_EQ(ControlSettings::Shared().keys.Get(DriveAction::Reverse, 1), Key::Down);
 }
 
-TEST_F(SettingsPageTest, EveryControlFitsTheScreenApartFromTheOthersAt16By9And21By9) {
+// On every tab, what can be pressed lies inside the safe area, apart from the rest, and is at least
+// 48 dp tall and wide: on a 20:9 phone with a cut-out, on the smallest landscape phones (360 dp tall)
+// and on 16:9 and 21:9 windows whose display does not say its density.
+TEST_F(SettingsPageTest, EveryControlFitsTheScreenApartFromTheOthersAndIsAFingerWide) {
     struct Screen {
         int width, height;
+        float dpi;  // 0: unknown
+        engine::ui::UiSystem::Insets inset;
         const char* picture;
     };
-    for (const Screen s : {Screen{1280, 720, "settings_16x9.png"}, Screen{2520, 1080, "settings_21x9.png"}}) {
+    const Screen screens[] = {{1280, 720, 0, {}, "settings_16x9"},
+                              {2520, 1080, 0, {}, "settings_21x9"},
+                              {2400, 1080, 420, {110, 0, 0, 0}, "settings_20x9"},
+                              {1520, 720, 320, {60, 0, 0, 0}, "settings_small"}};
+    for (const Screen& s : screens) {
         SCOPED_TRACE(s.picture);
         ui->SetScreenSize(s.width, s.height);
-        ui->Rebuild();
-        std::vector<Button*> buttons;
-        CollectButtons(*page.page, buttons);
-        ASSERT_GE(buttons.size(), 20u);
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            const auto& r = buttons[i]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
-            SCOPED_TRACE(buttons[i]->gameObject().Name());
-            EXPECT_GE(r.x, 0);
-            EXPECT_GE(r.y, 0);
-            EXPECT_LE(r.x + r.width, s.width);
-            EXPECT_LE(r.y + r.height, s.height);
-            for (size_t j = i + 1; j < buttons.size(); ++j) {
-                const auto& o = buttons[j]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
-                const bool apart =
-                    r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
-                EXPECT_TRUE(apart) << "overlaps " << buttons[j]->gameObject().Name();
+        ui->SetSafeInsets(s.inset);
+        const float finger = 48 * engine::ui::PixelsPerDp(s.dpi, static_cast<float>(s.height));
+        std::set<Button*> shown;  // on one tab or another
+        for (int tab = 0; tab < game::PlayerOptionsPanel::kTabs; ++tab) {
+            SCOPED_TRACE(page.options->tabs[tab].card->Name());
+            page.options->tabs[tab].button->Press();
+            StepFrames(1);
+            ui->Rebuild();
+            const engine::render::UiRect safe = ui->SafeArea();
+            std::vector<Button*> buttons;
+            CollectButtons(*page.page, buttons);
+            std::erase_if(buttons, [](Button* b) { return !b->gameObject().ActiveInHierarchy(); });
+            shown.insert(buttons.begin(), buttons.end());
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const auto& r = buttons[i]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+                SCOPED_TRACE(buttons[i]->gameObject().Name());
+                EXPECT_GE(r.x, safe.x);
+                EXPECT_GE(r.y, safe.y);
+                EXPECT_LE(r.x + r.width, safe.x + safe.width);
+                EXPECT_LE(r.y + r.height, safe.y + safe.height);
+                EXPECT_GE(std::min(r.width, r.height), finger) << r.width << "x" << r.height << " px";
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    const auto& o = buttons[j]->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+                    const bool apart =
+                        r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
+                    EXPECT_TRUE(apart) << "overlaps " << buttons[j]->gameObject().Name();
+                }
+            }
+            if (const char* dir = std::getenv("SKYWAY_UI_SHOWCASE")) {
+                const auto pic = engine::ui::testing::Composite(ui->DrawList(), s.width, s.height);
+                EXPECT_TRUE(engine::ui::testing::SavePng(
+                    pic, std::string(dir) + "/" + s.picture + "_" + std::to_string(tab) + ".png"));
             }
         }
-        if (const char* dir = std::getenv("SKYWAY_UI_SHOWCASE")) {
-            const auto pic = engine::ui::testing::Composite(ui->DrawList(), s.width, s.height);
-            EXPECT_TRUE(engine::ui::testing::SavePng(pic, std::string(dir) + "/" + s.picture));
-        }
+        std::vector<Button*> all;
+        CollectButtons(*page.page, all);
+        EXPECT_GE(all.size(), 20u);
+        EXPECT_EQ(shown.size(), all.size()) << "a control shown on no tab";
     }
+}
+
+// One card at a time: a tab's button shows its own, Tab and Shift+Tab go round them (unless a key is
+// being rebound: then Tab is that key), and the page opens on the first tab each time it is shown.
+TEST_F(SettingsPageTest, TheTabsShowOneCardAtATimeAndTheTabKeyGoesRoundThem) {
+    EXPECT_EQ(ShownCards(), "Sound Card");
+    Press("Controls Tab");
+    EXPECT_EQ(ShownCards(), "Controls Card");
+    EXPECT_TRUE(FindUnder(page.options->tabs[1].button->gameObject(), "Mark")->ActiveInHierarchy());
+    EXPECT_FALSE(FindUnder(page.options->tabs[0].button->gameObject(), "Mark")->ActiveInHierarchy());
+    Tap(Key::Tab);
+    EXPECT_EQ(ShownCards(), "Accessibility Card");
+    Tap(Key::Tab);
+    EXPECT_EQ(ShownCards(), "Sound Card");
+    world.input.QueueKey(Key::LeftShift, true);
+    Tap(Key::Tab);
+    world.input.QueueKey(Key::LeftShift, false);
+    EXPECT_EQ(ShownCards(), "Accessibility Card");
+
+    Press("Key 5");
+    Tap(Key::Tab);
+    EXPECT_EQ(ShownCards(), "Controls Card");
+    EXPECT_EQ(Caption("Key 5"), "TAB");
+    page.page->SetActive(false);
+    page.page->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(ShownCards(), "Sound Card");
 }
 
 }  // namespace

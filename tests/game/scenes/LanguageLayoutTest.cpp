@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/i18n/Language.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -147,6 +148,13 @@ TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLang
             (pages.*open)();
             StepSeconds(1.5);
             Check(name);
+        }
+        pages.Open_SettingsPage();
+        StepSeconds(1.5);
+        for (const char* tab : {"Controls Tab", "Accessibility Tab"}) {
+            world.FindIncludingInactive(tab)->GetComponent<engine::ui::Button>()->Press();
+            StepFrames(2);
+            Check(std::string("settings-") + tab);
         }
         pages.Open_MenuPage();
         StepSeconds(1.5);

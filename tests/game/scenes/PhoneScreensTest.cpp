@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -100,9 +99,8 @@ protected:
         engine::store::PreferenceStore::SetCurrent(nullptr);
     }
 
-    // The screen as it stands now: everything that can be pressed and read. `fingerSized` false checks
-    // the safe area alone.
-    void Check(const std::string& screen, bool fingerSized = true) {
+    // The screen as it stands now: everything that can be pressed and read.
+    void Check(const std::string& screen) {
         SCOPED_TRACE(screen);
         ui_->Rebuild();
         if (renderer_) {
@@ -126,7 +124,6 @@ protected:
                         r.y + r.height <= safe.y + safe.height + 1)
                 << o.Name() << " reaches out of the safe area: " << r.x << "," << r.y << " " << r.width << "x"
                 << r.height;
-            if (!fingerSized) continue;
             // Under a popup: not to be pressed now.
             const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
             if (GameObject* top = ui_->Raycast(c); !top || !Within(*top, o)) continue;
@@ -146,7 +143,6 @@ protected:
             }
         }
         EXPECT_GT(buttons, 0) << "nothing shown to press";
-        if (!fingerSized) return;
         for (engine::ui::Text* t : world.FindObjectsOfType<engine::ui::Text>()) {
             if (t->GetText().empty() || !Shown(t->gameObject())) continue;
             auto* canvas = t->gameObject().GetComponentInParent<engine::ui::Canvas>();
@@ -208,17 +204,25 @@ protected:
 TEST_P(PhoneScreens, EveryPageAndPopupFitsTheSafeAreaWithTargetsAFingerHits) {
     game::PageHandler& pages = *game::PageHandler::instance;
     Check("menu");
-    // The settings page lays out the keyboard's driving keys and the switches in rows about 30 dp
-    // high: a desktop page, held to the safe area only until it has a layout for fingers.
-    const std::tuple<const char*, void (game::PageHandler::*)(), bool> pageList[] = {
-        {"settings", &game::PageHandler::Open_SettingsPage, false},
-        {"cars", &game::PageHandler::Open_CarSelectionPage, true},
-        {"levels", &game::PageHandler::Open_LevelSelectionPage, true},
+    const std::pair<const char*, void (game::PageHandler::*)()> pageList[] = {
+        {"settings", &game::PageHandler::Open_SettingsPage},
+        {"cars", &game::PageHandler::Open_CarSelectionPage},
+        {"levels", &game::PageHandler::Open_LevelSelectionPage},
     };
-    for (const auto& [name, open, fingerSized] : pageList) {
+    for (const auto& [name, open] : pageList) {
         (pages.*open)();
         StepSeconds(1.5);
-        Check(name, fingerSized);
+        Check(name);
+    }
+    // The settings page's other tabs, pressed as a finger would.
+    pages.Open_SettingsPage();
+    StepSeconds(1.5);
+    for (const char* tab : {"Controls Tab", "Accessibility Tab"}) {
+        GameObject* o = world.FindIncludingInactive(tab);
+        ASSERT_NE(o, nullptr) << tab;
+        o->GetComponent<engine::ui::Button>()->Press();
+        StepFrames(2);
+        Check(std::string("settings-") + tab);
     }
     pages.Open_MenuPage();
     StepSeconds(1.5);
