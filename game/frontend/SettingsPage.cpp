@@ -36,48 +36,66 @@ namespace {
 // Laid out for a finger on a phone held in landscape. Every target is kTarget canvas units tall and
 // at least as wide: 48 dp on any phone (engine/ui/Density.h: a dp is at most 2 of the canvas's 720
 // units, 1.75 on a typical phone). The page is a row of tabs beside the back button and one card
-// below them; a tab's card holds two columns of up to five rows.
+// below them across the screen's width; a tab's card holds two columns of up to five rows.
 constexpr float kTarget = 96;
 constexpr float kRowH = 104, kRowGap = 8;
-constexpr float kColumnW = 580, kMargin = 24;
-constexpr float kBodyW = 2 * kColumnW + 3 * kMargin, kBodyTop = 116, kBodyH = 5 * kRowH + 4 * kRowGap + 2 * 20;
+constexpr float kMargin = 24;
+constexpr float kBodyTop = 116, kBodyH = 5 * kRowH + 4 * kRowGap + 2 * 20;
 constexpr float kTabW = 236, kTabGap = 12;
 constexpr float kSwitchW = 170, kKeyW = 130;
+
+// Stretches an element placed with a stretching anchor over the share `from` to `to` of its parent's
+// width, less the margins.
+void SpanX(GameObject* o, float from, float to, float left, float right) {
+    auto* rt = o->GetComponent<engine::ui::RectTransform>();
+    rt->anchorMin.x = from;
+    rt->anchorMax.x = to;
+    rt->sizeDelta.x = -(left + right);
+    rt->anchoredPosition.x = (left - right) / 2;
+}
 
 Button* Clicky(Button* button) {
     button->gameObject().AddComponent<ButtonTouchFeel>();
     return button;
 }
 
-// A column of the card: left or right.
+// A column of the card: its left or right half.
 GameObject* Column(GameObject* card, const char* name, bool right) {
-    return &Widgets::MakeRect(card, name, right ? Anchor::TopRight : Anchor::TopLeft, {right ? -kMargin : kMargin, -20},
-                              {kColumnW, kBodyH - 40})
-                ->gameObject();
+    GameObject* column = &Widgets::MakeRect(card, name, Anchor::Stretch, {0, 0}, {0, 0})->Fill({0, 20, 0, 20}).gameObject();
+    SpanX(column, right ? 0.5f : 0, right ? 1 : 0.5f, right ? kMargin / 2 : kMargin, right ? kMargin : kMargin / 2);
+    return column;
 }
 
 // The top of a column's row `i`.
 constexpr float RowTop(int i) { return -static_cast<float>(i) * (kRowH + kRowGap); }
 
-Text* Caption(GameObject* row, float left, float width, const Message& caption, std::string name = "Caption") {
+// A row's caption, between `left` and `right` units in from the row's ends.
+Text* Caption(GameObject* row, float left, float right, const Message& caption, std::string name = "Caption") {
     auto style = Theme::Body(25, ShapeArt::Hex(0x2B3A55));
     style.bold = true;
     style.bestFit = true;  // a long translation shrinks, taking two lines if it must
     style.lineSpacing = 0.9f;
     style.align = TextAlign::MiddleLeft;
-    return Widgets::MakeLabel(row, std::move(name), Anchor::Left, {left, 0}, {width, kRowH - 8}, caption, style);
+    Text* text = Widgets::MakeLabel(row, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, caption, style);
+    text->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({left, 4, right, 4});
+    return text;
+}
+
+// The tinted strip of a column's row `i`.
+GameObject* Strip(GameObject* column, const std::string& name, int i) {
+    Image* strip = Widgets::MakeImage(column, name, Anchor::StretchTop, {0, RowTop(i)}, {0, kRowH},
+                                      Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+    strip->raycastTarget = false;
+    return &strip->gameObject();
 }
 
 // Row `i` of a column: a tinted strip with an icon and a caption, leaving `controlW` at its right for
 // the row's control. Returns the strip.
 GameObject* Row(GameObject* column, const std::string& name, int i, Icon icon, const Message& caption,
                 float controlW = kSwitchW) {
-    Image* strip = Widgets::MakeImage(column, name, Anchor::TopLeft, {0, RowTop(i)}, {kColumnW, kRowH},
-                                      Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
-    strip->raycastTarget = false;
-    GameObject* r = &strip->gameObject();
+    GameObject* r = Strip(column, name, i);
     Widgets::MakeIcon(r, "Icon", Anchor::Left, {18, 0}, {52, 52}, icon, ShapeArt::Hex(0x2B3A55));
-    Caption(r, 84, kColumnW - 84 - controlW - 28, caption);
+    Caption(r, 84, controlW + 28, caption);
     return r;
 }
 
@@ -182,11 +200,11 @@ void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
     GameObject* right = Column(card, "Right Column", true);
     static constexpr const char* kSchemes[kControlSchemeCount] = {N_("KEYBOARD"), N_("GAMEPAD"), N_("TOUCH BUTTONS"),
                                                                   N_("TOUCH WHEEL")};
-    const float schemeW = (kColumnW - 12) / 2;
     for (int i = 0; i < kControlSchemeCount; ++i) {
-        const Vec2 at{static_cast<float>(i % 2) * (schemeW + 12), RowTop(i / 2) - (kRowH - kTarget) / 2};
-        Button* b = Clicky(Widgets::MakeButton(left, std::string("Scheme ") + kSchemes[i], Anchor::TopLeft, at,
-                                               {schemeW, kTarget}, TrDynamic(kSchemes[i]), ButtonColor::White));
+        Button* b = Clicky(Widgets::MakeButton(left, std::string("Scheme ") + kSchemes[i], Anchor::StretchTop,
+                                               {0, RowTop(i / 2) - (kRowH - kTarget) / 2}, {0, kTarget},
+                                               TrDynamic(kSchemes[i]), ButtonColor::White));
+        SpanX(&b->gameObject(), i % 2 == 0 ? 0 : 0.5f, i % 2 == 0 ? 0.5f : 1, i % 2 == 0 ? 0 : 6, i % 2 == 0 ? 6 : 0);
         // One size for the four captions; a long one takes two lines.
         if (engine::Transform* t = b->gameObject().transform.Find("Text")) {
             auto* text = t->gameObject().GetComponent<Text>();
@@ -206,19 +224,16 @@ void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
     auto promptStyle = Theme::Body(24, ShapeArt::Hex(0x2B3A55));
     promptStyle.bestFit = true;
     promptStyle.align = TextAlign::UpperLeft;
-    options->prompt = Widgets::MakeLabel(left, "Keys Prompt", Anchor::TopLeft, {18, RowTop(3) - 12},
-                                         {kColumnW - 36, 2 * kRowH - 24}, "", promptStyle);
+    options->prompt = Widgets::MakeLabel(left, "Keys Prompt", Anchor::StretchTop, {0, RowTop(3) - 12},
+                                         {0, 2 * kRowH - 24}, "", promptStyle);
+    SpanX(&options->prompt->gameObject(), 0, 1, 18, 18);
 
     for (int a = 0; a < static_cast<int>(engine::vehicle::KeyBindings::kActions); ++a) {
         const auto action = static_cast<engine::vehicle::DriveAction>(a);
         const std::string caption = PlayerOptionsPanel::ActionCaption(action);
-        Image* strip = Widgets::MakeImage(right, "Action Row " + caption, Anchor::TopLeft, {0, RowTop(a)},
-                                          {kColumnW, kRowH}, Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
-        strip->raycastTarget = false;
-        GameObject* row = &strip->gameObject();
+        GameObject* row = Strip(right, "Action Row " + caption, a);
         const float slotsW = engine::vehicle::KeyBindings::kSlots * (kKeyW + 10);
-        Caption(row, 20, kColumnW - 20 - slotsW - 16, TrDynamic(PlayerOptionsPanel::ActionCaption(action)),
-                "Action " + caption);
+        Caption(row, 20, slotsW + 16, TrDynamic(PlayerOptionsPanel::ActionCaption(action)), "Action " + caption);
         for (int slot = 0; slot < engine::vehicle::KeyBindings::kSlots; ++slot) {
             const int binding = a * engine::vehicle::KeyBindings::kSlots + slot;
             const float x = -(kRowH - kTarget) / 2 - static_cast<float>(1 - slot) * (kKeyW + 10);
@@ -256,8 +271,9 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
                        ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
     Text* coins = BuildHeader(page, out);
     out.options = page->AddComponent<PlayerOptionsPanel>();
-    GameObject* body = &Widgets::MakePanel(page, "Settings Body", Anchor::Top, {0, -kBodyTop}, {kBodyW, kBodyH})
-                            ->gameObject();
+    GameObject* body =
+        &Widgets::MakePanel(page, "Settings Body", Anchor::StretchTop, {0, -kBodyTop}, {0, kBodyH})->gameObject();
+    SpanX(body, 0, 1, kMargin, kMargin);
     BuildSoundCard(page, Tab(page, body, out.options, 0, "Sound", Tr("SOUND & VIEW")), coins, out);
     BuildControlsCard(Tab(page, body, out.options, 1, "Controls", Tr("CONTROLS")), out.options);
     BuildAccessibilityCard(Tab(page, body, out.options, 2, "Accessibility", Tr("ACCESSIBILITY")), out.options);
