@@ -61,7 +61,8 @@ Button* Clicky(Button* button) {
 
 // A column of the card: its left or right half.
 GameObject* Column(GameObject* card, const char* name, bool right) {
-    GameObject* column = &Widgets::MakeRect(card, name, Anchor::Stretch, {0, 0}, {0, 0})->Fill({0, 20, 0, 20}).gameObject();
+    GameObject* column =
+        &Widgets::MakeRect(card, name, Anchor::Stretch, {0, 0}, {0, 0})->Fill({0, 20, 0, 20}).gameObject();
     SpanX(column, right ? 0.5f : 0, right ? 1 : 0.5f, right ? kMargin / 2 : kMargin, right ? kMargin : kMargin / 2);
     return column;
 }
@@ -83,8 +84,8 @@ Text* Caption(GameObject* row, float left, float right, const Message& caption, 
 
 // The tinted strip of a column's row `i`.
 GameObject* Strip(GameObject* column, const std::string& name, int i) {
-    Image* strip = Widgets::MakeImage(column, name, Anchor::StretchTop, {0, RowTop(i)}, {0, kRowH},
-                                      Theme::DarkPanel(), Vec4(1, 1, 1, 0.22f));
+    Image* strip = Widgets::MakeImage(column, name, Anchor::StretchTop, {0, RowTop(i)}, {0, kRowH}, Theme::DarkPanel(),
+                                      Vec4(1, 1, 1, 0.22f));
     strip->raycastTarget = false;
     return &strip->gameObject();
 }
@@ -106,10 +107,10 @@ Button* Switch(GameObject* row, const std::string& name, float width = kSwitchW)
 
 // The header: back, the tabs, the coin balance. Returns the balance's text.
 Text* BuildHeader(GameObject* page, SettingsPage& out) {
-    out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {kMargin, -12}, {kTarget, kTarget},
-                                          "", ButtonColor::Red, Icon::ArrowLeft, true));
-    Image* badge = Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-kMargin, -26}, {220, 68},
-                                      Theme::DarkPanel());
+    out.back = Clicky(Widgets::MakeButton(page, "Back Button", Anchor::TopLeft, {kMargin, -12}, {kTarget, kTarget}, "",
+                                          ButtonColor::Red, Icon::ArrowLeft, true));
+    Image* badge =
+        Widgets::MakeImage(page, "Coin Badge", Anchor::TopRight, {-kMargin, -26}, {220, 68}, Theme::DarkPanel());
     badge->raycastTarget = false;
     Widgets::MakeIcon(&badge->gameObject(), "Coin", Anchor::Left, {34, 0}, {56, 56}, Icon::Coin);
     auto coinStyle = Theme::ButtonText(ButtonColor::Yellow, 34);
@@ -134,7 +135,8 @@ GameObject* Tab(GameObject* page, GameObject* body, PlayerOptionsPanel* options,
     Image* mark = Widgets::MakeImage(&tab->gameObject(), "Mark", Anchor::Bottom, {0, 12}, {kTabW - 56, 6}, nullptr);
     mark->raycastTarget = false;
     tab->onClick.AddListener(options, &PlayerOptionsPanel::SelectTab, index);
-    GameObject* card = &Widgets::MakeRect(body, std::string(name) + " Card", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
+    GameObject* card =
+        &Widgets::MakeRect(body, std::string(name) + " Card", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     options->tabs[index] = {tab, card, &mark->gameObject()};
     return card;
 }
@@ -143,8 +145,8 @@ GameObject* Tab(GameObject* page, GameObject* body, PlayerOptionsPanel* options,
 // Settings.
 void BuildVolumeRow(GameObject* page, GameObject* column, int i, Text* coins, SettingsPage& out) {
     GameObject* volumeRow = Row(column, "Volume Row", i, Icon::SpeakerOn, Tr("ALL AUDIO"), kTarget + 20);
-    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0},
-                                                {kTarget, kTarget}, "", ButtonColor::Blue, Icon::SpeakerOn, true));
+    Button* volume = Clicky(Widgets::MakeButton(volumeRow, "Volume Button", Anchor::Right, {-40, 0}, {kTarget, kTarget},
+                                                "", ButtonColor::Blue, Icon::SpeakerOn, true));
     auto* settings = page->AddComponent<Settings>();
     out.settings = settings;
     settings->coinTxt = coins;
@@ -167,8 +169,8 @@ void BuildSoundCard(GameObject* page, GameObject* card, Text* coins, SettingsPag
     GameObject* left = Column(card, "Left Column", false);
     GameObject* right = Column(card, "Right Column", true);
     constexpr float kLanguageW = 250;
-    options->languageButton = Switch(Row(left, "Language Row", 0, Icon::Gear, Tr("LANGUAGE"), kLanguageW),
-                                     "Language Button", kLanguageW);
+    options->languageButton =
+        Switch(Row(left, "Language Row", 0, Icon::Gear, Tr("LANGUAGE"), kLanguageW), "Language Button", kLanguageW);
     options->languageButton->onClick.AddListener(options, &PlayerOptionsPanel::NextLanguage);
     auto soundManager = [&world = page->world()]() { return SoundManager::Instance(world); };
     options->musicSwitch = Switch(Row(left, "Music Row", 1, Icon::MusicNote, Tr("MUSIC")), "Music Switch");
