@@ -264,6 +264,7 @@ std::optional<int> Application::Start() {
     if (options_.offline) world_->GetSystem<engine::net::HttpClient>()->SetOffline(true);
     game::PlayerOptions::ApplyControls();
     game::PlayerOptions::ApplyMotion();
+    game::PlayerOptions::ApplyTextSize();
     if (options_.controls) engine::vehicle::ControlSettings::Shared().controlType = *options_.controls;
     game::GameSetup setup;
     setup.level = options_.level;

@@ -11,6 +11,8 @@ namespace engine::ui {
 
 namespace {
 
+float sizeScale = 1;
+
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> lines(1);
     for (char c : s) {
@@ -74,29 +76,50 @@ void Text::SetStyle(const TextStyle& s) {
     SetColor(s.color);
 }
 
-const Text::Layout& Text::LayoutFor(int basePx, float boxW, float boxH) {
+void Text::SetSizeScale(float scale) { sizeScale = std::clamp(scale, 0.5f, 3.0f); }
+float Text::SizeScale() { return sizeScale; }
+
+const Text::Layout& Text::LayoutFor(int basePx, int grownPx, float boxW, float boxH) {
     Layout& l = layout_;
-    const bool measured = style.wrap || style.bestFit;
+    const bool measured = style.wrap || style.bestFit || grownPx != basePx;
     const std::string& text = GetText();
-    if (l.text == text && l.basePx == basePx && l.wrap == style.wrap && l.bestFit == style.bestFit &&
-        l.bold == style.bold && l.lineSpacing == style.lineSpacing &&
+    if (l.text == text && l.basePx == basePx && l.grownPx == grownPx && l.wrap == style.wrap &&
+        l.bestFit == style.bestFit && l.bold == style.bold && l.lineSpacing == style.lineSpacing &&
         (!measured || (std::abs(l.boxW - boxW) < 0.5f && std::abs(l.boxH - boxH) < 0.5f)))
         return l;
     FontCache& fonts = FontCache::Instance();
     const bool bold = style.bold;
-    int px = basePx;
-    std::vector<std::string> lines = SplitLines(text);
-    if (style.wrap) lines = Wrap(lines, boxW, px, bold);
-    if (style.bestFit) {
+    // The lines at `px` and the share of it that would fit the box (1 or more: it fits).
+    const auto lay = [&](int px, std::vector<std::string>& lines) {
+        lines = SplitLines(text);
+        if (style.wrap) lines = Wrap(lines, boxW, px, bold);
         float widest = 0;
         for (const auto& line : lines) widest = std::max(widest, fonts.Measure(line, px, bold).x);
         const float height = float(fonts.LineHeight(px, bold)) * style.lineSpacing * float(lines.size());
         float k = 1;
         if (widest > boxW && widest > 0) k = std::min(k, boxW / widest);
         if (height > boxH && height > 0) k = std::min(k, boxH / height);
-        if (k < 1) px = std::max(1, int(std::floor(px * k)));
+        return k;
+    };
+    // As designed: the base size, shrunk to fit when the style asks for it.
+    std::vector<std::string> lines;
+    int px = basePx;
+    const float k = lay(px, lines);
+    if (style.bestFit && k < 1) px = std::max(1, int(std::floor(float(px) * k)));
+    // A larger text size: the largest size up to the grown one that fits the box, never below the
+    // designed one. Wrapping changes with the size, so a wrapped text steps down a little at a time.
+    std::vector<std::string> grownLines;
+    for (int size = grownPx; size > px;) {
+        const float fit = lay(size, grownLines);
+        if (fit >= 1) {
+            px = size;
+            lines = std::move(grownLines);
+            break;
+        }
+        size = std::min(size - 1, int(std::floor(float(size) * (style.wrap ? std::max(fit, 0.94f) : fit))));
     }
-    l = Layout{text, basePx, boxW, boxH, style.wrap, style.bestFit, bold, style.lineSpacing, std::move(lines), px};
+    l = Layout{text, basePx, grownPx, boxW, boxH, style.wrap, style.bestFit, bold, style.lineSpacing, std::move(lines),
+               px};
     return l;
 }
 
@@ -112,7 +135,8 @@ void Text::Populate(DrawContext& ctx) {
     const Vec2 extra = ctx.pixelsPerUnit / canvasScale;  // Transform scales up to here
     if (extra.x <= 0 || extra.y <= 0) return;
     const float boxW = ctx.rect.width / extra.x, boxH = ctx.rect.height / extra.y;  // canvas-scale pixels
-    const Layout& lay = LayoutFor(std::max(1, int(std::lround(style.fontSize * canvasScale))), boxW, boxH);
+    const Layout& lay = LayoutFor(std::max(1, int(std::lround(style.fontSize * canvasScale))),
+                                  std::max(1, int(std::lround(style.fontSize * sizeScale * canvasScale))), boxW, boxH);
     const std::vector<std::string>& lines = lay.lines;
     const int px = lay.px;
 

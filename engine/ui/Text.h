@@ -52,6 +52,12 @@ public:
     void SetStyle(const TextStyle& style);
     TextStyle style;
 
+    // The player's text size for every label, 1 = as designed (1.25 and 1.5 for larger texts). A
+    // label grows by it as far as its box allows, and never draws smaller than it would at 1: a box
+    // too small for the larger size keeps the text at its designed size, so nothing is cut.
+    static void SetSizeScale(float scale);
+    static float SizeScale();
+
     void Populate(DrawContext& ctx) override;
     // Where the last draw put the glyphs, in window pixels (width 0 when nothing was drawn): what a
     // layout check holds against the pictures and buttons around a text.
@@ -61,14 +67,14 @@ private:
     // Line breaking and best fit measure the string; their result is kept until an input changes.
     struct Layout {
         std::string text;
-        int basePx = 0;
+        int basePx = 0, grownPx = 0;
         float boxW = -1, boxH = -1;
         bool wrap = false, bestFit = false, bold = false;
         float lineSpacing = 1;
         std::vector<std::string> lines;
         int px = 0;
     };
-    const Layout& LayoutFor(int basePx, float boxW, float boxH);
+    const Layout& LayoutFor(int basePx, int grownPx, float boxW, float boxH);
 
     i18n::Message message_;
     mutable std::string text_;

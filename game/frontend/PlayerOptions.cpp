@@ -6,6 +6,7 @@
 #include "engine/render/DisplayMode.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/ControlSettings.h"
 
 namespace game {
@@ -193,6 +194,26 @@ void PlayerOptions::SetHighContrast(bool on) {
 int PlayerOptions::HighContrastChanges() { return highContrastChanges; }
 
 bool PlayerOptions::ShakesCamera() { return CameraShake() && !ReducedMotion(); }
+
+int PlayerOptions::TextSize() {
+    if (!Prefs::HasKey(textSizeKey)) return 100;
+    const int v = Prefs::GetInt(textSizeKey, 100);
+    for (const int size : kTextSizes)
+        if (v == size) return v;
+    engine::log::Get("Store").warn("option {} holds {}; using 100", textSizeKey, v);
+    return 100;
+}
+void PlayerOptions::SetTextSize(int percent) {
+    bool known = false;
+    for (const int size : kTextSizes) known = known || percent == size;
+    if (!known) {
+        engine::log::Get("Store").warn("no text size {}; keeping {}", percent, TextSize());
+        return;
+    }
+    Prefs::SetInt(textSizeKey, percent);
+    ApplyTextSize();
+}
+void PlayerOptions::ApplyTextSize() { engine::ui::Text::SetSizeScale(float(TextSize()) / 100); }
 
 void PlayerOptions::ApplyControls() { ApplyControls(engine::vehicle::ControlSettings::Shared()); }
 

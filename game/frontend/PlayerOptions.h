@@ -55,6 +55,9 @@ public:
     // High contrast (0 or 1; absent: 0): the level's HUD draws its figures on solid dark plates in
     // bright text with thicker outlines, readable over a bright sky as over a dark scene.
     static constexpr std::string_view highContrastKey = "optHighContrast";
+    // Text size in percent (100, 125 or 150; absent or anything else: 100): every text a player sees.
+    static constexpr std::string_view textSizeKey = "optTextSize";
+    static constexpr int kTextSizes[] = {100, 125, 150};
     static constexpr std::string_view ghostKey = "optGhost";
     static constexpr std::string_view graphicsKey = "optGraphics";
     // One string key per action and slot: "optKey.Accelerate.0" holds a key name ("W"); "" is no key.
@@ -83,6 +86,11 @@ public:
     // Stores the choice; a HUD on screen takes it on its next frame (it watches HighContrastChanges()).
     static void SetHighContrast(bool on);
     static int HighContrastChanges();
+    static int TextSize();
+    // Stores the size (one of kTextSizes; any other is not stored) and applies it at once: every page
+    // draws its texts at the new size on the next frame. ApplyTextSize() does the latter at start-up.
+    static void SetTextSize(int percent);
+    static void ApplyTextSize();
     // Whether landings and crashes may shake the chase view: the comfort switch, unless motion is reduced.
     static bool ShakesCamera();
     static void SetFullScreen(bool on);

@@ -6,10 +6,12 @@
 
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/DisplayMode.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "support/WorldFixture.h"
 
@@ -198,6 +200,41 @@ TEST_F(PlayerOptionsTest, HighContrastIsStoredAndEachChangeIsCounted) {
     EXPECT_EQ(PlayerOptions::HighContrastChanges(), before + 2);
     Prefs::SetInt(PlayerOptions::highContrastKey, 3);  // nonsense reads as the default
     EXPECT_FALSE(PlayerOptions::HighContrast());
+}
+
+}  // namespace
+
+namespace {
+
+// The text size reads 100, 125 or 150 from the store and anything else as 100; setting it reaches
+// every label at once.
+TEST_F(PlayerOptionsTest, TheTextSizeReadsItsThreeValuesAndAnythingElseAsOneHundred) {
+    EXPECT_EQ(PlayerOptions::TextSize(), 100);  // absent
+    const std::pair<int, int> stored[] = {{100, 100}, {125, 125}, {150, 150}, {0, 100},   {-125, 100},
+                                          {99, 100},  {124, 100}, {151, 100}, {200, 100}, {12500, 100}};
+    for (const auto& [value, reads] : stored) {
+        Prefs::SetInt(PlayerOptions::textSizeKey, value);
+        EXPECT_EQ(PlayerOptions::TextSize(), reads) << value;
+    }
+    Prefs::SetString(PlayerOptions::textSizeKey, "large");
+    EXPECT_EQ(PlayerOptions::TextSize(), 100);
+}
+
+TEST_F(PlayerOptionsTest, SettingTheTextSizeStoresItAndAppliesItAtOnce) {
+    PlayerOptions::SetTextSize(150);
+    EXPECT_EQ(Prefs::GetInt(PlayerOptions::textSizeKey), 150);
+    EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), 1.5f);
+    PlayerOptions::SetTextSize(130);  // not one of the sizes: nothing changes
+    EXPECT_EQ(Prefs::GetInt(PlayerOptions::textSizeKey), 150);
+    EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), 1.5f);
+    PlayerOptions::SetTextSize(125);
+    EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), 1.25f);
+    // At start-up the stored size is applied.
+    engine::ui::Text::SetSizeScale(1);
+    PlayerOptions::ApplyTextSize();
+    EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), 1.25f);
+    PlayerOptions::SetTextSize(100);
+    EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), 1);
 }
 
 }  // namespace
