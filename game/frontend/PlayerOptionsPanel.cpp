@@ -130,6 +130,21 @@ void PlayerOptionsPanel::ToggleAutoThrottle() {
     Refresh();
 }
 
+void PlayerOptionsPanel::ToggleHighContrast() {
+    PlayerOptions::SetHighContrast(!PlayerOptions::HighContrast());
+    Refresh();
+}
+
+void PlayerOptionsPanel::ToggleSteerAssist() {
+    PlayerOptions::SetSteerAssist(!PlayerOptions::SteerAssist());
+    Refresh();
+}
+
+void PlayerOptionsPanel::TogglePedals() {
+    PlayerOptions::SetPedalToggle(!PlayerOptions::PedalToggle());
+    Refresh();
+}
+
 void PlayerOptionsPanel::BeginRebind(int binding) {
     if (binding < 0 || binding >= kBindings) return;
     awaiting_ = binding;
@@ -196,6 +211,11 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(fullScreenSwitch, PlayerOptions::FullScreen());
     SwitchLook(reducedMotionSwitch, PlayerOptions::ReducedMotion());
     SwitchLook(autoThrottleSwitch, PlayerOptions::AutoThrottle());
+    SwitchLook(highContrastSwitch, PlayerOptions::HighContrast());
+    SwitchLook(steerAssistSwitch, PlayerOptions::SteerAssist());
+    const bool tap = PlayerOptions::PedalToggle();
+    Look(pedalsSwitch, tap ? ButtonColor::Blue : ButtonColor::Green,
+         tap ? engine::i18n::TrC("pedals", "TAP") : engine::i18n::TrC("pedals", "HOLD"));
     static constexpr const char* kGhostCaptions[kGhostChoiceCount] = {N_("OFF"), N_("CAR"), N_("BEST")};
     const GhostChoice ghost = PlayerOptions::Ghost();
     Look(ghostSwitch, ghost == GhostChoice::Off ? ButtonColor::Grey : ButtonColor::Green,

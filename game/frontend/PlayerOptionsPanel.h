@@ -27,7 +27,8 @@ public:
     engine::Ref<engine::ui::Button> musicSwitch, soundSwitch, shakeSwitch, fullScreenSwitch;
     engine::Ref<engine::ui::Button> ghostSwitch;     // off, same car, best of all, in turn
     engine::Ref<engine::ui::Button> graphicsSwitch;  // auto, high, medium, low, in turn
-    engine::Ref<engine::ui::Button> reducedMotionSwitch, autoThrottleSwitch;
+    engine::Ref<engine::ui::Button> reducedMotionSwitch, autoThrottleSwitch, highContrastSwitch, steerAssistSwitch;
+    engine::Ref<engine::ui::Button> pedalsSwitch;  // hold or tap
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
@@ -50,6 +51,9 @@ public:
     void ToggleFullScreen();
     void ToggleReducedMotion();
     void ToggleAutoThrottle();
+    void ToggleHighContrast();
+    void ToggleSteerAssist();
+    void TogglePedals();
     void CycleGhost();
     void CycleGraphics();
     // The next of the game's languages, stored as the player's choice; every page redraws in it.

@@ -144,7 +144,8 @@ TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
     for (const Case c :
          {Case{"Music Switch", "music", 0}, Case{"Sound Switch", "sound", 0},
           Case{"Camera Shake Switch", "optCameraShake", 0}, Case{"Full Screen Switch", "optFullScreen", 1},
-          Case{"Reduced Motion Switch", "optReducedMotion", 1}, Case{"Auto Throttle Switch", "optAutoThrottle", 1}}) {
+          Case{"Reduced Motion Switch", "optReducedMotion", 1}, Case{"Auto Throttle Switch", "optAutoThrottle", 1},
+          Case{"High Contrast Switch", "optHighContrast", 1}, Case{"Steering Assist Switch", "optSteerAssist", 1}}) {
         SCOPED_TRACE(c.button);
         const std::string before = Caption(c.button);
         EXPECT_EQ(before, c.stored == 0 ? "ON" : "OFF");
@@ -156,14 +157,18 @@ TEST_F(SettingsPageTest, EachSwitchStoresItsOptionAndShowsIt) {
         EXPECT_EQ(Caption(c.button), before);
     }
     // The comfort and driving switches take effect at once, not at the next start.
-    Press("Reduced Motion Switch");
-    Press("Auto Throttle Switch");
+    const int contrastChanges = game::PlayerOptions::HighContrastChanges();
+    for (const char* name :
+         {"Reduced Motion Switch", "Auto Throttle Switch", "Steering Assist Switch", "High Contrast Switch"})
+        Press(name);
     EXPECT_TRUE(engine::tween::TweenSystem::ReducedMotion());
     EXPECT_TRUE(engine::vehicle::ControlSettings::Shared().autoThrottle);
-    Press("Reduced Motion Switch");
-    Press("Auto Throttle Switch");
+    EXPECT_TRUE(engine::vehicle::ControlSettings::Shared().steerAssist);
+    EXPECT_EQ(game::PlayerOptions::HighContrastChanges(), contrastChanges + 1) << "the HUD sees the change";
+    for (const char* name : {"Reduced Motion Switch", "Auto Throttle Switch", "Steering Assist Switch"}) Press(name);
     EXPECT_FALSE(engine::tween::TweenSystem::ReducedMotion());
     EXPECT_FALSE(engine::vehicle::ControlSettings::Shared().autoThrottle);
+    EXPECT_FALSE(engine::vehicle::ControlSettings::Shared().steerAssist);
     // The window was asked each time; the last request was for a window.
     EXPECT_EQ(engine::render::DisplayMode::TakeRequest(), std::optional<bool>(false));
     EXPECT_EQ(Prefs::GetInt("totalCoins"), 4321);
@@ -194,6 +199,21 @@ TEST_F(SettingsPageTest, TheLanguageButtonGoesRoundTheLanguagesAndThePageFollows
         EXPECT_EQ(Caption("Sound Tab"), s.soundCard);
     }
     Language::Reset();
+}
+
+// The pedals drive while held, or latch at a tap: the button names the way they work now.
+TEST_F(SettingsPageTest, ThePedalsButtonSwitchesBetweenHoldAndTap) {
+    EXPECT_EQ(Caption("Pedals Switch"), "HOLD");
+    struct Case {
+        int stored;
+        const char* caption;
+    };
+    for (const Case c : {Case{1, "TAP"}, Case{0, "HOLD"}}) {
+        Press("Pedals Switch");
+        EXPECT_EQ(Prefs::GetInt("optPedalToggle"), c.stored);
+        EXPECT_EQ(Caption("Pedals Switch"), c.caption);
+        EXPECT_EQ(ControlSettings::Shared().pedalToggle, c.stored == 1);
+    }
 }
 
 TEST_F(SettingsPageTest, TheVolumeToggleSwapsItsPictureAndSetsTheMasterVolume) {
