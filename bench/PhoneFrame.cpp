@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,33 +35,53 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Arguments: level, window width (2400 or 1600, 20:9), adaptive (0/1), OpenGL ES (0/1).
-void PhoneFrame(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const int width = static_cast<int>(state.range(1)), height = width * 9 / 20;
-    const bool adaptiveOn = state.range(2) != 0, gles = state.range(3) != 0;
+// A level on a phone-sized window, driven past its intro and countdown; nullptr (the state told
+// why) without GL.
+struct PhoneLevel {
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::render::GlRenderer> renderer;
+    engine::World world;
+    engine::ui::UiSystem* ui = nullptr;
+};
+
+std::unique_ptr<PhoneLevel> OpenLevel(benchmark::State& state, int level, int width, bool gles,
+                                      const engine::render::GlRendererDesc& desc = {}) {
+    const int height = width * 9 / 20;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((!driver || std::string(driver) == "dummy") && !std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto window = engine::render::Window::Create(
+    auto p = std::make_unique<PhoneLevel>();
+    p->window = engine::render::Window::Create(
         {.width = width, .height = height, .vsync = false, .hidden = true, .gles = gles});
-    if (!window || window->IsGles() != gles)
-        return state.SkipWithError(gles ? "no OpenGL ES 3.0 window here" : "no OpenGL 3.3 window here");
-    auto renderer = engine::render::GlRenderer::Create(*window);
-    if (!renderer) return state.SkipWithError("shaders failed to build");
+    if (!p->window || p->window->IsGles() != gles) {
+        state.SkipWithError(gles ? "no OpenGL ES 3.0 window here" : "no OpenGL 3.3 window here");
+        return nullptr;
+    }
+    p->renderer = engine::render::GlRenderer::Create(*p->window, desc);
+    if (!p->renderer) {
+        state.SkipWithError("shaders failed to build");
+        return nullptr;
+    }
+    p->ui = &game::AddGameSystems(p->world, {.audioDevice = false, .screenWidth = width, .screenHeight = height});
+    game::GameSetup setup;
+    setup.level = level;
+    setup.autopilot = true;
+    setup.contentDir = testing_support::ContentDir();
+    game::RegisterScenes(p->world, setup);
+    p->world.LoadSceneNow(game::kStartScene);
+    // Past the intro and the countdown, into the drive.
+    for (int i = 0; i < 60 * 12; ++i) p->world.Step(1.0 / 60.0);
+    return p;
+}
+
+// Arguments: level, window width (2400 or 1600, 20:9), adaptive (0/1), OpenGL ES (0/1).
+void PhoneFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const bool adaptiveOn = state.range(2) != 0;
     engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
-    {
-        engine::World world;
-        engine::ui::UiSystem& ui =
-            game::AddGameSystems(world, {.audioDevice = false, .screenWidth = width, .screenHeight = height});
-        game::GameSetup setup;
-        setup.level = level;
-        setup.autopilot = true;
-        setup.contentDir = testing_support::ContentDir();
-        game::RegisterScenes(world, setup);
-        world.LoadSceneNow(game::kStartScene);
-        // Past the intro and the countdown, into the drive.
-        for (int i = 0; i < 60 * 12; ++i) world.Step(1.0 / 60.0);
+    if (auto p = OpenLevel(state, level, static_cast<int>(state.range(1)), state.range(3) != 0)) {
+        engine::World& world = p->world;
+        engine::render::GlRenderer& renderer = *p->renderer;
         std::optional<engine::render::RenderScaleController> adaptive;
         if (adaptiveOn) {
             adaptive.emplace(engine::render::RenderScaleDesc{.budgetMs = 1000.0 / 60});
@@ -68,10 +89,10 @@ void PhoneFrame(benchmark::State& state) {
             for (int i = 0; i < 200; ++i) {
                 world.Step(1.0 / 60.0);
                 const auto start = Clock::now();
-                renderer->Render(world, ui.DrawList());
-                window->Present();
+                renderer.Render(world, p->ui->DrawList());
+                p->window->Present();
                 glFinish();
-                renderer->SetRenderScale(adaptive->AddFrame(Ms(Clock::now() - start)));
+                renderer.SetRenderScale(adaptive->AddFrame(Ms(Clock::now() - start)));
             }
         }
         double game = 0, gl = 0, present = 0;
@@ -79,16 +100,16 @@ void PhoneFrame(benchmark::State& state) {
             const auto start = Clock::now();
             world.Step(1.0 / 60.0);
             const auto stepped = Clock::now();
-            renderer->Render(world, ui.DrawList());
+            renderer.Render(world, p->ui->DrawList());
             const auto submitted = Clock::now();
-            window->Present();
+            p->window->Present();
             glFinish();
             const auto done = Clock::now();
             game += Ms(stepped - start);
             gl += Ms(submitted - stepped);
             present += Ms(done - submitted);
             // What the program's frame loop measures: the renderer's part of the frame.
-            if (adaptive) renderer->SetRenderScale(adaptive->AddFrame(Ms(done - stepped)));
+            if (adaptive) renderer.SetRenderScale(adaptive->AddFrame(Ms(done - stepped)));
         }
         auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
         state.counters["game"] = avg(game);
@@ -96,8 +117,42 @@ void PhoneFrame(benchmark::State& state) {
         state.counters["present"] = avg(present);
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["scale"] = renderer->RenderScale();
-        state.SetLabel(window->GlVersion());
+        state.counters["scale"] = renderer.RenderScale();
+        state.SetLabel(p->window->GlVersion());
+    }
+    engine::store::PreferenceStore::SetCurrent(nullptr);
+}
+
+// Where a frame of level 1 goes at a fixed 3D scale (percent of the window), each GL stage finished
+// before the next starts, so a stage's time is its own rasterising: the sun's shadow map, the lit
+// meshes, the sky, particles and transparent meshes, the scale-up to the window, the UI, and the swap.
+// Finishing each stage loses the overlap between them, so the sum is more than a frame takes.
+void PhoneStages(benchmark::State& state) {
+    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
+    if (auto p = OpenLevel(state, 1, static_cast<int>(state.range(0)), false, {.finishStages = true})) {
+        engine::render::GlRenderer& renderer = *p->renderer;
+        renderer.SetRenderScale(static_cast<float>(state.range(1)) / 100);
+        engine::render::GlFrameTimes sums;
+        double present = 0;
+        for (auto _ : state) {
+            p->world.Step(1.0 / 60.0);
+            renderer.Render(p->world, p->ui->DrawList());
+            const auto submitted = Clock::now();
+            p->window->Present();
+            glFinish();
+            present += Ms(Clock::now() - submitted);
+            const engine::render::GlFrameTimes& t = renderer.Times();
+            sums.shadow += t.shadow, sums.opaque += t.opaque, sums.sky += t.sky, sums.blended += t.blended;
+            sums.upscale += t.upscale, sums.ui += t.ui;
+        }
+        auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+        state.counters["shadow"] = avg(sums.shadow);
+        state.counters["opaque"] = avg(sums.opaque);
+        state.counters["sky"] = avg(sums.sky);
+        state.counters["blended"] = avg(sums.blended);
+        state.counters["upscale"] = avg(sums.upscale);
+        state.counters["ui"] = avg(sums.ui);
+        state.counters["present"] = avg(present);
     }
     engine::store::PreferenceStore::SetCurrent(nullptr);
 }
@@ -108,6 +163,13 @@ BENCHMARK(PhoneFrame)
     ->Args({1, 2400, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4)
+    ->UseRealTime();
+
+BENCHMARK(PhoneStages)
+    ->ArgNames({"width", "scale"})
+    ->ArgsProduct({{2400, 1600}, {50, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
     ->UseRealTime();
 
 }  // namespace

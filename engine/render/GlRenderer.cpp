@@ -61,7 +61,7 @@ struct GlRenderer::Programs {
     // Mesh programs by fog mode, shadows and texture ((fogMode * 2 + shadows) * 2 + textured), built
     // when first drawn with.
     std::array<std::unique_ptr<MeshProgram>, 16> mesh;
-    GlProgram shadow, sky, sun, particle, ui;
+    GlProgram shadow, sky, sun, particle, ui, upscale;
     GLint shadowViewProjection = -1;
     GLint skyMatrix = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1, skySharpness = -1, skyFogColor = -1,
           skyFogOn = -1;
@@ -142,7 +142,8 @@ bool GlRenderer::Init() {
         !p.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
         !p.sun.Build("sun", shaders::kSunVertex, shaders::kSunFragment) ||
         !p.particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
-        !p.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment))
+        !p.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
+        !p.upscale.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment))
         return false;
 
     p.shadowViewProjection = p.shadow.Uniform("uLightViewProjection");
@@ -167,6 +168,8 @@ bool GlRenderer::Init() {
 
     p.ui.Use();
     glUniform1i(p.uiTexture, 0);
+    p.upscale.Use();
+    glUniform1i(p.upscale.Uniform("uScene"), 0);
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -226,6 +229,7 @@ bool GlRenderer::Init() {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     canKeepScene_ = samples == 0;
+    windowMultisampled_ = samples > 0;
     hasAnisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     return true;
@@ -750,9 +754,12 @@ void GlRenderer::Draw(const UiDrawList& ui) {
             return p.clear == CameraClear::Sky && p.viewport.x <= 0 && p.viewport.y <= 0 && p.viewport.z >= size.x &&
                    p.viewport.w >= size.y;
         };
-        // Drawn smaller, into the scene's own target, when the scale says so and the scene has a camera.
+        // Into the scene's own target, drawn smaller when the scale says so, and then over the window.
+        // Only a multisampled window is drawn into directly at full scale: its samples smooth the
+        // edges. A plain one has no depth buffer and gets the finished picture alone.
         const glm::ivec2 scene = SceneSize();
-        const bool scaled = scene != drawable && !passes.empty() && BindSceneTarget(scene);
+        const bool scaled =
+            (scene != drawable || !windowMultisampled_) && !passes.empty() && BindSceneTarget(scene);
         passTarget_ = scaled ? sceneTarget_.fbo : 0;
         if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const glm::ivec2 target = scaled ? scene : drawable;
@@ -766,7 +773,10 @@ void GlRenderer::Draw(const UiDrawList& ui) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const CameraPass& pass : passes) RenderPass(pass, passScale, target.y);
-        if (scaled) UpscaleScene(drawable);
+        if (scaled) {
+            UpscaleScene(drawable);
+            EndStage(times_.upscale);
+        }
         passTarget_ = 0;
         // A scene that changes every frame (driving) is not worth the copy; one that stood still
         // since the frame before is likely to stand still a while (a menu, a paused level).
@@ -867,19 +877,29 @@ bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     if (t.size != size) {
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.size = size;
+        // Blue-first where the GL has it: the order of a desktop window's pixels, and the one a
+        // software rasteriser scales and copies on its fast path (about half the cost at 2400x1080).
+        // Desktop GL picks it for an unsized format given blue-first pixels.
+        const bool bgra = epoxy_is_desktop_gl() && !t.bgraFailed;
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, size.x, size.y, 0, bgra ? GL_BGRA : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-        t.size = size;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log().warn("scene target framebuffer incomplete: the scene is drawn at the window's resolution");
+            if (bgra) {  // the plain order, then
+                t.bgraFailed = true;
+                t.size = {0, 0};
+                return BindSceneTarget(size);
+            }
+            Log().warn("scene target framebuffer incomplete: the scene is drawn into the window");
             t.failed = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;
@@ -889,14 +909,25 @@ bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
 }
 
 // Bilinear: at 0.5 to 1 of the window a pixel of the scene spreads over one to two of the window's,
-// which keeps edges smooth where nearest sampling would make them stair-stepped and crawl.
+// which keeps edges smooth where nearest sampling would make them stair-stepped and crawl. Drawn as
+// one triangle over the window rather than blitted: a software rasteriser's blit is a general path
+// (any formats, any rectangles) that costs about three times this plain textured draw.
 void GlRenderer::UpscaleScene(glm::ivec2 drawable) {
-    const glm::ivec2 s = sceneTarget_.size;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    programs_->upscale.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget_.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DeleteCopy(FrameCopy& copy) {
@@ -956,7 +987,8 @@ void GlRenderer::KeepUi(const UiDrawList& ui) {
 bool GlRenderer::RecreateGlObjects() {
     for (auto& slot : programs_->mesh)
         if (slot) slot->program.Forget();
-    for (GlProgram* p : {&programs_->shadow, &programs_->sky, &programs_->sun, &programs_->particle, &programs_->ui})
+    for (GlProgram* p : {&programs_->shadow, &programs_->sky, &programs_->sun, &programs_->particle, &programs_->ui,
+                         &programs_->upscale})
         p->Forget();
     programs_ = std::make_unique<Programs>();
     meshes_.clear();

@@ -42,6 +42,7 @@ struct GlFrameTimes {
     double opaque = 0;  // lit meshes
     double sky = 0;
     double blended = 0;  // particles and transparent meshes
+    double upscale = 0;  // the scene drawn smaller, scaled up to the window
     double ui = 0;
     double Scene() const { return shadow + opaque + sky + blended; }
 };
@@ -62,9 +63,10 @@ public:
     // The next RenderIfChanged draws even an unchanged frame (the window was exposed or resized).
     void Invalidate() { drawn_.Clear(); }
     const GlFrameTimes& Times() const { return times_; }
-    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1); below
-    // 1 it is drawn into a target of its own and scaled up with bilinear filtering, and the UI is
-    // drawn over it at the window's resolution.
+    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1). The
+    // scene is drawn into a target of its own (unless the window is multisampled and the scale is 1),
+    // scaled up to the window with bilinear filtering, and the UI is drawn over it at the window's
+    // resolution.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
     // The scene's size in pixels at the current scale.
@@ -164,7 +166,8 @@ private:
     struct SceneTarget {
         unsigned fbo = 0, color = 0, depth = 0;
         glm::ivec2 size{0, 0};
-        bool failed = false;  // incomplete on this GL: the scene is drawn at the window's size
+        bool failed = false;      // incomplete on this GL: the scene is drawn into the window
+        bool bgraFailed = false;  // not with blue-first texels: with the plain order
     } sceneTarget_;
     unsigned passTarget_ = 0;  // the framebuffer the camera passes draw into
     float renderScale_ = 1.0f;
@@ -173,6 +176,7 @@ private:
     std::vector<UiQuad> keptUi_;
     std::vector<std::pair<uint64_t, uint64_t>> keptUiTextures_;
     bool canKeepScene_ = false;  // a single-sampled window, which a copy can be blitted back to
+    bool windowMultisampled_ = false;
     std::vector<Mat4> instanceScratch_;
     std::vector<float> vertexScratch_;
     std::vector<uint8_t> mipScratch_;

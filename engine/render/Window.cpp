@@ -21,7 +21,10 @@ SDL_Window* TryCreate(const WindowDesc& desc, int samples, SDL_GLContext& contex
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The renderer draws the 3D into a target of its own, with its own depth, and the window gets the
+    // finished picture; a window without depth lets a software rasteriser copy into it on its fast
+    // path. A multisampled window has the 3D drawn into it directly, to smooth its edges.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, samples > 0 ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
