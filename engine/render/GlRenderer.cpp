@@ -27,6 +27,7 @@ namespace {
 spdlog::logger& Log() { return log::Get("Render"); }
 
 constexpr GLuint kInstanceAttrib = 4;
+constexpr GLenum kBgra = 0x80E1;   // GL_BGRA, which the ES headers do not name
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 
 struct MeshUniforms {
@@ -758,8 +759,7 @@ void GlRenderer::Draw(const UiDrawList& ui) {
         // Only a multisampled window is drawn into directly at full scale: its samples smooth the
         // edges. A plain one has no depth buffer and gets the finished picture alone.
         const glm::ivec2 scene = SceneSize();
-        const bool scaled =
-            (scene != drawable || !windowMultisampled_) && !passes.empty() && BindSceneTarget(scene);
+        const bool scaled = (scene != drawable || !windowMultisampled_) && !passes.empty() && BindSceneTarget(scene);
         passTarget_ = scaled ? sceneTarget_.fbo : 0;
         if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const glm::ivec2 target = scaled ? scene : drawable;
@@ -886,7 +886,7 @@ bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
         // Desktop GL picks it for an unsized format given blue-first pixels.
         const bool bgra = epoxy_is_desktop_gl() && !t.bgraFailed;
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, size.x, size.y, 0, bgra ? GL_BGRA : GL_RGBA,
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, size.x, size.y, 0, bgra ? kBgra : GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
