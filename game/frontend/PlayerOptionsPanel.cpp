@@ -145,6 +145,13 @@ void PlayerOptionsPanel::TogglePedals() {
     Refresh();
 }
 
+void PlayerOptionsPanel::CycleTextSize() {
+    const auto& sizes = PlayerOptions::kTextSizes;
+    const auto at = std::find(std::begin(sizes), std::end(sizes), PlayerOptions::TextSize());
+    PlayerOptions::SetTextSize(at == std::end(sizes) || at + 1 == std::end(sizes) ? sizes[0] : *(at + 1));
+    Refresh();
+}
+
 void PlayerOptionsPanel::BeginRebind(int binding) {
     if (binding < 0 || binding >= kBindings) return;
     awaiting_ = binding;
@@ -213,6 +220,9 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(autoThrottleSwitch, PlayerOptions::AutoThrottle());
     SwitchLook(highContrastSwitch, PlayerOptions::HighContrast());
     SwitchLook(steerAssistSwitch, PlayerOptions::SteerAssist());
+    const int textSize = PlayerOptions::TextSize();
+    Look(textSizeSwitch, textSize == PlayerOptions::kTextSizes[0] ? ButtonColor::Green : ButtonColor::Blue,
+         engine::i18n::Tr("{percent}%").Arg("percent", textSize));
     const bool tap = PlayerOptions::PedalToggle();
     Look(pedalsSwitch, tap ? ButtonColor::Blue : ButtonColor::Green,
          tap ? engine::i18n::TrC("pedals", "TAP") : engine::i18n::TrC("pedals", "HOLD"));

@@ -28,7 +28,8 @@ public:
     engine::Ref<engine::ui::Button> ghostSwitch;     // off, same car, best of all, in turn
     engine::Ref<engine::ui::Button> graphicsSwitch;  // auto, high, medium, low, in turn
     engine::Ref<engine::ui::Button> reducedMotionSwitch, autoThrottleSwitch, highContrastSwitch, steerAssistSwitch;
-    engine::Ref<engine::ui::Button> pedalsSwitch;  // hold or tap
+    engine::Ref<engine::ui::Button> pedalsSwitch;    // hold or tap
+    engine::Ref<engine::ui::Button> textSizeSwitch;  // 100, 125, 150 %, in turn
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
@@ -54,6 +55,7 @@ public:
     void ToggleHighContrast();
     void ToggleSteerAssist();
     void TogglePedals();
+    void CycleTextSize();
     void CycleGhost();
     void CycleGraphics();
     // The next of the game's languages, stored as the player's choice; every page redraws in it.

@@ -247,19 +247,21 @@ void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
     }
 }
 
-// Seeing and comfort on the left: a HUD on solid plates, pages without slides or bounces, a steady
-// camera. Driving with one hand or fewer keys on the right: a car that drives on by itself, steering
+// Seeing and comfort on the left: larger texts, a HUD on solid plates, pages without slides or
+// bounces, a steady camera. Driving with one hand or fewer keys on the right: a car that drives on by itself, steering
 // that keeps it on the deck at low speed, pedals latched by a tap.
 void BuildAccessibilityCard(GameObject* card, PlayerOptionsPanel* options) {
     GameObject* left = Column(card, "Left Column", false);
     GameObject* right = Column(card, "Right Column", true);
+    options->textSizeSwitch = Switch(Row(left, "Text Size Row", 0, Icon::Gear, Tr("TEXT SIZE")), "Text Size Switch");
+    options->textSizeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleTextSize);
     options->highContrastSwitch =
-        Switch(Row(left, "High Contrast Row", 0, Icon::Gear, Tr("HIGH CONTRAST")), "High Contrast Switch");
+        Switch(Row(left, "High Contrast Row", 1, Icon::Gear, Tr("HIGH CONTRAST")), "High Contrast Switch");
     options->highContrastSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleHighContrast);
     options->reducedMotionSwitch =
-        Switch(Row(left, "Reduced Motion Row", 1, Icon::Gear, Tr("REDUCED MOTION")), "Reduced Motion Switch");
+        Switch(Row(left, "Reduced Motion Row", 2, Icon::Gear, Tr("REDUCED MOTION")), "Reduced Motion Switch");
     options->reducedMotionSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleReducedMotion);
-    options->shakeSwitch = Switch(Row(left, "Shake Row", 2, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
+    options->shakeSwitch = Switch(Row(left, "Shake Row", 3, Icon::Car, Tr("CAMERA SHAKE")), "Camera Shake Switch");
     options->shakeSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleCameraShake);
     options->autoThrottleSwitch =
         Switch(Row(right, "Auto Throttle Row", 0, Icon::Car, Tr("AUTO THROTTLE")), "Auto Throttle Switch");

@@ -90,6 +90,8 @@ protected:
         PreferenceStore::SetCurrent(nullptr);
         ControlSettings::Shared() = ControlSettings{};
         engine::render::DisplayMode::TakeRequest();
+        engine::ui::Text::SetSizeScale(1);
+        engine::i18n::Language::Reset();
         game::Theme::Clear();
     }
     Button* ButtonNamed(const std::string& name) const {
@@ -199,6 +201,70 @@ TEST_F(SettingsPageTest, TheLanguageButtonGoesRoundTheLanguagesAndThePageFollows
         EXPECT_EQ(Caption("Sound Tab"), s.soundCard);
     }
     Language::Reset();
+}
+
+// The text size goes round 100, 125 and 150 % and reaches every label at once.
+TEST_F(SettingsPageTest, TheTextSizeButtonGoesThroughTheThreeSizes) {
+    EXPECT_EQ(Caption("Text Size Switch"), "100%");
+    struct Case {
+        int stored;
+        const char* caption;
+    };
+    for (const Case c : {Case{125, "125%"}, Case{150, "150%"}, Case{100, "100%"}}) {
+        Press("Text Size Switch");
+        EXPECT_EQ(Prefs::GetInt("optTextSize"), c.stored);
+        EXPECT_EQ(Caption("Text Size Switch"), c.caption);
+        EXPECT_FLOAT_EQ(engine::ui::Text::SizeScale(), c.stored / 100.0f);
+    }
+}
+
+// At the largest text size, in every language, on every tab of a 20:9 phone with a cut-out and of a
+// 16:9 window, each text stays inside its box (the rows leave room: their captions do grow).
+TEST_F(SettingsPageTest, AtTheLargestTextSizeEveryTextStaysInItsBoxInEveryLanguage) {
+    game::Languages::Install();
+    struct Screen {
+        int width, height;
+        engine::ui::UiSystem::Insets inset;
+    };
+    const auto captionHeight = [this] {
+        ui->Rebuild();
+        GameObject* row = FindUnder(*page.page, "Music Row");
+        return FindUnder(*row, "Caption")->GetComponent<engine::ui::Text>()->DrawnRect().height;
+    };
+    ASSERT_TRUE(engine::i18n::Language::Set("en"));
+    StepFrames(1);
+    const float designed = captionHeight();
+    game::PlayerOptions::SetTextSize(150);
+    StepFrames(1);
+    EXPECT_GT(captionHeight(), designed * 1.3f);
+    for (const Screen s : {Screen{2400, 1080, {110, 0, 0, 0}}, Screen{1280, 720, {}}}) {
+        ui->SetScreenSize(s.width, s.height);
+        ui->SetSafeInsets(s.inset);
+        const float slack = 3 * static_cast<float>(s.height) / 720;
+        for (const std::string& code : game::Languages::Codes()) {
+            ASSERT_TRUE(engine::i18n::Language::Set(code));
+            for (int tab = 0; tab < game::PlayerOptionsPanel::kTabs; ++tab) {
+                page.options->SelectTab(tab);
+                StepFrames(1);
+                ui->Rebuild();
+                SCOPED_TRACE(code + " " + std::to_string(s.width) + " tab " + std::to_string(tab));
+                int texts = 0;
+                for (engine::ui::Text* t : world.FindObjectsOfType<engine::ui::Text>()) {
+                    if (t->GetText().empty() || !t->gameObject().ActiveInHierarchy()) continue;
+                    const auto& box = t->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+                    const engine::render::UiRect d = t->DrawnRect();
+                    if (d.width <= 0) continue;
+                    ++texts;
+                    const std::string where = "\"" + t->GetText() + "\" (" + t->gameObject().Name() + ")";
+                    EXPECT_GE(d.x, box.x - slack) << where;
+                    EXPECT_LE(d.x + d.width, box.x + box.width + slack) << where;
+                    EXPECT_GE(d.y, box.y - slack) << where;
+                    EXPECT_LE(d.y + d.height, box.y + box.height + slack) << where;
+                }
+                EXPECT_GT(texts, 10);
+            }
+        }
+    }
 }
 
 // The pedals drive while held, or latch at a tap: the button names the way they work now.
