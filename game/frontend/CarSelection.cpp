@@ -87,6 +87,7 @@ bool CarSelection::CarUnlockCheck(int _index) {
                        vehicleBoughtString[static_cast<size_t>(_index)] == '1';
     SetActive(selectBtn, owned);
     SetActive(vehicleCostBtn, !owned);
+    SetActive(ownedMark, owned);
     return owned;
 }
 
@@ -203,6 +204,14 @@ void CarSelection::UpdateVehicleDetails() {
     glide(maxSpeedImg, d->maxSpeedVal);
     glide(accelerationImg, d->accelerationVal);
     glide(handlingImg, d->handlingVal);
+    // The figure is the car's rating at once; only the bar glides towards it.
+    const auto figure = [](const engine::Ref<engine::ui::Text>& text, float rating) {
+        const std::string shown = std::to_string(std::lround(rating));
+        if (text && text->GetText() != shown) text->SetText(shown);
+    };
+    figure(maxSpeedTxt, d->maxSpeedVal);
+    figure(accelerationTxt, d->accelerationVal);
+    figure(handlingTxt, d->handlingVal);
 }
 
 void CarSelection::CarMoveAnim() {

@@ -59,6 +59,9 @@ public:
     engine::Ref<engine::GameObject> carsParent;                                // moved by the slide
     std::vector<VehicleDetails> vehicledetails;                                // ratings of car i
     engine::Ref<engine::ui::Image> maxSpeedImg, accelerationImg, handlingImg;  // filled bars
+    // Each rating as a number beside its bar, so the bar is read without telling its fill by colour.
+    engine::Ref<engine::ui::Text> maxSpeedTxt, accelerationTxt, handlingTxt;
+    engine::Ref<engine::GameObject> ownedMark;  // a tick and "OWNED", shown while the shown car is owned
     engine::Ref<engine::ui::Text> noOfCars;                                    // "n/10"
     // Shown when BUY is pressed without the coins: how many are missing, and the way to free ones.
     engine::Ref<engine::GameObject> shortOfCoinsPanel;

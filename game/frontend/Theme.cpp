@@ -117,8 +117,10 @@ const SpritePtr& Theme::BarTrack() {
     if (!s) {
         PanelStyle st;
         st.radius = 12;
-        st.top = ShapeArt::Hex(0x1B2640, 0.55f);
-        st.bottom = ShapeArt::Hex(0x2A3A5E, 0.45f);
+        // Dark and nearly solid, so every fill colour stands well clear of the empty part whatever is
+        // behind the bar, also to eyes that do not tell the fill's hue.
+        st.top = ShapeArt::Hex(0x141D33, 0.92f);
+        st.bottom = ShapeArt::Hex(0x22304F, 0.9f);
         st.outlineWidth = 1.5f;
         st.outlineColor = Vec4(0, 0, 0, 0.25f);
         st.gloss = 0;

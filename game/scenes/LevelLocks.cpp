@@ -6,7 +6,7 @@ namespace game {
 
 void LevelLocks::OnEnable() {
     for (size_t j = 0; j < icons.size() && j < labels.size(); ++j)
-        if (icons[j] && labels[j]) icons[j]->SetActive(labels[j]->GetText() == "LOCKED");
+        if (icons[j] && labels[j]) icons[j]->SetActive(labels[j]->GetMessage().Id() == "LOCKED");
 }
 
 }  // namespace game

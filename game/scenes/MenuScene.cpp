@@ -333,7 +333,7 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     cs->totalCoinsTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
 
     // The ratings card on the right: the car's name, then three bars.
-    Image* stats = Widgets::MakePanel(page, "Stats", Anchor::Right, {-40, 10}, {420, 380});
+    Image* stats = Widgets::MakePanel(page, "Stats", Anchor::Right, {-40, 10}, {420, 420});
     GameObject* s = &stats->gameObject();
     stats->raycastTarget = false;
     auto nameStyle = Theme::ButtonText(ButtonColor::Blue, 40);
@@ -341,15 +341,33 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     const char* captions[] = {N_("TOP SPEED"), N_("ACCELERATION"), N_("HANDLING")};
     const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue};
     engine::Ref<Image>* bars[] = {&cs->maxSpeedImg, &cs->accelerationImg, &cs->handlingImg};
+    engine::Ref<Text>* figures[] = {&cs->maxSpeedTxt, &cs->accelerationTxt, &cs->handlingTxt};
     for (int i = 0; i < 3; ++i) {
         auto st = Theme::Body(22);
         st.bold = true;
         st.align = TextAlign::MiddleLeft;
         const float y = -112 - static_cast<float>(i) * 84;
         Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, TrDynamic(captions[i]), st);
-        *bars[i] =
-            Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {0, y - 36}, {350, 28}, 0, colors[i]);
+        // The rating in figures at the bar's right end.
+        auto figure = st;
+        figure.align = TextAlign::MiddleRight;
+        *figures[i] = Widgets::MakeLabel(s, std::string(captions[i]) + " Rating", Anchor::Top, {151, y - 36}, {48, 30},
+                                         "", figure);
+        *bars[i] = Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {-27, y - 36}, {296, 28}, 0,
+                                    colors[i]);
     }
+    // A car already owned says so in words and with a tick at the card's foot, beside the colours of the
+    // SELECT and BUY buttons.
+    Image* owned = Widgets::MakeImage(s, "Owned Mark", Anchor::Bottom, {0, 34}, {170, 44}, Theme::DarkPanel());
+    Widgets::MakeIcon(&owned->gameObject(), "Tick", Anchor::Left, {14, 0}, {32, 32}, Icon::Check,
+                      Theme::BaseColor(ButtonColor::Green));
+    auto ownedStyle = Theme::Body(22, Vec4(1));
+    ownedStyle.bold = true;
+    ownedStyle.wrap = false;
+    ownedStyle.bestFit = true;
+    ownedStyle.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(&owned->gameObject(), "Caption", Anchor::Left, {54, 0}, {92, 36}, Tr("OWNED"), ownedStyle);
+    cs->ownedMark = &owned->gameObject();
 
     // The position counter under the car.
     Image* pill = Widgets::MakeImage(page, "Counter", Anchor::Bottom, {-250, 40}, {150, 56}, Theme::DarkPanel());
@@ -421,7 +439,9 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
 
     auto* ls = page->AddComponent<LevelSelection>();
     ls->coinTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
-    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{150, 156, 172, 255}};
+    // A locked button is much darker than an open one (beside its padlock and its word), so the two
+    // stand apart by brightness, not only by hue.
+    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{108, 112, 128, 255}};
     auto* locks = page->AddComponent<LevelLocks>();
 
     // Pages of a dozen levels, four across and three down, with arrows either side.
