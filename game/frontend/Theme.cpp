@@ -11,7 +11,7 @@ namespace {
 
 struct Cache {
     std::map<int, SpritePtr> faces, rounds, fills, icons;
-    SpritePtr light, dark, header, shadow, track;
+    SpritePtr light, dark, header, shadow, track, solidPlate, solidTrack;
 };
 Cache& TheCache() {
     static Cache c;
@@ -91,6 +91,36 @@ const SpritePtr& Theme::DarkPanel() {
         st.outlineColor = Vec4(1, 1, 1, 0.18f);
         st.gloss = 0.05f;
         st.highlight = 0.25f;
+        s = ShapeArt::Panel(st);
+    }
+    return s;
+}
+
+const SpritePtr& Theme::SolidPlate() {
+    SpritePtr& s = TheCache().solidPlate;
+    if (!s) {
+        PanelStyle st;
+        st.radius = 22;
+        st.top = st.bottom = ShapeArt::Hex(kSolidPlateHex);
+        st.outlineWidth = 3;
+        st.outlineColor = Vec4(1);
+        st.gloss = 0;
+        st.highlight = 0;
+        s = ShapeArt::Panel(st);
+    }
+    return s;
+}
+
+const SpritePtr& Theme::SolidTrack() {
+    SpritePtr& s = TheCache().solidTrack;
+    if (!s) {
+        PanelStyle st;
+        st.radius = 12;
+        st.top = st.bottom = ShapeArt::Hex(kSolidPlateHex);
+        st.outlineWidth = 2.5f;
+        st.outlineColor = Vec4(1);
+        st.gloss = 0;
+        st.highlight = 0;
         s = ShapeArt::Panel(st);
     }
     return s;

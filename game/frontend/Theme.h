@@ -1,6 +1,8 @@
 #pragma once
 // The game's look in one place: the palette and the shared sprites of panels, buttons and shadows.
 // Sprites are made on first use and shared, so a hundred buttons cost one texture per colour.
+#include <cstdint>
+
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/GameIcons.h"
@@ -19,6 +21,11 @@ public:
     // A light card with a soft blue edge, and a dark translucent one for overlays.
     static const engine::ui::SpritePtr& LightPanel();
     static const engine::ui::SpritePtr& DarkPanel();
+    // The high-contrast HUD's faces: an opaque near-black plate with a white edge, and a bar track
+    // like it.
+    static const engine::ui::SpritePtr& SolidPlate();
+    static const engine::ui::SpritePtr& SolidTrack();
+    static constexpr uint32_t kSolidPlateHex = 0x0A0F1E;
     // The header ribbon of a popup.
     static const engine::ui::SpritePtr& HeaderFace();
     // A soft shadow for panels of radius 22 (grow the rect by ShadowBlur on each side).

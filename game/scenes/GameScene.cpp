@@ -47,6 +47,7 @@
 #include "game/scenes/LevelBadge.h"
 #include "game/scenes/LevelRunReport.h"
 #include "game/scenes/PageKeys.h"
+#include "game/scenes/HudContrast.h"
 #include "game/scenes/RunHudLayout.h"
 #include "game/scenes/SeaEnvironment.h"
 #include "game/scenes/SteeringWheel.h"
@@ -348,6 +349,11 @@ LevelUi BuildLevelUi(engine::World& world, GameManager* gm, bool autopilot) {
     BuildLoadingPage(u);
     // The level's number in the badge, once the run knows it.
     levelLabel->gameObject().AddComponent<LevelBadge>()->label = levelLabel;
+    // The HUD, the get-down counter and the driving controls follow the high-contrast option.
+    auto* contrast = u.root->AddComponent<HudContrast>();
+    if (engine::Transform* hud = u.root->transform.Find("Hud")) contrast->roots.emplace_back(&hud->gameObject());
+    contrast->roots.emplace_back(u.getDown);
+    contrast->roots.emplace_back(u.controls);
     return u;
 }
 
