@@ -62,7 +62,7 @@ public:
     // Each rating as a number beside its bar, so the bar is read without telling its fill by colour.
     engine::Ref<engine::ui::Text> maxSpeedTxt, accelerationTxt, handlingTxt;
     engine::Ref<engine::GameObject> ownedMark;  // a tick and "OWNED", shown while the shown car is owned
-    engine::Ref<engine::ui::Text> noOfCars;                                    // "n/10"
+    engine::Ref<engine::ui::Text> noOfCars;     // "n/10"
     // Shown when BUY is pressed without the coins: how many are missing, and the way to free ones.
     engine::Ref<engine::GameObject> shortOfCoinsPanel;
     engine::Ref<engine::ui::Text> shortOfCoinsText;

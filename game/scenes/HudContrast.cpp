@@ -18,8 +18,7 @@ constexpr float kPlatedOutline = 3.5f;  // canvas units: about twice the HUD's u
 constexpr float kLooseOutline = 3.5f;
 
 // Whether `o` or one of its parents up to (not including) `top` is on a plate or is a button.
-bool Under(const GameObject& o, const GameObject& top, const std::vector<const GameObject*>& plates,
-           bool& onButton) {
+bool Under(const GameObject& o, const GameObject& top, const std::vector<const GameObject*>& plates, bool& onButton) {
     onButton = false;
     for (const engine::Transform* t = &o.transform; t && &t->gameObject() != &top; t = t->Parent()) {
         const GameObject& g = t->gameObject();
@@ -40,7 +39,8 @@ void HudContrast::Collect() {
             GameObject* o = stack.back();
             stack.pop_back();
             visit(*o);
-            for (int i = 0; i < o->transform.ChildCount(); ++i) stack.push_back(&o->transform.GetChild(i)->gameObject());
+            for (int i = 0; i < o->transform.ChildCount(); ++i)
+                stack.push_back(&o->transform.GetChild(i)->gameObject());
         }
     };
     for (const auto& root : roots) {
@@ -52,8 +52,8 @@ void HudContrast::Collect() {
             const bool plate = image->GetSprite() == Theme::DarkPanel();
             const bool track = image->GetSprite() == Theme::BarTrack();
             if (!plate && !track) return;
-            plates_.push_back({image, image->GetSprite(), plate ? Theme::SolidPlate() : Theme::SolidTrack(),
-                               image->Color(), plate});
+            plates_.push_back(
+                {image, image->GetSprite(), plate ? Theme::SolidPlate() : Theme::SolidTrack(), image->Color(), plate});
             if (plate) plateObjects.push_back(&o);
         });
         walk(*root, [&](GameObject& o) {

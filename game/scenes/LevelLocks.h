@@ -1,7 +1,7 @@
 #pragma once
 // The lock icons of the level grid: each time the grid is shown, after its own lock display, the
-// icon of button j shows exactly while its label says "LOCKED" (in whatever language it is shown). Placed on the grid's page after the
-// LevelSelection, so its shown-handler runs second.
+// icon of button j shows exactly while its label says "LOCKED" (in whatever language it is shown). Placed on the grid's
+// page after the LevelSelection, so its shown-handler runs second.
 #include <vector>
 
 #include "engine/core/Component.h"

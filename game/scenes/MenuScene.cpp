@@ -296,6 +296,48 @@ GameObject* DisplayCar(engine::World& world, GameObject* row, const CarEntry& en
     return car;
 }
 
+// The car page's ratings card: the car's name, three bars each with its rating in figures, and the mark
+// of a car already owned. Returns the name's label; `card` is the card.
+Text* BuildRatingsCard(GameObject* page, CarSelection* cs, GameObject*& card) {
+    Image* stats = Widgets::MakePanel(page, "Stats", Anchor::Right, {-40, 10}, {420, 420});
+    card = &stats->gameObject();
+    GameObject* s = card;
+    stats->raycastTarget = false;
+    auto nameStyle = Theme::ButtonText(ButtonColor::Blue, 40);
+    Text* carName = Widgets::MakeLabel(s, "Car Name", Anchor::Top, {0, -44}, {360, 56}, "", nameStyle);
+    const char* captions[] = {N_("TOP SPEED"), N_("ACCELERATION"), N_("HANDLING")};
+    const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue};
+    engine::Ref<Image>* bars[] = {&cs->maxSpeedImg, &cs->accelerationImg, &cs->handlingImg};
+    engine::Ref<Text>* figures[] = {&cs->maxSpeedTxt, &cs->accelerationTxt, &cs->handlingTxt};
+    for (int i = 0; i < 3; ++i) {
+        auto st = Theme::Body(22);
+        st.bold = true;
+        st.align = TextAlign::MiddleLeft;
+        const float y = -112 - static_cast<float>(i) * 84;
+        Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, TrDynamic(captions[i]), st);
+        // The rating in figures at the bar's right end.
+        auto figure = st;
+        figure.align = TextAlign::MiddleRight;
+        *figures[i] = Widgets::MakeLabel(s, std::string(captions[i]) + " Rating", Anchor::Top, {151, y - 36}, {48, 30},
+                                         "", figure);
+        *bars[i] =
+            Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {-27, y - 36}, {296, 28}, 0, colors[i]);
+    }
+    // A car already owned says so in words and with a tick at the card's foot, beside the colours of the
+    // SELECT and BUY buttons.
+    Image* owned = Widgets::MakeImage(s, "Owned Mark", Anchor::Bottom, {0, 34}, {170, 44}, Theme::DarkPanel());
+    Widgets::MakeIcon(&owned->gameObject(), "Tick", Anchor::Left, {14, 0}, {32, 32}, Icon::Check,
+                      Theme::BaseColor(ButtonColor::Green));
+    auto ownedStyle = Theme::Body(22, Vec4(1));
+    ownedStyle.bold = true;
+    ownedStyle.wrap = false;
+    ownedStyle.bestFit = true;
+    ownedStyle.align = TextAlign::MiddleLeft;
+    Widgets::MakeLabel(&owned->gameObject(), "Caption", Anchor::Left, {54, 0}, {92, 36}, Tr("OWNED"), ownedStyle);
+    cs->ownedMark = &owned->gameObject();
+    return carName;
+}
+
 void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine::World& world,
                   const GameContent& content) {
     auto* cs = page->AddComponent<CarSelection>();
@@ -332,42 +374,9 @@ void BuildCarPage(GameObject* page, PageHandler* pages, GameObject* row, engine:
     BackButton(page)->onClick.AddListener(pages, &PageHandler::Open_MenuPage);
     cs->totalCoinsTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
 
-    // The ratings card on the right: the car's name, then three bars.
-    Image* stats = Widgets::MakePanel(page, "Stats", Anchor::Right, {-40, 10}, {420, 420});
-    GameObject* s = &stats->gameObject();
-    stats->raycastTarget = false;
-    auto nameStyle = Theme::ButtonText(ButtonColor::Blue, 40);
-    Text* carName = Widgets::MakeLabel(s, "Car Name", Anchor::Top, {0, -44}, {360, 56}, "", nameStyle);
-    const char* captions[] = {N_("TOP SPEED"), N_("ACCELERATION"), N_("HANDLING")};
-    const ButtonColor colors[] = {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue};
-    engine::Ref<Image>* bars[] = {&cs->maxSpeedImg, &cs->accelerationImg, &cs->handlingImg};
-    engine::Ref<Text>* figures[] = {&cs->maxSpeedTxt, &cs->accelerationTxt, &cs->handlingTxt};
-    for (int i = 0; i < 3; ++i) {
-        auto st = Theme::Body(22);
-        st.bold = true;
-        st.align = TextAlign::MiddleLeft;
-        const float y = -112 - static_cast<float>(i) * 84;
-        Widgets::MakeLabel(s, captions[i], Anchor::Top, {0, y}, {350, 30}, TrDynamic(captions[i]), st);
-        // The rating in figures at the bar's right end.
-        auto figure = st;
-        figure.align = TextAlign::MiddleRight;
-        *figures[i] = Widgets::MakeLabel(s, std::string(captions[i]) + " Rating", Anchor::Top, {151, y - 36}, {48, 30},
-                                         "", figure);
-        *bars[i] = Widgets::MakeBar(s, std::string(captions[i]) + " Bar", Anchor::Top, {-27, y - 36}, {296, 28}, 0,
-                                    colors[i]);
-    }
-    // A car already owned says so in words and with a tick at the card's foot, beside the colours of the
-    // SELECT and BUY buttons.
-    Image* owned = Widgets::MakeImage(s, "Owned Mark", Anchor::Bottom, {0, 34}, {170, 44}, Theme::DarkPanel());
-    Widgets::MakeIcon(&owned->gameObject(), "Tick", Anchor::Left, {14, 0}, {32, 32}, Icon::Check,
-                      Theme::BaseColor(ButtonColor::Green));
-    auto ownedStyle = Theme::Body(22, Vec4(1));
-    ownedStyle.bold = true;
-    ownedStyle.wrap = false;
-    ownedStyle.bestFit = true;
-    ownedStyle.align = TextAlign::MiddleLeft;
-    Widgets::MakeLabel(&owned->gameObject(), "Caption", Anchor::Left, {54, 0}, {92, 36}, Tr("OWNED"), ownedStyle);
-    cs->ownedMark = &owned->gameObject();
+    // The ratings card on the right.
+    GameObject* s = nullptr;
+    Text* carName = BuildRatingsCard(page, cs, s);
 
     // The position counter under the car.
     Image* pill = Widgets::MakeImage(page, "Counter", Anchor::Bottom, {-250, 40}, {150, 56}, Theme::DarkPanel());

@@ -143,8 +143,12 @@ TEST_F(ColourVision, OpenAndLockedLevelsStandApartAndEveryLockedOneShowsItsPadlo
     int locked = 0;
     for (int n = 3; n <= game::LevelGridPages::kPerPage; ++n) {
         if (content.SceneOf(n) != content.SceneOf(1)) continue;
-        ExpectApart({"level 1 and level " + std::to_string(n), &pic, RectOf(page, "Level 1"), &pic,
-                     RectOf(page, "Level " + std::to_string(n)), {0.55f, 0.09f, 0.67f, 0.32f}});
+        ExpectApart({"level 1 and level " + std::to_string(n),
+                     &pic,
+                     RectOf(page, "Level 1"),
+                     &pic,
+                     RectOf(page, "Level " + std::to_string(n)),
+                     {0.55f, 0.09f, 0.67f, 0.32f}});
         ++locked;
     }
     EXPECT_GT(locked, 0) << "no locked level of level 1's colour on the first page";
@@ -190,8 +194,7 @@ TEST_F(ColourVision, RatingBarsAndTheOwnedMarkStandApart) {
         // And the figure says it without the bar.
         GameObject* figure = Under(page, std::string(caption) + " Rating");
         ASSERT_NE(figure, nullptr);
-        EXPECT_EQ(figure->GetComponent<engine::ui::Text>()->GetText(),
-                  std::to_string(std::lround(rating)));
+        EXPECT_EQ(figure->GetComponent<engine::ui::Text>()->GetText(), std::to_string(std::lround(rating)));
     }
 
     const engine::render::UiRect mark = RectOf(page, "Owned Mark");
