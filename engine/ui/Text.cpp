@@ -79,6 +79,14 @@ void Text::SetStyle(const TextStyle& s) {
 void Text::SetSizeScale(float scale) { sizeScale = std::clamp(scale, 0.5f, 3.0f); }
 float Text::SizeScale() { return sizeScale; }
 
+Vec2 Text::MeasureWrapped(const std::string& text, int pixelSize, bool bold, float maxWidth) {
+    FontCache& fonts = FontCache::Instance();
+    const std::vector<std::string> lines = Wrap(SplitLines(text), maxWidth, pixelSize, bold);
+    float widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, fonts.Measure(line, pixelSize, bold).x);
+    return {widest, float(fonts.LineHeight(pixelSize, bold)) * float(lines.size())};
+}
+
 const Text::Layout& Text::LayoutFor(int basePx, int grownPx, float boxW, float boxH) {
     Layout& l = layout_;
     const bool measured = style.wrap || style.bestFit || grownPx != basePx;

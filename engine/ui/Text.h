@@ -57,6 +57,9 @@ public:
     // too small for the larger size keeps the text at its designed size, so nothing is cut.
     static void SetSizeScale(float scale);
     static float SizeScale();
+    // The pixel size of `text` at `pixelSize`, its lines broken at spaces to fit `maxWidth` as a
+    // wrapping label breaks them: what a box that grows with its text measures.
+    static Vec2 MeasureWrapped(const std::string& text, int pixelSize, bool bold, float maxWidth);
 
     void Populate(DrawContext& ctx) override;
     // Where the last draw put the glyphs, in window pixels (width 0 when nothing was drawn): what a

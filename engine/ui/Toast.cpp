@@ -1,8 +1,8 @@
 #include "engine/ui/Toast.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/ui/FontCache.h"
 #include "engine/ui/ShapeArt.h"
 
 namespace engine::ui {
@@ -54,17 +54,19 @@ void Toast::Update(float dt) {
 
 void Toast::Draw(DrawContext& ctx, Vec2 screen, float scale) {
     std::lock_guard lock(mutex_);
+    drawn_ = {0, 0, 0, 0};
     if (!current_) return;
     const Message& m = *current_;
     const float fade = std::min({1.0f, m.age / kFadeIn, (m.seconds - m.age) / kFadeOut});
     if (fade <= 0) return;
     label_.SetText(m.text);
-    const int px = std::max(1, int(kFontSize * scale));
-    const Vec2 textSize = FontCache::Instance().Measure(m.text, px, false) / scale;
-    const float maxW = std::min(kMaxWidth, screen.x / scale - 2 * kPadX - 40);
-    const float lines = textSize.x > maxW ? std::ceil(textSize.x / maxW) : 1;
-    const float w = std::min(textSize.x, maxW) + 2 * kPadX;
-    const float h = std::max(52.0f, lines * float(FontCache::Instance().LineHeight(px, false)) / scale + 2 * kPadY);
+    // Measured at the size the label will draw at, so a larger text size makes a larger pill.
+    const float textScale = Text::SizeScale();
+    const int px = std::max(1, int(std::lround(kFontSize * textScale * scale)));
+    const float maxW = std::min(kMaxWidth * std::max(1.0f, textScale), screen.x / scale - 2 * kPadX - 40);
+    const Vec2 textSize = Text::MeasureWrapped(m.text, px, false, maxW * scale) / scale;
+    const float w = textSize.x + 1 + 2 * kPadX;  // a pixel to spare, so the label never finds it too narrow
+    const float h = std::max(52.0f * textScale, textSize.y + 2 * kPadY);
     const float yLift = (1 - std::min(1.0f, m.age / kFadeIn)) * 12;  // rises a little as it appears
     const render::UiRect r{(screen.x - w * scale) * 0.5f, screen.y - (kBottomGap - yLift + h) * scale, w * scale,
                            h * scale};
@@ -78,6 +80,7 @@ void Toast::Draw(DrawContext& ctx, Vec2 screen, float scale) {
     background_.Populate(c);
     c.rect = {r.x + kPadX * scale, r.y, r.width - 2 * kPadX * scale, r.height};
     label_.Populate(c);
+    drawn_ = r;
 }
 
 }  // namespace engine::ui

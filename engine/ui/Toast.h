@@ -23,7 +23,11 @@ public:
     bool Visible() const { return current_.has_value(); }
     std::string CurrentMessage() const { return current_ ? current_->text : std::string(); }
     // Draws at the bottom centre of a screen of `screen` pixels; `scale` is pixels per canvas unit.
+    // Its pill grows with the player's text size (Text::SizeScale) to hold the larger text.
     void Draw(DrawContext& ctx, Vec2 screen, float scale);
+    // Where the last draw put the pill and its text, in window pixels (width 0 when none was drawn).
+    const render::UiRect& DrawnRect() const { return drawn_; }
+    const Text& Label() const { return label_; }
     void Clear();
 
 private:
@@ -37,6 +41,7 @@ private:
     std::optional<Message> current_;
     Image background_;
     Text label_;
+    render::UiRect drawn_{0, 0, 0, 0};
 };
 
 }  // namespace engine::ui

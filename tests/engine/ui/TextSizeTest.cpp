@@ -100,5 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A toast's pill grows to hold its larger text, one line or several.
+class ToastSize : public UiFixture {
+protected:
+    void TearDown() override { Text::SetSizeScale(1); }
+};
+
+TEST_F(ToastSize, ThePillGrowsWithTheTextAndHoldsIt) {
+    if (!FontCache::Instance().Available(false)) GTEST_SKIP() << "no DejaVu font";
+    const Toast& toast = ui->GetToast();
+    for (const char* message :
+         {"Saved", "Ads are not ready to show. Please try again in a minute or two, when the network has found one."}) {
+        SCOPED_TRACE(message);
+        render::UiRect pill[2], glyphs[2];
+        const float scales[2] = {1, 1.5f};
+        for (int i = 0; i < 2; ++i) {
+            Text::SetSizeScale(scales[i]);
+            ui->ShowToast(message);
+            Step(30);
+            ui->DrawList();
+            pill[i] = toast.DrawnRect();
+            glyphs[i] = toast.Label().DrawnRect();
+            ASSERT_GT(glyphs[i].width, 0);
+            EXPECT_GE(glyphs[i].x, pill[i].x);
+            EXPECT_LE(glyphs[i].x + glyphs[i].width, pill[i].x + pill[i].width);
+            EXPECT_GE(glyphs[i].y, pill[i].y);
+            EXPECT_LE(glyphs[i].y + glyphs[i].height, pill[i].y + pill[i].height);
+            EXPECT_GE(pill[i].x, 0);
+            EXPECT_LE(pill[i].x + pill[i].width, 1280);
+            Step(150);  // gone before the next
+        }
+        EXPECT_GT(pill[1].height, pill[0].height * 1.3f);
+        EXPECT_GT(glyphs[1].height, glyphs[0].height * 1.3f);
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

@@ -1,7 +1,8 @@
-// Every page and popup of the menu in each of the six languages, at 1280x720, at 2400x1080 with a
-// display cut-out and at 1600x720: no text is drawn outside its own box (a long translation must
-// shrink to fit, or wrap inside it), nor outside the window. The language is changed while the scene
-// runs, as the settings page does, so this also shows that every label follows the change.
+// Every page and popup of the menu in each of the six languages and at each text size, at 1280x720,
+// at 2400x1080 with a display cut-out and at 1600x720: no text is drawn outside its own box (a long
+// translation or a larger size must shrink to fit, or wrap inside it), nor outside the window. The
+// language and the size are changed while the scene runs, as the settings page does, so this also
+// shows that every label follows the change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +13,12 @@
 #include "engine/i18n/Language.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frontend/Languages.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/PageHandler.h"
+#include "game/frontend/PlayerOptions.h"
 #include "game/level/GameManager.h"
 #include "game/promo/GiftHandler.h"
 #include "game/scenes/GameSystems.h"
@@ -27,6 +27,7 @@
 #include "game/state/RunReport.h"
 #include "support/ContentDir.h"
 #include "StepUntilMenu.h"
+#include "TextBoxCheck.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -75,44 +76,11 @@ protected:
     void TearDown() override {
         WorldFixture::TearDown();
         engine::store::PreferenceStore::SetCurrent(nullptr);
+        engine::ui::Text::SetSizeScale(1);
         Language::Reset();
     }
 
-    static bool Shown(GameObject& o) {
-        if (!o.ActiveInHierarchy()) return false;
-        for (engine::Transform* t = &o.transform; t; t = t->Parent())
-            if (auto* g = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
-                g && g->Enabled() && g->Alpha() < 0.05f)
-                return false;
-        return true;
-    }
-
-    // Every text shown now lies inside its box and the window (a pixel or two of outline aside).
-    void Check(const std::string& screen) {
-        SCOPED_TRACE(Language::Current() + " " + screen);
-        ui_->Rebuild();
-        const engine::Vec2 size = ui_->ScreenSize();
-        const float slack = 3 * size.y / 720;
-        int texts = 0;
-        for (engine::ui::Text* t : world.FindObjectsOfType<engine::ui::Text>()) {
-            GameObject& o = t->gameObject();
-            if (t->GetText().empty() || !Shown(o)) continue;
-            auto* rt = o.GetComponent<engine::ui::RectTransform>();
-            const engine::render::UiRect box = rt ? rt->WindowRect() : engine::render::UiRect{};
-            // Parked off the screen until it slides in.
-            if (box.x >= size.x || box.y >= size.y || box.x + box.width <= 0 || box.y + box.height <= 0) continue;
-            const engine::render::UiRect d = t->DrawnRect();
-            if (d.width <= 0) continue;
-            ++texts;
-            const std::string where = "\"" + t->GetText() + "\" (" + o.Name() + ")";
-            EXPECT_GE(d.x, box.x - slack) << where << " runs out of its box on the left";
-            EXPECT_LE(d.x + d.width, box.x + box.width + slack) << where << " runs out of its box on the right";
-            EXPECT_GE(d.y, box.y - slack) << where << " runs out of its box at the top";
-            EXPECT_LE(d.y + d.height, box.y + box.height + slack) << where << " runs out of its box at the bottom";
-            EXPECT_TRUE(d.x >= -1 && d.x + d.width <= size.x + 1) << where << " is cut by the window's edge";
-        }
-        EXPECT_GT(texts, 0) << "no text shown";
-    }
+    void Check(const std::string& screen) { testing_support::ExpectTextsInsideTheirBoxes(world, *ui_, screen); }
     void CheckPopup(const std::string& name, const std::string& screen) {
         GameObject* popup = world.FindIncludingInactive(name);
         ASSERT_NE(popup, nullptr) << name;
@@ -133,37 +101,39 @@ protected:
 
 TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLanguage) {
     game::PageHandler& pages = *game::PageHandler::instance;
-    for (const std::string& code : game::Languages::Codes()) {
-        ASSERT_TRUE(Language::Set(code));
-        StepFrames(2);
-        pages.Open_MenuPage();
-        StepSeconds(1.5);
-        Check("menu");
-        const std::pair<const char*, void (game::PageHandler::*)()> pageList[] = {
-            {"settings", &game::PageHandler::Open_SettingsPage},
-            {"cars", &game::PageHandler::Open_CarSelectionPage},
-            {"levels", &game::PageHandler::Open_LevelSelectionPage},
-        };
-        for (const auto& [name, open] : pageList) {
-            (pages.*open)();
-            StepSeconds(1.5);
-            Check(name);
-        }
-        pages.Open_SettingsPage();
-        StepSeconds(1.5);
-        for (const char* tab : {"Controls Tab", "Accessibility Tab"}) {
-            world.FindIncludingInactive(tab)->GetComponent<engine::ui::Button>()->Press();
+    for (const int size : game::PlayerOptions::kTextSizes)
+        for (const std::string& code : game::Languages::Codes()) {
+            game::PlayerOptions::SetTextSize(size);
+            ASSERT_TRUE(Language::Set(code));
             StepFrames(2);
-            Check(std::string("settings-") + tab);
+            pages.Open_MenuPage();
+            StepSeconds(1.5);
+            Check("menu");
+            const std::pair<const char*, void (game::PageHandler::*)()> pageList[] = {
+                {"settings", &game::PageHandler::Open_SettingsPage},
+                {"cars", &game::PageHandler::Open_CarSelectionPage},
+                {"levels", &game::PageHandler::Open_LevelSelectionPage},
+            };
+            for (const auto& [name, open] : pageList) {
+                (pages.*open)();
+                StepSeconds(1.5);
+                Check(name);
+            }
+            pages.Open_SettingsPage();
+            StepSeconds(1.5);
+            for (const char* tab : {"Controls Tab", "Accessibility Tab"}) {
+                world.FindIncludingInactive(tab)->GetComponent<engine::ui::Button>()->Press();
+                StepFrames(2);
+                Check(std::string("settings-") + tab);
+            }
+            pages.Open_MenuPage();
+            StepSeconds(1.5);
+            const std::pair<const char*, const char*> popups[] = {
+                {"Exit Page", "exit"},    {"Privacy Popup", "privacy"}, {"Rate Popup", "rate"},
+                {"Share Popup", "share"}, {"Free Gift Popup", "gifts"}, {"More Games Popup", "more-games"},
+            };
+            for (const auto& [name, screen] : popups) CheckPopup(name, screen);
         }
-        pages.Open_MenuPage();
-        StepSeconds(1.5);
-        const std::pair<const char*, const char*> popups[] = {
-            {"Exit Page", "exit"},    {"Privacy Popup", "privacy"}, {"Rate Popup", "rate"},
-            {"Share Popup", "share"}, {"Free Gift Popup", "gifts"}, {"More Games Popup", "more-games"},
-        };
-        for (const auto& [name, screen] : popups) CheckPopup(name, screen);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LanguageLayout, ::testing::ValuesIn(kScreens),
