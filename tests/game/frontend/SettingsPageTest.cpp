@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -463,8 +464,9 @@ TEST_F(SettingsPageTest, EveryControlFitsTheScreenApartFromTheOthersAndIsAFinger
     }
 }
 
-// One card at a time: a tab's button shows its own, Tab and Shift+Tab go round them (unless a key is
-// being rebound: then Tab is that key), and the page opens on the first tab each time it is shown.
+// One card at a time: a tab's button shows its own, Tab and Shift+Tab (or a pad's shoulder buttons)
+// go round them (unless a key is being rebound: then Tab is that key), and the page opens on the
+// first tab each time it is shown.
 TEST_F(SettingsPageTest, TheTabsShowOneCardAtATimeAndTheTabKeyGoesRoundThem) {
     EXPECT_EQ(ShownCards(), "Sound Card");
     Press("Controls Tab");
@@ -479,6 +481,15 @@ TEST_F(SettingsPageTest, TheTabsShowOneCardAtATimeAndTheTabKeyGoesRoundThem) {
     Tap(Key::Tab);
     world.input.QueueKey(Key::LeftShift, false);
     EXPECT_EQ(ShownCards(), "Accessibility Card");
+    // A pad's shoulder buttons do the same.
+    for (const auto& [button, card] : {std::pair{engine::PadButton::RightShoulder, "Sound Card"},
+                                       std::pair{engine::PadButton::LeftShoulder, "Accessibility Card"}}) {
+        world.input.QueuePadButton(button, true);
+        StepFrames(1);
+        world.input.QueuePadButton(button, false);
+        StepFrames(1);
+        EXPECT_EQ(ShownCards(), card);
+    }
 
     Press("Key 5");
     Tap(Key::Tab);
