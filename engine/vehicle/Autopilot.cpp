@@ -7,15 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/Pursuit.h"
 
 namespace engine::vehicle {
 namespace {
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
-
-// Steep: the nose more than 20 degrees up or down (steeper than any ramp), or the car leaning over
-// more than 60 degrees (a banked curve leans far less).
-constexpr float kSteepPitch = 0.342f, kWallUp = 0.5f;
 
 // Position of p along segment a-b in the ground plane: 0 at a, 1 at b (unclamped).
 float Along(const Vec3& a, const Vec3& b, const Vec3& p) {
@@ -48,21 +45,6 @@ void Autopilot::OnDisable() {
     if (CarController* car = car_.Get(); car && car->InputProvider() == this) car->SetInputProvider(nullptr);
 }
 
-Vec3 Autopilot::PointAhead(size_t segment, float t, float distance) const {
-    const auto& pts = line.points;
-    Vec3 at = glm::mix(pts[segment].position, pts[segment + 1].position, t);
-    for (size_t i = segment + 1; i < pts.size(); ++i) {
-        const float d = glm::distance(Flat(at), Flat(pts[i].position));
-        if (d >= distance) return at + (pts[i].position - at) * (distance / d);
-        distance -= d;
-        at = pts[i].position;
-    }
-    // Past the end: keep going straight on along the last segment.
-    const Vec3 dir = pts.back().position - pts[pts.size() - 2].position;
-    const float len = glm::length(Flat(dir));
-    return len > 1e-4f ? at + dir / len * distance : at;
-}
-
 CarInput Autopilot::ProvideInput(const CarController& car) {
     const physics::Rigidbody* rb = car.Body();
     if (line.Empty() || !rb) return {0, 0, 1, 0};
@@ -91,19 +73,13 @@ CarInput Autopilot::ProvideInput(const CarController& car) {
 
     // Pure pursuit: the arc through the look-ahead point gives the wheel angle.
     const float lookAhead = std::max(lookAheadMin, lookAheadTime * std::fabs(v));
-    Vec3 aim = PointAhead(segment_, t, lookAhead);
+    Vec3 aim = line.PointAhead({segment_, t}, lookAhead);
     if (lineOffset != 0) {
         const Vec2 dir = Flat(b) - Flat(a);
         if (const float len = glm::length(dir); len > 1e-4f) aim += Vec3(dir.y, 0, -dir.x) / len * lineOffset;
     }
-    const Vec3 local = glm::inverse(rot) * (aim - pos);
-    const float alpha = std::atan2(local.x, local.z);
-    const float wheelAngle = std::atan(2.0f * car.Wheelbase() * std::sin(alpha) / lookAhead) * 180.0f / 3.14159265f;
-    // Tipped steeply (in a loop, up a wall) the map of the ground says nothing about where to steer:
-    // the wheel is held straight and the piece carries the car round.
-    const bool steep = std::fabs((rot * Vec3(0, 0, 1)).y) > kSteepPitch || (rot * Vec3(0, 1, 0)).y < kWallUp;
-    in.steer =
-        car.IsGrounded() && !steep ? std::clamp(wheelAngle / std::max(car.MaxSteerAngle(), 1.0f), -1.0f, 1.0f) : 0.0f;
+    // Tipped steeply the wheel is held straight and the piece carries the car round.
+    in.steer = car.IsGrounded() && !TippedSteeply(rot) ? PursuitSteer(car, pos, rot, aim, lookAhead) : 0.0f;
 
     // Target speed: this segment's, lowered so the car can still brake down to every slower point ahead.
     float target = glm::mix(pts[segment_].speedKmh, pts[segment_ + 1].speedKmh, t) / 3.6f;

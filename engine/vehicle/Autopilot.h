@@ -33,8 +33,6 @@ protected:
     void OnDisable() override;
 
 private:
-    Vec3 PointAhead(size_t segment, float t, float distance) const;
-
     Ref<CarController> car_;
     size_t segment_ = 0;
     float integral_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/internal/ExactRayCallback.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/vehicle/SteerAssist.h"
 
 namespace engine::vehicle {
 namespace {
@@ -228,6 +229,7 @@ void CarController::ResetTo(const Vec3& position, const Quat& rotation) {
     }
     steer_ = 0;
     input_ = {};
+    controls_.ReleasePedals();
     if (vehicle_) {
         vehicle_->resetSuspension();
         for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
@@ -244,8 +246,17 @@ void CarController::FixedUpdate() {
     if (!vehicle_ || !rb) return;
     const float dt = Time::kFixedDeltaTime;
     CarInput in;
-    if (controllable || (provider_ && provider_->DrivesWhileLocked()))
-        in = provider_ ? provider_->ProvideInput(*this) : controls_.Read(world());
+    if (!controllable) controls_.ReleasePedals();  // the countdown, a result page: nothing latched stays
+    if (controllable || (provider_ && provider_->DrivesWhileLocked())) {
+        if (provider_) {
+            in = provider_->ProvideInput(*this);
+        } else {
+            const ControlSettings& settings = ControlSettings::Shared();
+            in = controls_.Read(world(), settings);
+            SteerAssist* assist = settings.steerAssist ? gameObject().GetComponent<SteerAssist>() : nullptr;
+            if (assist && assist->IsActiveAndEnabled()) in.steer = assist->Steer(*this, in.steer);
+        }
+    }
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
@@ -343,6 +354,12 @@ void CarController::ApplyBodyForces(float dt) {
 }
 
 void CarController::LateUpdate() {
+    // The player's pedal presses of this frame, for a frame that had no physics step; nothing
+    // latches while the car takes no input or the game stands still (the pause, the help popup).
+    if (!provider_) {
+        if (controllable && world().time.TimeScale() > 0) controls_.Observe(world());
+        else controls_.ReleasePedals();
+    }
     if (!vehicle_) return;
     for (int i = 0; i < kWheelCount; ++i) {
         GameObject* w = wheels_[i].Get();

@@ -37,4 +37,12 @@ bool KeyBindings::Held(const Input& input, DriveAction action) const {
     return false;
 }
 
+bool KeyBindings::Pressed(const Input& input, DriveAction action) const {
+    const auto a = static_cast<size_t>(action);
+    if (a >= kActions) return false;
+    for (Key k : keys[a])
+        if (k != Key::Unknown && input.GetKeyDown(k)) return true;
+    return false;
+}
+
 }  // namespace engine::vehicle

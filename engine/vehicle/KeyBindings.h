@@ -22,6 +22,8 @@ struct KeyBindings {
     // Key::Unknown empties the slot. A key bound elsewhere is taken from there. False for a bad slot.
     bool Bind(DriveAction action, int slot, Key key);
     bool Held(const Input& input, DriveAction action) const;
+    // A key of the action went down this frame (even one let go again within it).
+    bool Pressed(const Input& input, DriveAction action) const;
 
     std::array<std::array<Key, kSlots>, kActions> keys{};
 };

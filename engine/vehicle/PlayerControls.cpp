@@ -54,13 +54,55 @@ CarInput PlayerControls::FromGamepad(const World& world) {
     return c;
 }
 
-CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
-    CarInput c = Combine(FromKeyboard(world, settings.keys), FromGamepad(world));
-    if (settings.controlType == ControlSettings::kMobile) {
-        if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy())
-            touch_ = world.FindObjectOfType<OnScreenControls>();
-        if (OnScreenControls* t = touch_.Get(); t && t->IsActiveAndEnabled()) c = Combine(c, FromTouch(*t));
+void PlayerControls::ReleasePedals() {
+    latched_ = 0;
+    gasWasDown_ = brakeWasDown_ = true;
+}
+
+OnScreenControls* PlayerControls::Touch(World& world, const ControlSettings& settings) {
+    if (settings.controlType != ControlSettings::kMobile) return nullptr;
+    if (!touch_.IsValid() || !touch_->gameObject().ActiveInHierarchy())
+        touch_ = world.FindObjectOfType<OnScreenControls>();
+    OnScreenControls* t = touch_.Get();
+    return t && t->IsActiveAndEnabled() ? t : nullptr;
+}
+
+float PlayerControls::Latch(const World& world, const ControlSettings& settings, const OnScreenControls* touch) {
+    const Input& in = world.input;
+    const auto down = [&](DriveAction action) {
+        return settings.keys.Held(in, action) || settings.keys.Pressed(in, action);
+    };
+    const bool gas = down(DriveAction::Accelerate) || (touch && touch->gasPressed);
+    const bool brake = down(DriveAction::Reverse) || (touch && touch->brakePressed);
+    // A press of a pedal latches it, or lets it go when it was latched; the other pedal takes over.
+    // Presses are followed with toggling off too, so a pedal held when it comes on latches only at
+    // its next press.
+    if (!settings.pedalToggle) {
+        latched_ = 0;
+    } else {
+        if (gas && !gasWasDown_) latched_ = latched_ == 1 ? 0 : 1;
+        if (brake && !brakeWasDown_) latched_ = latched_ == -1 ? 0 : -1;
     }
+    gasWasDown_ = gas;
+    brakeWasDown_ = brake;
+    return static_cast<float>(latched_);
+}
+
+void PlayerControls::Observe(World& world, const ControlSettings& settings) {
+    Latch(world, settings, Touch(world, settings));
+}
+
+CarInput PlayerControls::Read(World& world, const ControlSettings& settings) {
+    CarInput keys = FromKeyboard(world, settings.keys);
+    OnScreenControls* touch = Touch(world, settings);
+    CarInput onScreen = touch ? FromTouch(*touch) : CarInput{};
+    const float latched = Latch(world, settings, touch);
+    if (settings.pedalToggle) {
+        keys.throttle = latched;
+        onScreen.throttle = 0;
+    }
+    CarInput c = Combine(keys, FromGamepad(world));
+    if (touch) c = Combine(c, onScreen);
     if (settings.autoThrottle && c.throttle >= 0) c.throttle = 1;
     return c;
 }

@@ -12,11 +12,13 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/SteerAssist.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingAnimation.h"
 #include "game/frontend/SoundManager.h"
 #include "game/level/CarHandler.h"
 #include "game/level/LevelData.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/PlayerScript.h"
 #include "game/state/CarChoice.h"
@@ -136,6 +138,13 @@ void GameManager::SetCarsAndLevels() {
     if (LevelData* data = LevelData::_instance.Get(); data && data->startPos)
         myCar->transform.SetPositionAndRotation(data->startPos->transform.Position(),
                                                 data->startPos->transform.Rotation());
+    // The steering assist (when the player turns it on) keeps to the level's driving line, which runs
+    // along the middle of its decks.
+    if (const auto* line = lh->levels[level - 1]->GetComponent<LevelDrivingLine>()) {
+        auto* assist = myCar->GetComponent<engine::vehicle::SteerAssist>();
+        if (!assist) assist = myCar->AddComponent<engine::vehicle::SteerAssist>();
+        assist->line = line->line;
+    }
     // The car waits for "GO" (or the controls of a level without intro).
     SetCarControllable(controlls && controlls->ActiveSelf());
     if (rccCam) rccCam->SetTarget(myCar.Get());
@@ -247,7 +256,13 @@ void GameManager::CarReset() {
     if (PlayerScript::instance) PlayerScript::instance->StartFromStartPos();
 }
 
+void GameManager::ReleasePedals() const {
+    if (!myCar) return;
+    if (auto* car = myCar->GetComponent<engine::vehicle::CarController>()) car->Controls().ReleasePedals();
+}
+
 void GameManager::PauseClicked() {
+    ReleasePedals();  // a latched pedal must not drive on after the pause
     if (pausePage) pausePage->SetActive(true);
     world().SetTimeScale(0);
 }

@@ -77,6 +77,8 @@ public:
     void TopView();
     void StopCar();
     void CarReset();
+    // Lets go of a pedal latched by toggled pedals (ControlSettings::pedalToggle).
+    void ReleasePedals() const;
     void PauseClicked();
     void ResumeClicked();
     void RetryClicked();

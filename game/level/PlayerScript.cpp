@@ -60,6 +60,7 @@ void PlayerScript::OnTriggerEnter(const engine::Contact& contact) {
         Invoke("DisableEffectCam", slowMotionCamDelay);
     } else if (other.CompareTag("Finish")) {
         if (!gm || gm->isLevelFail) return;
+        gm->ReleasePedals();
         PlayEffect(world(), 5);
         gm->isLevelComplete = true;
         gm->EndRun();
@@ -87,6 +88,7 @@ void PlayerScript::OnCollisionEnter(const engine::Contact& contact) {
     if (!contact.other->CompareTag("Fail")) return;
     if (rgb) rgb->SetKinematic(true);
     GameManager* gm = GameManager::_instance();
+    if (gm) gm->ReleasePedals();
     if (gm && gm->rccCam) gm->rccCam->Shake(0.35f, 0.5f);  // the crash jolts the view, unless the player asked not
     if (gm && gm->retryPage) gm->retryPage->SetActive(true);
 }
@@ -95,6 +97,7 @@ void PlayerScript::LevelFail() {
     PlayEffect(world(), 4);
     GameManager* gm = GameManager::_instance();
     if (!gm || gm->isLevelComplete) return;
+    gm->ReleasePedals();
     Invoke("ShowLevelFail", 1);
     gm->isLevelFail = true;
     gm->EndRun();
@@ -125,6 +128,7 @@ void PlayerScript::DisableEffectCam() {
 void PlayerScript::StartFromStartPos() {
     ++resets;
     GameManager* gm = GameManager::_instance();
+    if (gm) gm->ReleasePedals();
     if (gm && gm->retryPage) gm->retryPage->SetActive(false);
     if (rgb) rgb->SetKinematic(false);
     if (LevelData* data = LevelData::_instance.Get(); data && data->startPos)

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -95,6 +99,159 @@ TEST_F(ControlsTest, AutomaticThrottleDrivesOnAndBrakingStillWorks) {
     world.input.QueueKey(Key::Down, false);
     world.Step(kFrame);
     EXPECT_EQ(controls.Read(world, settings).throttle, 1);
+}
+
+// Toggled pedals, step by step: what is pressed or let go (keys or the touch pedals), then the
+// throttle read. A press latches its pedal, the next press of it or a press of the other pedal ends
+// that; a pedal held when toggling comes on latches only at its next press; the release (a crash, a
+// reset, the pause) lets go and a pedal still held must be pressed again.
+struct ToggleStep {
+    enum Act { KeyDown, KeyUp, Tap, TouchGas, TouchBrake, TouchOff, Release, ToggleOn } act;
+    Key key = Key::Unknown;
+    float throttle = 0;
+};
+
+struct ToggleCase {
+    const char* name;
+    bool autoThrottle;
+    std::vector<ToggleStep> steps;
+};
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
+
+class PedalToggleTest : public ControlsTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(PedalToggleTest, PressesLatchAndRelease) {
+    using S = ToggleStep;
+    ControlSettings settings;
+    settings.controlType = ControlSettings::kMobile;
+    settings.autoThrottle = GetParam().autoThrottle;
+    // Toggling is on from the start unless the case turns it on on the way.
+    settings.pedalToggle = std::none_of(GetParam().steps.begin(), GetParam().steps.end(),
+                                        [](const ToggleStep& s) { return s.act == S::ToggleOn; });
+    auto* touch = world.CreateObject("Controls")->AddComponent<OnScreenControls>();
+    int n = 0;
+    for (const ToggleStep& step : GetParam().steps) {
+        switch (step.act) {
+            case S::KeyDown: world.input.QueueKey(step.key, true); break;
+            case S::KeyUp: world.input.QueueKey(step.key, false); break;
+            case S::Tap: world.input.QueueKeyTap(step.key); break;
+            case S::TouchGas: touch->SetGas(true); break;
+            case S::TouchBrake: touch->SetBrake(true); break;
+            case S::TouchOff: touch->ReleaseAll(); break;
+            case S::Release: controls.ReleasePedals(); break;
+            case S::ToggleOn: settings.pedalToggle = true; break;
+        }
+        world.Step(kFrame);
+        // Read twice, as two physics steps in one frame do: a held key is one press, not two.
+        controls.Read(world, settings);
+        EXPECT_EQ(controls.Read(world, settings).throttle, step.throttle) << "step " << n;
+        ++n;
+    }
+}
+
+using S = ToggleStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PedalToggleTest,
+    ::testing::Values(
+        ToggleCase{"a tap drives on, the next stops",
+                   false,
+                   {{S::KeyDown, Key::Up, 1}, {S::KeyUp, Key::Up, 1}, {S::KeyDown, Key::W, 0}, {S::KeyUp, Key::W, 0}}},
+        ToggleCase{"a tap within one frame counts",
+                   false,
+                   {{S::Tap, Key::Up, 1}, {S::KeyUp, Key::Up, 1}, {S::Tap, Key::W, 0}}},
+        ToggleCase{"the other pedal takes over",
+                   false,
+                   {{S::KeyDown, Key::Up, 1},
+                    {S::KeyUp, Key::Up, 1},
+                    {S::KeyDown, Key::Down, -1},
+                    {S::KeyUp, Key::Down, -1},
+                    {S::KeyDown, Key::Down, 0}}},
+        ToggleCase{"touch pedals and keys are the same pedals",
+                   false,
+                   {{S::TouchGas, Key::Unknown, 1},
+                    {S::TouchOff, Key::Unknown, 1},
+                    {S::KeyDown, Key::Up, 0},
+                    {S::KeyUp, Key::Up, 0},
+                    {S::TouchBrake, Key::Unknown, -1},
+                    {S::TouchOff, Key::Unknown, -1}}},
+        ToggleCase{"released, a held pedal must be pressed again",
+                   false,
+                   {{S::KeyDown, Key::Up, 1},
+                    {S::Release, Key::Unknown, 0},
+                    {S::KeyUp, Key::Up, 0},
+                    {S::KeyDown, Key::Up, 1}}},
+        ToggleCase{"held before toggling, it latches at its next press",
+                   false,
+                   {{S::KeyDown, Key::Up, 1},
+                    {S::ToggleOn, Key::Unknown, 0},
+                    {S::KeyUp, Key::Up, 0},
+                    {S::KeyDown, Key::Up, 1}}},
+        ToggleCase{"with automatic throttle a tap of the brake holds it until the next tap",
+                   true,
+                   {{S::KeyUp, Key::Down, 1},
+                    {S::KeyDown, Key::Down, -1},
+                    {S::KeyUp, Key::Down, -1},
+                    {S::KeyDown, Key::Down, 1},
+                    {S::KeyUp, Key::Down, 1},
+                    {S::KeyDown, Key::S, -1},
+                    {S::Release, Key::Unknown, 1}}}));
+
+// Hold (toggling off): a pedal let go is a pedal off, whatever was pressed before.
+TEST_F(ControlsTest, HeldPedalsDriveOnlyWhileHeld) {
+    ControlSettings settings;
+    Press(Key::Up);
+    EXPECT_EQ(controls.Read(world, settings).throttle, 1);
+    world.input.QueueKey(Key::Up, false);
+    world.Step(kFrame);
+    EXPECT_EQ(controls.Read(world, settings).throttle, 0);
+    EXPECT_EQ(controls.LatchedPedal(), 0);
+    settings.pedalToggle = true;  // nothing pressed in hold mode is latched later
+    EXPECT_EQ(controls.Read(world, settings).throttle, 0);
+}
+
+// With the real car: one tap keeps it accelerating, a second lets it coast down.
+TEST_F(ControlsTest, OneTapOfTheToggledThrottleKeepsTheCarGoingAndASecondStopsIt) {
+    ControlSettings::Shared().pedalToggle = true;
+    world.AddSystem<physics::PhysicsWorld>();
+    GameObject* ground = world.CreateObject("Ground");
+    ground->transform.SetPosition({0, -0.5f, 400});
+    ground->AddComponent<physics::BoxCollider>()->size = {100, 1, 1000};
+    CarTuning tuning;
+    CarController* car = CarController::CreateCar(world, tuning, {0, CarController::RideHeight(tuning), 0})
+                             ->GetComponent<CarController>();
+    auto tap = [&] {
+        Press(Key::Up);
+        world.input.QueueKey(Key::Up, false);
+        world.Step(kFrame);
+    };
+    auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) world.Step(kFrame);
+    };
+    tap();
+    seconds(1);
+    const float after1 = car->ForwardSpeed();
+    seconds(1);
+    EXPECT_GT(after1, 3);
+    EXPECT_GT(car->ForwardSpeed(), after1 + 3) << "still accelerating with no key held";
+    EXPECT_EQ(car->LastInput().throttle, 1);
+    tap();
+    const float atSecondTap = car->ForwardSpeed();
+    seconds(1);
+    EXPECT_EQ(car->LastInput().throttle, 0);
+    EXPECT_LT(car->ForwardSpeed(), atSecondTap) << "the second tap lets go of the throttle";
+    tap();
+    car->controllable = false;  // the countdown or a result page
+    world.Step(kFrame);
+    EXPECT_EQ(car->Controls().LatchedPedal(), 0);
+    car->controllable = true;
+    seconds(1);
+    EXPECT_EQ(car->LastInput().throttle, 0) << "nothing drives on once the car takes input again";
+    tap();
+    seconds(0.5);
+    car->ResetTo({0, CarController::RideHeight(tuning), 0}, engine::Quat(1, 0, 0, 0));
+    seconds(1);
+    EXPECT_EQ(car->Controls().LatchedPedal(), 0);
+    EXPECT_LT(car->SpeedKmh(), 0.5f) << "put back on the start, it stays there";
 }
 
 TEST_F(ControlsTest, GamepadModeWithoutAPadIsKeyboardOnly) {

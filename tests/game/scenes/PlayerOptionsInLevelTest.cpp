@@ -1,12 +1,16 @@
 // The player's options as a level meets them: the touch-wheel scheme builds a steering wheel that
-// steers the car, rebound keys drive it, and the comfort setting keeps the chase view from shaking.
+// steers the car, rebound keys drive it, the comfort setting keeps the chase view from shaking, a
+// toggled throttle is let go at every stop of the run and the steering assist keeps a slow car on the deck.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +130,100 @@ TEST_F(PlayerOptionsInLevel, ReboundKeysDriveTheCar) {
     world.input.QueueKey(engine::Key::W, true);
     StepFrames(1);
     EXPECT_EQ(car->Controls().Read(world).throttle, 0);
+}
+
+// Toggled pedals in a real level: one tap of the throttle key drives the car on, and the latch is
+// let go at a crash (then the retry), a reset, the pause, a fall and the finish, so the car never drives
+// off on its own when it takes input again.
+TEST_F(PlayerOptionsInLevel, AToggledThrottleIsLetGoAtEveryStopOfTheRun) {
+    enum class Stop { Crash, Reset, Pause, Fall, Finish };
+    struct Case {
+        const char* name;
+        Stop stop;
+    };
+    const Case cases[] = {{"crash", Stop::Crash},
+                          {"reset", Stop::Reset},
+                          {"pause", Stop::Pause},
+                          {"fall", Stop::Fall},
+                          {"finish", Stop::Finish}};
+    PlayerOptions::SetPedalToggle(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel();
+        auto* car = gm().myCar->GetComponent<engine::vehicle::CarController>();
+        ASSERT_NE(car, nullptr);
+        for (int i = 0; i < 60 * 20 && !car->controllable; ++i) StepFrames(1);
+        ASSERT_TRUE(car->controllable) << "no GO within 20 s";
+        if (c.stop == Stop::Crash) {
+            // A solid fail block across the deck, 12 m ahead of the start.
+            GameObject* block = world.CreateObject("Block");
+            block->SetTag("Fail");
+            block->transform.SetPosition(car->transform().Position() + engine::Vec3(0, 0.5f, 12));
+            block->AddComponent<engine::physics::BoxCollider>()->size = {10, 2, 1};
+        }
+        world.input.QueueKeyTap(engine::Key::Up);
+        StepSeconds(1.5);
+        EXPECT_EQ(car->Controls().LatchedPedal(), 1);
+        EXPECT_GT(car->SpeedKmh(), 10) << "one tap drives the car on";
+        switch (c.stop) {
+            case Stop::Crash:
+                StepSeconds(2);
+                ASSERT_TRUE(gm().retryPage->ActiveSelf()) << "the car crashed into the block";
+                EXPECT_EQ(car->Controls().LatchedPedal(), 0);
+                gm().CarReset();  // the retry prompt's button
+                break;
+            case Stop::Reset: gm().CarReset(); break;
+            case Stop::Pause:
+                gm().PauseClicked();
+                StepFrames(2);
+                EXPECT_EQ(car->Controls().LatchedPedal(), 0);
+                gm().ResumeClicked();
+                break;
+            case Stop::Fall:
+                // Into the fail volume under the deck.
+                car->transform().SetPosition(car->transform().Position() + engine::Vec3(0, -8.5f, 0));
+                StepFrames(3);
+                EXPECT_TRUE(gm().isLevelFail);
+                break;
+            case Stop::Finish:
+                car->transform().SetPosition({0, 10.6f, 250});
+                StepSeconds(0.5);
+                EXPECT_TRUE(gm().isLevelComplete);
+                break;
+        }
+        StepFrames(1);
+        EXPECT_EQ(car->Controls().LatchedPedal(), 0);
+        const float kmh = car->SpeedKmh();
+        StepSeconds(1);
+        EXPECT_EQ(car->LastInput().throttle, 0) << "nothing drives on";
+        EXPECT_LE(car->SpeedKmh(), kmh + 0.5f);
+    }
+}
+
+// The steering assist in a real level, on the straight deck after level 2's start: a slow car put
+// 3 m right of the middle and left alone comes back to the middle on the deck with the option on, and
+// rolls on as it was put with the option off (the default).
+TEST_F(PlayerOptionsInLevel, TheSteeringAssistBringsASlowCarBackToTheMiddleOfTheDeck) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "assist on" : "assist off");
+        PlayerOptions::SetSteerAssist(on);
+        StartLevel();
+        auto* car = gm().myCar->GetComponent<engine::vehicle::CarController>();
+        ASSERT_NE(car, nullptr);
+        for (int i = 0; i < 60 * 20 && !car->controllable; ++i) StepFrames(1);
+        ASSERT_TRUE(car->controllable) << "no GO within 20 s";
+        car->ResetTo(car->transform().Position() + engine::Vec3(3, 0, 0), car->transform().Rotation());
+        car->Body()->SetVelocity(car->transform().Forward() * (15 / 3.6f));
+        StepSeconds(6);
+        const engine::Vec3 at = car->transform().Position();
+        EXPECT_GT(at.y, 10) << "on the deck";
+        EXPECT_GT(at.z, 20) << "it rolled on";
+        if (on) {
+            EXPECT_LT(std::fabs(at.x), 1);
+        } else {
+            EXPECT_NEAR(at.x, 3, 0.2f);
+        }
+    }
 }
 
 TEST_F(PlayerOptionsInLevel, TheComfortSettingKeepsTheChaseViewSteady) {
