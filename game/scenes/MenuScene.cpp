@@ -325,7 +325,7 @@ Text* BuildRatingsCard(GameObject* page, CarSelection* cs, GameObject*& card) {
     }
     // A car already owned says so in words and with a tick at the card's foot, beside the colours of the
     // SELECT and BUY buttons.
-    Image* owned = Widgets::MakeImage(s, "Owned Mark", Anchor::Bottom, {0, 34}, {170, 44}, Theme::DarkPanel());
+    Image* owned = Widgets::MakeImage(s, "Owned Mark", Anchor::Bottom, {0, 20}, {170, 42}, Theme::DarkPanel());
     Widgets::MakeIcon(&owned->gameObject(), "Tick", Anchor::Left, {14, 0}, {32, 32}, Icon::Check,
                       Theme::BaseColor(ButtonColor::Green));
     auto ownedStyle = Theme::Body(22, Vec4(1));
