@@ -24,6 +24,7 @@
 #include "engine/render/RenderScaleController.h"
 #include "engine/platform/AppIdentity.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/WholeFileWriter.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
@@ -299,6 +300,7 @@ int Application::Finish() {
     // Quitting leaves the game as going to the background does: the reminders are sent.
     world_->SetApplicationPaused(true);
     engine::store::PreferenceStore::Current().WaitDurable();
+    engine::net::WholeFileWriter::Shared().Wait();  // the best runs kept
     // Analytics events still waiting get a last try; what stays unsent is kept for the next launch.
     if (auto* analytics = engine::services::Analytics::Current()) analytics->FinalSend();
     // A file of the game's own that could not be written (a full disk: the log, the store, the

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/WholeFileWriter.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
@@ -24,7 +25,10 @@ void Lifecycle::SetBackground(bool background) {
     world_.SetApplicationPaused(background);
     if (auto* audio = world_.GetSystem<engine::audio::AudioSystem>()) audio->SetPaused(background);
     // A game in the background may be ended without a word: its progress goes to the disk now.
-    if (background) engine::store::PreferenceStore::Current().WaitDurable();
+    if (background) {
+        engine::store::PreferenceStore::Current().WaitDurable();
+        engine::net::WholeFileWriter::Shared().Wait();
+    }
 }
 
 void Lifecycle::Apply(const engine::render::WindowEvents& events) {

@@ -24,8 +24,11 @@ public:
     static std::filesystem::path FileOf(int level, int car);
     // True when `a` is the better run of the two.
     static bool Better(const RunRecording& a, const RunRecording& b);
-    // Keeps `run` when it is a completed level run better than the kept one; true when kept.
+    // Keeps `run` when it is a completed level run better than the kept one; true when kept. The file
+    // is written off the frame (synced, then renamed over the old one): until it is on the disk, Best
+    // answers with `run`. WaitWritten returns once every kept run is in its file.
     static bool Consider(const RunRecording& run);
+    static void WaitWritten();
     static const Offer& LastOffer();
 
     // The kept run of `level` with `car` that still fits (`levelHash`, `tuningHash`), else nullopt.

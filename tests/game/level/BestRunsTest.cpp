@@ -39,6 +39,7 @@ protected:
         engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
     }
     void TearDown() override {
+        BestRuns::WaitWritten();  // before the folder goes
         engine::store::PreferenceStore::SetCurrent(nullptr);
         engine::platform::AppIdentity::SetDataDir({});
     }
@@ -72,6 +73,7 @@ TEST_F(BestRunsTest, OnlyABetterCompletedRunReplacesTheKeptOne) {
     EXPECT_FALSE(std::filesystem::exists(file));
 
     ASSERT_TRUE(BestRuns::Consider(MakeRun(Outcome::Complete, 2, 30000)));
+    BestRuns::WaitWritten();
     EXPECT_EQ(Prefs::GetInt(SaveData::BestTime(3, 1)), 30000);
     EXPECT_EQ(Prefs::GetInt(SaveData::BestTime(3)), 30000);
     EXPECT_TRUE(BestRuns::LastOffer().newBest);
@@ -80,6 +82,7 @@ TEST_F(BestRunsTest, OnlyABetterCompletedRunReplacesTheKeptOne) {
 
     // Fewer stars though faster: the file and the car's key stay; the level's fastest time moves.
     EXPECT_FALSE(BestRuns::Consider(MakeRun(Outcome::Complete, 1, 25000)));
+    BestRuns::WaitWritten();
     EXPECT_EQ(Bytes(file), kept);
     EXPECT_EQ(Prefs::GetInt(SaveData::BestTime(3, 1)), 30000);
     EXPECT_EQ(Prefs::GetInt(SaveData::BestTime(3)), 25000);
@@ -88,6 +91,7 @@ TEST_F(BestRunsTest, OnlyABetterCompletedRunReplacesTheKeptOne) {
 
     // More stars: kept.
     ASSERT_TRUE(BestRuns::Consider(MakeRun(Outcome::Complete, 3, 40000)));
+    BestRuns::WaitWritten();
     EXPECT_EQ(Prefs::GetInt(SaveData::BestTime(3, 1)), 40000);
     EXPECT_FALSE(BestRuns::LastOffer().newBest);
     const auto best = BestRuns::Best(3, 1, 11, 22);
@@ -107,7 +111,31 @@ TEST_F(BestRunsTest, ADamagedKeptFileIsReplacedAndNeverRaced) {
     std::ofstream(file) << "SKYGHOST damaged";
     EXPECT_FALSE(BestRuns::Best(3, 1, 11, 22));
     EXPECT_TRUE(BestRuns::Consider(MakeRun(Outcome::Complete, 0, 90000)));
+    BestRuns::WaitWritten();
     EXPECT_TRUE(BestRuns::Best(3, 1, 11, 22));
+}
+
+// The file is written off the frame; a run kept whose file cannot be written (here the ghosts folder
+// is a file) stays the best run for the rest of this run of the game: raced, and measured against,
+// so a slower run does not take its place, and the next better run is written once it can be.
+TEST_F(BestRunsTest, AKeptRunWhoseFileFailsStaysTheBestForThisRun) {
+    const auto file = BestRuns::FileOf(3, 1);
+    std::ofstream(file.parent_path()) << "not a folder";
+    ASSERT_TRUE(BestRuns::Consider(MakeRun(Outcome::Complete, 3, 30000)));
+    BestRuns::WaitWritten();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto best = BestRuns::Best(3, 1, 11, 22);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->runMillis, 30000u);
+    EXPECT_FALSE(BestRuns::Consider(MakeRun(Outcome::Complete, 3, 35000)));
+
+    std::filesystem::remove(file.parent_path());
+    ASSERT_TRUE(BestRuns::Consider(MakeRun(Outcome::Complete, 3, 29000)));
+    BestRuns::WaitWritten();
+    std::string why;
+    const auto onDisk = RunRecording::Read(file, why);
+    ASSERT_TRUE(onDisk) << why;
+    EXPECT_EQ(onDisk->runMillis, 29000u);
 }
 
 }  // namespace
