@@ -38,7 +38,8 @@ void WholeFileWriter::Write(std::filesystem::path file, std::function<std::strin
     {
         std::lock_guard lock(mutex_);
         // The worker has not taken it yet: the newer bytes go in its place.
-        const auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.file == job.file; });
+        const auto waiting =
+            std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.file == job.file; });
         if (waiting != queue_.end()) *waiting = std::move(job);
         else queue_.push_back(std::move(job));
         // Started at the first write: a run that writes nothing has no thread.

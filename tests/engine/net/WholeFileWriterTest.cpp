@@ -32,7 +32,7 @@ TEST(WholeFileWriterTest, WritesInOrderAndALaterWriteReplacesAWaitingOne) {
     std::shared_future<void> open = gate.get_future().share();
     std::mutex mutex;
     std::vector<std::string> made;  // whose bytes were made, in order
-    const auto bytes = [&](std::string text) {
+    const auto bytes = [&](const std::string& text) {
         return [&, text] {
             std::lock_guard lock(mutex);
             made.push_back(text);
