@@ -22,11 +22,21 @@ constexpr btScalar kTouchSlop = 0.01f;
 
 bool SameScale(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
 
+// Bullet allocates its contact and pair pools whole, for 4096 of each by default: 4 MB a world, a
+// quarter of a level's heap, for a car touching a few track pieces at a time. Past a pool's end it
+// allocates each one from the heap, so a smaller pool only changes where the rare extra one lives.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 // Everything Bullet needs for one world. Rebuilt fresh for every scene, so a retry replays bit for bit.
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;

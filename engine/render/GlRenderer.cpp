@@ -291,25 +291,41 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-unsigned GlRenderer::TextureFor(const Texture* texture) {
+unsigned GlRenderer::TextureFor(const Texture* texture) { return TextureFor(texture, TextureUse{}); }
+
+unsigned GlRenderer::TextureFor(const Texture* texture, TextureUse use) {
     if (!texture) texture = white_.get();
     GpuTexture& g = textures_[texture->Id()];
     g.lastUsed = frame_;
-    if (g.id && g.version == texture->Version()) return g.id;
+    g.anyPart = g.anyPart || use.part;
+    int halvings = 0;
+    if (!g.anyPart && use.window.x > 0 && use.window.y > 0)
+        for (int w = texture->Width(), h = texture->Height(); w / 2 >= use.window.x && h / 2 >= use.window.y;
+             w /= 2, h /= 2)
+            ++halvings;
+    const bool wantMips = texture->mipmaps || use.minified || g.mips;
+    if (g.id && g.version == texture->Version() && g.halvings == halvings && g.mips == wantMips) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+    int w = texture->Width(), h = texture->Height();
+    const uint8_t* level = texture->Pixels().data();
+    std::vector<uint8_t> next;
+    for (int i = 0; i < halvings; ++i) {
+        TextureGen::HalfSize(level, w, h, next);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        mipScratch_.swap(next);
+        level = mipScratch_.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+    g.bytes = static_cast<size_t>(w) * h * 4;
     const bool linear = texture->filter == Texture::Filter::Linear;
-    const bool mips = texture->mipmaps && texture->Width() > 1 && texture->Height() > 1;
+    const bool mips = wantMips && w > 1 && h > 1;
     // Mipmaps made here rather than by glGenerateMipmap: a software GL draws them with a blit shader
     // it must first compile, which held up the first frame by tens of milliseconds.
     int levels = 1;
     if (mips) {
-        int w = texture->Width(), h = texture->Height();
-        const uint8_t* level = texture->Pixels().data();
-        std::vector<uint8_t> next;
         while (w > 1 || h > 1) {
             TextureGen::HalfSize(level, w, h, next);
             w = std::max(w / 2, 1);
@@ -317,6 +333,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
             mipScratch_.swap(next);
             level = mipScratch_.data();
             glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+            g.bytes += static_cast<size_t>(w) * h * 4;
         }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -330,7 +347,15 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (hasAnisotropy_ && mips && desc_.anisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, desc_.anisotropy);
     g.version = texture->Version();
+    g.halvings = halvings;
+    g.mips = wantMips;
     return g.id;
+}
+
+size_t GlRenderer::CachedTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, g] : textures_) bytes += g.bytes;
+    return bytes;
 }
 
 void GlRenderer::UploadInstances(const CameraPass&, const std::vector<uint32_t>& order) {
@@ -675,7 +700,16 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
+        TextureUse use{.window = drawable};
+        for (size_t i = start; first.texture && i < end; ++i) {
+            const UiQuad& q = ui.quads[i];
+            const float u = std::abs(q.uv.width), v = std::abs(q.uv.height);
+            use.part = use.part || u < 0.999f || v < 0.999f;
+            use.minified =
+                use.minified || (u * static_cast<float>(q.texture->Width()) > 1.5f * q.rect.width * scale.x &&
+                                 v * static_cast<float>(q.texture->Height()) > 1.5f * q.rect.height * scale.y);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture, use));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
         start = end;
     }

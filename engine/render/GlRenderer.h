@@ -90,6 +90,8 @@ public:
     std::pair<size_t, size_t> DropUnusedGlObjects();
     size_t CachedMeshCount() const { return meshes_.size(); }
     size_t CachedTextureCount() const { return textures_.size(); }
+    // The bytes of the GL copies of textures, all their levels.
+    size_t CachedTextureBytes() const;
 
 private:
     struct GpuMesh {
@@ -102,6 +104,18 @@ private:
         unsigned id = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        int halvings = 0;      // levels left out above the uploaded one (see TextureUse)
+        bool mips = false;     // uploaded with its mipmaps
+        bool anyPart = false;  // drawn from part of it: never uploaded smaller
+        size_t bytes = 0;
+    };
+    // How the UI draws a texture, for its upload: one drawn whole (not a part of it) is never drawn
+    // larger than the window, so one that would still cover `window` at half its size is uploaded
+    // halved; one drawn at under 2/3 of its size gets mipmaps even where it asked for none.
+    struct TextureUse {
+        glm::ivec2 window{0};  // 0: no limit
+        bool part = false;
+        bool minified = false;
     };
     struct MeshProgram;
     struct Programs;
@@ -112,7 +126,8 @@ private:
     // (logged once) when it does not build.
     MeshProgram* MeshVariant(int fogMode, bool shadows, bool textured);
     GpuMesh& Upload(const Mesh& mesh);
-    unsigned TextureFor(const Texture* texture);
+    unsigned TextureFor(const Texture* texture);  // drawn in the scene: as it is
+    unsigned TextureFor(const Texture* texture, TextureUse use);
     void UploadInstances(const CameraPass& pass, const std::vector<uint32_t>& order);
     void PointInstances(uint32_t first);
     void RenderShadow(const CameraPass& pass);

@@ -213,6 +213,42 @@ TEST_F(GlRendererTest, SecondCameraDrawsIntoItsViewportOnTop) {
     EXPECT_GT(At(kWidth / 4, 2).b, 180) << "the main camera's sky elsewhere";
 }
 
+// The GL copy of a UI picture is no larger than the window can show: drawn whole, a picture that
+// would still cover the 320x240 window at half its size goes up halved; drawn at under 2/3 of its
+// size it gets mipmaps (no shimmer), even where it asked for none; drawn from a part, it stays whole.
+TEST_F(GlRendererTest, UiPicturesAreUploadedNoLargerThanTheWindowShowsThem) {
+    auto chain = [](int w, int h, bool mips) {
+        size_t bytes = size_t(w) * h * 4;
+        while (mips && (w > 1 || h > 1)) {
+            w = std::max(w / 2, 1), h = std::max(h / 2, 1);
+            bytes += size_t(w) * h * 4;
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        int size;
+        UiRect rect, uv;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"drawn whole, twice the window", 640, {0, 0, 320, 240}, {0, 0, 1, 1}, chain(320, 320, true)},
+        {"drawn whole at its size", 200, {10, 10, 200, 200}, {0, 0, 1, 1}, chain(200, 200, false)},
+        {"drawn whole at a quarter", 200, {10, 10, 50, 50}, {0, 0, 1, 1}, chain(200, 200, true)},
+        {"a part of it", 640, {0, 0, 320, 240}, {0, 0, 0.5f, 0.5f}, chain(640, 640, false)},
+    };
+    for (const Case& c : cases) {
+        auto picture = std::make_shared<Texture>(c.size, c.size);
+        picture->mipmaps = false;
+        picture->wrap = Texture::Wrap::Clamp;
+        UiDrawList ui;
+        ui.quads.push_back({picture.get(), c.rect, c.uv, {1, 1, 1, 1}, {0, 0, -1, -1}});
+        const size_t before = renderer->CachedTextureBytes();
+        Draw(ui);
+        EXPECT_EQ(renderer->CachedTextureBytes() - before, c.bytes) << c.name;
+    }
+}
+
 TEST_F(GlRendererTest, ScreenshotWritesThePngOfTheFrame) {
     BuildScene();
     Draw();
