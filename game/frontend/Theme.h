@@ -5,6 +5,7 @@
 
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/Color32.h"
 #include "game/frontend/GameIcons.h"
 
 namespace game {
@@ -14,6 +15,9 @@ enum class ButtonColor { Green, Blue, Orange, Red, Purple, Yellow, Grey, White }
 class Theme {
 public:
     static engine::Vec4 BaseColor(ButtonColor color);
+    // The tint of a locked level's button: much darker than an open one (beside its padlock and its
+    // word), so the two stand apart by brightness, not only by hue.
+    static constexpr Color32 kLockedTint{108, 112, 128, 255};
     // A chunky glossy face with a darker lip, for Image::Type::Sliced.
     static const engine::ui::SpritePtr& ButtonFace(ButtonColor color);
     // A round face (use a square rect).

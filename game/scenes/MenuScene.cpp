@@ -448,9 +448,7 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
 
     auto* ls = page->AddComponent<LevelSelection>();
     ls->coinTxt = CoinBadge(page, Anchor::TopRight, {-24, -22});
-    // A locked button is much darker than an open one (beside its padlock and its word), so the two
-    // stand apart by brightness, not only by hue.
-    ls->lockedColor = {Color32{255, 255, 255, 255}, Color32{108, 112, 128, 255}};
+    ls->lockedColor = {Color32{255, 255, 255, 255}, Theme::kLockedTint};
     auto* locks = page->AddComponent<LevelLocks>();
 
     // Pages of a dozen levels, four across and three down, with arrows either side.
