@@ -9,13 +9,15 @@ namespace game {
 
 namespace {
 
-// Every renderer under `object` drawn see-through, casting no shadow.
+// Every renderer under `object` drawn see-through and pale, casting no shadow: the ghost is told from
+// the player's car by its brightness and translucency, whatever the colours of the two cars.
 void MakeTranslucent(engine::GameObject& object, float opacity) {
     for (auto* renderer : object.GetComponents<engine::render::MeshRenderer>()) {
         engine::render::Material& m = renderer->OwnMaterial();
         m.color.a *= opacity;
         m.transparent = true;
         m.specular *= 0.5f;
+        m.emission += engine::Vec3(0.32f, 0.34f, 0.38f);
         renderer->castShadows = false;
     }
     for (engine::Transform* child : object.transform.Children()) MakeTranslucent(child->gameObject(), opacity);
