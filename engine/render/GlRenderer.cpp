@@ -291,24 +291,27 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-unsigned GlRenderer::TextureFor(const Texture* texture) { return TextureFor(texture, TextureUse{}); }
+// The scene may draw any part of a texture at any size: never reduced.
+unsigned GlRenderer::TextureFor(const Texture* texture) { return TextureFor(texture, TextureUse{.part = true}); }
 
 unsigned GlRenderer::TextureFor(const Texture* texture, TextureUse use) {
     if (!texture) texture = white_.get();
     GpuTexture& g = textures_[texture->Id()];
     g.lastUsed = frame_;
     g.anyPart = g.anyPart || use.part;
+    g.largest = glm::max(g.largest, use.largest);
     int halvings = 0;
-    if (!g.anyPart && use.window.x > 0 && use.window.y > 0)
-        for (int w = texture->Width(), h = texture->Height(); w / 2 >= use.window.x && h / 2 >= use.window.y;
-             w /= 2, h /= 2)
-            ++halvings;
-    const bool wantMips = texture->mipmaps || use.minified || g.mips;
+    int w = texture->Width(), h = texture->Height();
+    if (!g.anyPart && g.largest.x > 0 && g.largest.y > 0)
+        for (; w / 2 >= std::ceil(g.largest.x) && h / 2 >= std::ceil(g.largest.y); w /= 2, h /= 2) ++halvings;
+    const bool minified = use.smallest.x > 0 && static_cast<float>(w) > 1.5f * use.smallest.x &&
+                          static_cast<float>(h) > 1.5f * use.smallest.y;
+    const bool wantMips = texture->mipmaps || minified || g.mips;
     if (g.id && g.version == texture->Version() && g.halvings == halvings && g.mips == wantMips) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    int w = texture->Width(), h = texture->Height();
+    w = texture->Width(), h = texture->Height();
     const uint8_t* level = texture->Pixels().data();
     std::vector<uint8_t> next;
     for (int i = 0; i < halvings; ++i) {
@@ -700,14 +703,16 @@ void GlRenderer::RenderUi(const UiDrawList& ui, Vec2 windowSize, Vec2 scale, int
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        TextureUse use{.window = drawable};
+        TextureUse use;
         for (size_t i = start; first.texture && i < end; ++i) {
             const UiQuad& q = ui.quads[i];
             const float u = std::abs(q.uv.width), v = std::abs(q.uv.height);
+            if (u <= 0 || v <= 0) continue;
             use.part = use.part || u < 0.999f || v < 0.999f;
-            use.minified =
-                use.minified || (u * static_cast<float>(q.texture->Width()) > 1.5f * q.rect.width * scale.x &&
-                                 v * static_cast<float>(q.texture->Height()) > 1.5f * q.rect.height * scale.y);
+            const Vec2 whole{std::abs(q.rect.width) * scale.x / u, std::abs(q.rect.height) * scale.y / v};
+            if (whole.x < 1 || whole.y < 1) continue;  // a popup's first frame at scale 0 says nothing
+            use.largest = glm::max(use.largest, whole);
+            use.smallest = use.smallest.x > 0 ? glm::min(use.smallest, whole) : whole;
         }
         glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture, use));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));

@@ -107,15 +107,16 @@ private:
         int halvings = 0;      // levels left out above the uploaded one (see TextureUse)
         bool mips = false;     // uploaded with its mipmaps
         bool anyPart = false;  // drawn from part of it: never uploaded smaller
+        Vec2 largest{0};       // the largest the UI has drawn it, in pixels
         size_t bytes = 0;
     };
-    // How the UI draws a texture, for its upload: one drawn whole (not a part of it) is never drawn
-    // larger than the window, so one that would still cover `window` at half its size is uploaded
-    // halved; one drawn at under 2/3 of its size gets mipmaps even where it asked for none.
+    // How the UI draws a texture in a frame, for its upload. One drawn whole (never a part of it) is
+    // uploaded at the smallest of its halvings that still covers the largest it was ever drawn (a
+    // larger drawing uploads it again, finer); one drawn at under 2/3 of the size it was uploaded at
+    // gets mipmaps, even where it asked for none.
     struct TextureUse {
-        glm::ivec2 window{0};  // 0: no limit
+        Vec2 largest{0}, smallest{0};  // on-screen size of the whole texture; 0: not drawn by the UI
         bool part = false;
-        bool minified = false;
     };
     struct MeshProgram;
     struct Programs;

@@ -213,10 +213,11 @@ TEST_F(GlRendererTest, SecondCameraDrawsIntoItsViewportOnTop) {
     EXPECT_GT(At(kWidth / 4, 2).b, 180) << "the main camera's sky elsewhere";
 }
 
-// The GL copy of a UI picture is no larger than the window can show: drawn whole, a picture that
-// would still cover the 320x240 window at half its size goes up halved; drawn at under 2/3 of its
-// size it gets mipmaps (no shimmer), even where it asked for none; drawn from a part, it stays whole.
-TEST_F(GlRendererTest, UiPicturesAreUploadedNoLargerThanTheWindowShowsThem) {
+// The GL copy of a UI picture is no larger than the UI ever drew it: drawn whole, it goes up at the
+// smallest of its halvings that covers its largest drawing so far, and again, finer, when drawn
+// larger; drawn at under 2/3 of that size it gets mipmaps (no shimmer), even where it asked for none;
+// drawn from a part of it, it stays whole.
+TEST_F(GlRendererTest, UiPicturesAreUploadedNoLargerThanTheUiDrawsThem) {
     auto chain = [](int w, int h, bool mips) {
         size_t bytes = size_t(w) * h * 4;
         while (mips && (w > 1 || h > 1)) {
@@ -228,25 +229,40 @@ TEST_F(GlRendererTest, UiPicturesAreUploadedNoLargerThanTheWindowShowsThem) {
     struct Case {
         const char* name;
         int size;
-        UiRect rect, uv;
-        size_t bytes;
+        std::vector<std::pair<UiRect, UiRect>> frames;  // each frame's quads: rect and uv
+        size_t bytes;                                   // after the last frame
     };
+    const UiRect whole{0, 0, 1, 1};
     const Case cases[] = {
-        {"drawn whole, twice the window", 640, {0, 0, 320, 240}, {0, 0, 1, 1}, chain(320, 320, true)},
-        {"drawn whole at its size", 200, {10, 10, 200, 200}, {0, 0, 1, 1}, chain(200, 200, false)},
-        {"drawn whole at a quarter", 200, {10, 10, 50, 50}, {0, 0, 1, 1}, chain(200, 200, true)},
-        {"a part of it", 640, {0, 0, 320, 240}, {0, 0, 0.5f, 0.5f}, chain(640, 640, false)},
+        {"at its size", 200, {{{10, 10, 200, 200}, whole}}, chain(200, 200, false)},
+        {"at a quarter", 200, {{{10, 10, 50, 50}, whole}}, chain(50, 50, false)},
+        {"at a quarter, then whole",
+         200,
+         {{{10, 10, 50, 50}, whole}, {{10, 10, 200, 200}, whole}},
+         chain(200, 200, false)},
+        {"a part of it", 640, {{{0, 0, 320, 240}, {0, 0, 0.5f, 0.5f}}}, chain(640, 640, false)},
     };
     for (const Case& c : cases) {
         auto picture = std::make_shared<Texture>(c.size, c.size);
         picture->mipmaps = false;
         picture->wrap = Texture::Wrap::Clamp;
-        UiDrawList ui;
-        ui.quads.push_back({picture.get(), c.rect, c.uv, {1, 1, 1, 1}, {0, 0, -1, -1}});
         const size_t before = renderer->CachedTextureBytes();
-        Draw(ui);
+        for (const auto& [rect, uv] : c.frames) {
+            UiDrawList ui;
+            ui.quads.push_back({picture.get(), rect, uv, {1, 1, 1, 1}, {0, 0, -1, -1}});
+            Draw(ui);
+        }
         EXPECT_EQ(renderer->CachedTextureBytes() - before, c.bytes) << c.name;
     }
+    // In one frame at its size and at a fifth: whole, with its mipmaps for the small one.
+    auto picture = std::make_shared<Texture>(200, 200);
+    picture->mipmaps = false;
+    UiDrawList ui;
+    ui.quads.push_back({picture.get(), {0, 0, 200, 200}, whole, {1, 1, 1, 1}, {0, 0, -1, -1}});
+    ui.quads.push_back({picture.get(), {250, 10, 40, 40}, whole, {1, 1, 1, 1}, {0, 0, -1, -1}});
+    const size_t before = renderer->CachedTextureBytes();
+    Draw(ui);
+    EXPECT_EQ(renderer->CachedTextureBytes() - before, chain(200, 200, true));
 }
 
 TEST_F(GlRendererTest, ScreenshotWritesThePngOfTheFrame) {
