@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/CarController.h"
@@ -198,6 +199,51 @@ TEST_F(PlayerOptionsInLevel, AToggledThrottleIsLetGoAtEveryStopOfTheRun) {
         EXPECT_EQ(car->LastInput().throttle, 0) << "nothing drives on";
         EXPECT_LE(car->SpeedKmh(), kmh + 0.5f);
     }
+}
+
+// Toggled touch pedals: a tap of GAS drives the car on with the finger lifted and the pedal keeps its
+// pressed look; a tap of BRAKE takes over; a second tap of BRAKE lets go, even one within a frame.
+TEST_F(PlayerOptionsInLevel, ATapOfATouchPedalLatchesItAndShowsIt) {
+    PlayerOptions::SetScheme(ControlScheme::TouchButtons);
+    PlayerOptions::SetPedalToggle(true);
+    StartLevel();
+    auto* car = gm().myCar->GetComponent<engine::vehicle::CarController>();
+    ASSERT_NE(car, nullptr);
+    for (int i = 0; i < 60 * 20 && !car->controllable; ++i) StepFrames(1);
+    ASSERT_TRUE(car->controllable) << "no GO within 20 s";
+    auto button = [&](const char* name) {
+        GameObject* o = FindUnder(*gm().GameUi, name);
+        return o ? o->GetComponent<engine::ui::Button>() : nullptr;
+    };
+    engine::ui::Button* gas = button("Gas");
+    engine::ui::Button* brake = button("Brake");
+    ASSERT_TRUE(gas && brake);
+    const engine::Vec4 normal = gas->CurrentTint();
+    // A finger on the pedal for `frames` frames; 0: down and up within one frame, as a mouse click.
+    auto tap = [&](engine::ui::Button& b, int frames = 3) {
+        world.GetSystem<engine::ui::UiSystem>()->Rebuild();
+        const auto& r = b.gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect();
+        const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        world.input.QueueTouch(1, c, engine::TouchPhase::Began);
+        if (frames > 0) StepFrames(frames);
+        world.input.QueueTouch(1, c, engine::TouchPhase::Ended);
+        StepFrames(2);
+    };
+    tap(*gas);
+    StepSeconds(1.5);
+    EXPECT_EQ(car->LastInput().throttle, 1);
+    EXPECT_GT(car->SpeedKmh(), 10);
+    EXPECT_EQ(gas->CurrentTint(), gas->colors.pressed) << "the latched pedal looks pressed";
+    EXPECT_NE(gas->CurrentTint(), normal);
+    tap(*brake);
+    EXPECT_EQ(car->LastInput().throttle, -1);
+    EXPECT_EQ(gas->CurrentTint(), normal);
+    EXPECT_EQ(brake->CurrentTint(), brake->colors.pressed);
+    tap(*brake, 0);
+    EXPECT_EQ(car->LastInput().throttle, 0) << "a tap within one frame counts too";
+    EXPECT_NE(brake->CurrentTint(), brake->colors.pressed);
+    tap(*gas, 0);
+    EXPECT_EQ(car->LastInput().throttle, 1);
 }
 
 // The steering assist in a real level, on the straight deck after level 2's start: a slow car put
