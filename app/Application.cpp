@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <iostream>
@@ -331,7 +332,7 @@ struct Application::WindowedLoop {
     std::optional<engine::render::RenderScaleController> adaptive;
     int graphicsSeen = -1;
     // Where the swap waits for the display, its time is that wait and says nothing of the drawing: the
-    // frame is then finished before the swap and timed to there.
+    // frame is then finished before the swap and timed to there, unless the GL times its own work.
     bool swapWaits = SDL_GL_GetSwapInterval() != 0;
     FrameTimeStats frameTimes;
     int64_t drawnFrames = 0;
@@ -415,7 +416,8 @@ bool Application::WindowedFrame() {
     const bool drawn = gl_->RenderIfChanged(*world_, uiQuads, l.maxFps == 0);
     const Clock::time_point submitted = Clock::now();
     Clock::time_point finished = submitted;
-    if (drawn && l.adaptive && l.swapWaits) {
+    const bool gpuTimed = gl_->HasGpuTimer();
+    if (drawn && l.adaptive && l.swapWaits && !gpuTimed) {
         gl_->Finish();
         finished = Clock::now();
     }
@@ -425,9 +427,14 @@ bool Application::WindowedFrame() {
         drawnStats.uiRedrawnPixels * 4 < window_->DrawableSize().x * window_->DrawableSize().y)
         l.pacer.SkipNext();
     const Clock::time_point presented = Clock::now();
-    // Only frames that drew their scene say what the scene costs at this scale.
-    if (l.adaptive && drawn && !drawnStats.sceneReused)
+    // Only frames that drew their scene say what the scene costs at this scale: the GL's own time for
+    // such a frame, which comes a frame or two later, or the wall time of the renderer's part.
+    if (l.adaptive && gpuTimed) {
+        if (const std::optional<double> gpuMs = gl_->TakeGpuFrameMs())
+            gl_->SetRenderScale(l.adaptive->AddFrame(*gpuMs));
+    } else if (l.adaptive && drawn && !drawnStats.sceneReused) {
         gl_->SetRenderScale(l.adaptive->AddFrame(ms((l.swapWaits ? finished : presented) - uiBuilt)));
+    }
 
     const engine::render::GlFrameTimes& gl = gl_->Times();
     stages_.game = ms(stepped - start);
@@ -468,7 +475,9 @@ void Application::EndWindowedLoop() {
             1 / l.frameTimes.Percentile(0.5), l.frameTimes.Percentile(0.95) * 1000, l.stageSums.game / frames,
             l.stageSums.ui / frames, l.stageSums.plan / frames, l.stageSums.submit / frames,
             l.stageSums.present / frames, gl_->RenderScale(),
-            l.adaptive ? fmt::format(" (adaptive, {} changes)", l.adaptive->Changes()) : "");
+            l.adaptive ? fmt::format(" (adaptive on {}, {} changes)",
+                                     gl_->HasGpuTimer() ? "the GL's timer" : "the wall clock", l.adaptive->Changes())
+                       : "");
     }
     loop_.reset();
 }

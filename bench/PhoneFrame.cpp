@@ -108,8 +108,14 @@ void PhoneFrame(benchmark::State& state) {
             game += Ms(stepped - start);
             gl += Ms(submitted - stepped);
             present += Ms(done - submitted);
-            // What the program's frame loop measures: the renderer's part of the frame.
-            if (adaptive) renderer.SetRenderScale(adaptive->AddFrame(Ms(done - stepped)));
+            // What the program's frame loop measures: the GL's own time where it has a timer, or the
+            // renderer's part of the frame.
+            if (adaptive && renderer.HasGpuTimer()) {
+                if (const std::optional<double> gpuMs = renderer.TakeGpuFrameMs())
+                    renderer.SetRenderScale(adaptive->AddFrame(*gpuMs));
+            } else if (adaptive) {
+                renderer.SetRenderScale(adaptive->AddFrame(Ms(done - stepped)));
+            }
         }
         auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
         state.counters["game"] = avg(game);

@@ -27,6 +27,11 @@ namespace {
 spdlog::logger& Log() { return log::Get("Render"); }
 
 constexpr GLuint kInstanceAttrib = 4;
+#ifdef GL_TIME_ELAPSED
+constexpr GLenum kTimeElapsed = GL_TIME_ELAPSED;
+#else
+constexpr GLenum kTimeElapsed = 0x88BF;  // desktop GL's; the ES headers do not name it
+#endif
 constexpr GLenum kBgra = 0x80E1;   // GL_BGRA, which the ES headers do not name
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 
@@ -98,6 +103,7 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &sceneTarget_.depth);
     DeleteCopy(sceneCopy_);
     DeleteCopy(frameCopy_);
+    if (gpuTimer_.available) glDeleteQueries(GpuTimer::kQueries, gpuTimer_.queries);
 }
 
 GlRenderer::MeshProgram* GlRenderer::MeshVariant(int fogMode, bool shadows, bool textured) {
@@ -231,6 +237,13 @@ bool GlRenderer::Init() {
     glGetIntegerv(GL_SAMPLES, &samples);
     canKeepScene_ = samples == 0;
     windowMultisampled_ = samples > 0;
+    // GL_TIME_ELAPSED is core from desktop GL 3.3; ES has it only as an extension whose results may
+    // be void (disjoint), which the wall clock serves as well.
+    gpuTimer_ = {};
+    const std::string& name = window_.GlRendererName();
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    gpuTimer_.available = epoxy_is_desktop_gl() && (!software || desc_.timerOnSoftwareRasteriser);
+    if (gpuTimer_.available) glGenQueries(GpuTimer::kQueries, gpuTimer_.queries);
     hasAnisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     return true;
@@ -392,6 +405,7 @@ void GlRenderer::RenderShadow(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    BeginGpuTimer();
     if (s.order.empty()) return;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -484,6 +498,7 @@ void GlRenderer::BeginPassTarget(const CameraPass& pass, Vec2 scale, int drawabl
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
+    BeginGpuTimer();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -777,6 +792,9 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     const glm::ivec4 window{0, 0, drawable.x, drawable.y};
     std::optional<glm::ivec4> uiChange;
     list_.NoteSceneReused(sameScene && sceneCopy_.valid && sceneCopy_.size == drawable);
+    // Only a frame that draws its scene says what the scene costs.
+    ReadGpuTimer();
+    gpuTimer_.pending = !list_.Stats().sceneReused;
     if (list_.Stats().sceneReused) {
         if (frameCopy_.valid && frameCopy_.size == drawable) uiChange = UiChange(ui, scale, drawable);
         if (uiChange) {
@@ -810,6 +828,7 @@ void GlRenderer::Draw(const UiDrawList& ui) {
             glClearColor(0, 0, 0, 1);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            BeginGpuTimer();
         }
         for (const CameraPass& pass : passes) RenderPass(pass, passScale, target.y);
         if (scaled) {
@@ -829,6 +848,7 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     else if (sceneCopy_.valid) CopyWindow(frameCopy_, drawable);
     else frameCopy_.valid = false;
     KeepUi(ui);
+    EndGpuTimer();
     EndStage(times_.ui);
 
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && glErrorsLogged_ < 5) {
@@ -837,6 +857,46 @@ void GlRenderer::Draw(const UiDrawList& ui) {
     }
     if (frame_ % 120 == 0) Evict(240);
 }
+
+void GlRenderer::ReadGpuTimer() {
+    GpuTimer& t = gpuTimer_;
+    if (!t.available) return;
+    // Results come in the order the queries were issued: read every one the GL has finished.
+    while (t.inFlight > 0) {
+        GLuint ready = 0;
+        glGetQueryObjectuiv(t.queries[t.oldest], GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (!ready) break;
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(t.queries[t.oldest], GL_QUERY_RESULT, &ns);
+        // Zero or past a second is no frame time: a void answer (some drivers give one for a query
+        // that began before their first batch of work).
+        if (const double ms = static_cast<double>(ns) / 1e6; ms > 0 && ms < 1000) t.result = ms;
+        t.oldest = (t.oldest + 1) % GpuTimer::kQueries;
+        --t.inFlight;
+    }
+}
+
+// Opened after the frame's first clear, not before: a software rasteriser skips a batch of work
+// with nothing in it, and a query begun there has no start.
+void GlRenderer::BeginGpuTimer() {
+    GpuTimer& t = gpuTimer_;
+    if (!t.pending) return;
+    t.pending = false;
+    // All in flight (a GL far behind): this frame goes untimed rather than waiting.
+    if (!t.available || t.inFlight == GpuTimer::kQueries) return;
+    glBeginQuery(kTimeElapsed, t.queries[(t.oldest + t.inFlight) % GpuTimer::kQueries]);
+    t.timing = true;
+}
+
+void GlRenderer::EndGpuTimer() {
+    gpuTimer_.pending = false;
+    if (!gpuTimer_.timing) return;
+    glEndQuery(kTimeElapsed);
+    gpuTimer_.timing = false;
+    ++gpuTimer_.inFlight;
+}
+
+std::optional<double> GlRenderer::TakeGpuFrameMs() { return std::exchange(gpuTimer_.result, std::nullopt); }
 
 void GlRenderer::CopyWindow(FrameCopy& copy, glm::ivec2 size) {
     if (!copy.fbo || copy.size != size) {
@@ -1036,6 +1096,7 @@ bool GlRenderer::RecreateGlObjects() {
     sceneCopy_ = {};
     frameCopy_ = {};
     sceneTarget_ = {};
+    gpuTimer_ = {};
     drawn_.Clear();
     glErrorsLogged_ = 0;
     if (!Init()) {

@@ -32,6 +32,10 @@ struct GlRendererDesc {
     // Benchmarks: wait for the rasteriser after each stage, so a stage's time includes drawing its
     // pixels and not only handing the work over (it costs the overlap between stages).
     bool finishStages = false;
+    // The GL times its frames with timer queries where it has them, except on a software rasteriser:
+    // there a query in a batch of work costs it its fast path for plain textured rectangles (about 3
+    // ms a frame at 2400x1080), and the wall clock measures the same work. Tests turn them on.
+    bool timerOnSoftwareRasteriser = false;
 };
 
 // Milliseconds the last drawn frame spent in each stage on this thread. GL only queues work: the
@@ -63,6 +67,11 @@ public:
     // The next RenderIfChanged draws even an unchanged frame (the window was exposed or resized).
     void Invalidate() { drawn_.Clear(); }
     const GlFrameTimes& Times() const { return times_; }
+    // Whether the GL times its own work (desktop GL's GL_TIME_ELAPSED queries; see GlRendererDesc).
+    bool HasGpuTimer() const { return gpuTimer_.available; }
+    // The GL's milliseconds for a frame that drew its scene, once, as soon as the GL has it (a frame
+    // or two after it was drawn: the query is never waited for); nullopt until then.
+    std::optional<double> TakeGpuFrameMs();
     // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1). The
     // scene is drawn into a target of its own (unless the window is multisampled and the scale is 1),
     // scaled up to the window with bilinear filtering, and the UI is drawn over it at the window's
@@ -196,6 +205,19 @@ private:
     std::vector<Mat4> instanceScratch_;
     std::vector<float> vertexScratch_;
     std::vector<uint8_t> mipScratch_;
+    // Queries in flight one after another, the oldest read when the GL has its result.
+    struct GpuTimer {
+        static constexpr int kQueries = 4;
+        unsigned queries[kQueries] = {};
+        int oldest = 0, inFlight = 0;
+        bool available = false;
+        bool pending = false;  // the frame being drawn is to be timed from its first clear
+        bool timing = false;   // a query is open for the frame being drawn
+        std::optional<double> result;
+    } gpuTimer_;
+    void ReadGpuTimer();
+    void BeginGpuTimer();
+    void EndGpuTimer();
     FrameSignature planned_, drawn_;
     GlFrameTimes times_;
     std::chrono::steady_clock::time_point stageStart_;

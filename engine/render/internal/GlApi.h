@@ -9,6 +9,8 @@
 #include <cstring>
 
 inline bool epoxy_is_desktop_gl() { return false; }
+// WebGL 2 has no timer queries; the renderer asks for results only on desktop GL.
+inline void glGetQueryObjectui64v(GLuint, GLenum, GLuint64* value) { *value = 0; }
 inline int epoxy_gl_version() { return 30; }
 inline bool epoxy_has_gl_extension(const char* name) {
     GLint count = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -462,6 +463,27 @@ TEST_F(GlRendererTest, AScaledSceneLooksTheSameUnderAUiAtTheWindowsResolution) {
     }
     renderer->SetRenderScale(1);
     EXPECT_EQ(renderer->SceneSize(), glm::ivec2(kWidth, kHeight));
+}
+
+// The GL's own time of a frame that drew its scene arrives once, a frame or two later; a frame
+// that reuses its still scene is not timed.
+TEST_F(GlRendererTest, TheGlTimesAFrameThatDrawsItsSceneAndSaysSoOnce) {
+    renderer = GlRenderer::Create(*window, {.timerOnSoftwareRasteriser = true});
+    ASSERT_NE(renderer, nullptr);
+    if (!renderer->HasGpuTimer()) GTEST_SKIP() << "this GL has no timer queries";
+    BuildScene();
+    EXPECT_FALSE(renderer->TakeGpuFrameMs()) << "nothing drawn yet";
+    // Results are read as a later frame that draws its scene starts.
+    std::optional<double> ms;
+    for (int frame = 0; frame < 4 && !ms; ++frame) {
+        ASSERT_TRUE(renderer->RenderIfChanged(world, {}, true));
+        renderer->Finish();
+        ms = renderer->TakeGpuFrameMs();
+    }
+    ASSERT_TRUE(ms);
+    EXPECT_GT(*ms, 0.0);
+    EXPECT_LT(*ms, 1000.0);
+    EXPECT_FALSE(renderer->TakeGpuFrameMs()) << "each result is given once";
 }
 
 }  // namespace
