@@ -280,8 +280,8 @@ SettingsPage BuildSettingsPage(GameObject* parent) {
     GameObject* page = &Widgets::MakeRect(parent, "Settings Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
     page->SetActive(false);
     out.page = page;
-    Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
-                       ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
+    Widgets::MakeBackdrop(page, "Backdrop",
+                          ShapeArt::Backdrop(ShapeArt::Hex(0x6FA8FF), ShapeArt::Hex(0x3B3FC9), {1, 1, 1, 0.3f}));
     Text* coins = BuildHeader(page, out);
     out.options = page->AddComponent<PlayerOptionsPanel>();
     GameObject* body =

@@ -50,6 +50,12 @@ Image* Widgets::MakeImage(GameObject* parent, std::string name, Anchor anchor, V
     return img;
 }
 
+Image* Widgets::MakeBackdrop(GameObject* parent, std::string name, SpritePtr sprite, Vec4 color) {
+    Image* backdrop = MakeImage(parent, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, std::move(sprite), color);
+    backdrop->gameObject().GetComponent<engine::ui::RectTransform>()->coversWindow = true;
+    return backdrop;
+}
+
 Image* Widgets::MakeDim(GameObject* parent, std::string name, Vec4 color) {
     Image* dim = MakeImage(parent, std::move(name), Anchor::Stretch, {0, 0}, {0, 0}, nullptr, color);
     dim->gameObject().GetComponent<engine::ui::RectTransform>()->coversWindow = true;

@@ -39,8 +39,7 @@ GameObject* DummyPage(GameObject* canvas, const std::string& name, engine::Vec4 
 
 void BuildAdTestScene(engine::World& world, const GameSetup& setup) {
     GameObject* canvas = Widgets::MakeCanvas(world, "Ad Test Canvas");
-    Widgets::MakeImage(canvas, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
-                       engine::ui::ShapeArt::Hex(0x233044));
+    Widgets::MakeBackdrop(canvas, "Backdrop", nullptr, engine::ui::ShapeArt::Hex(0x233044));
     Widgets::MakeLabel(canvas, "Heading", Anchor::Top, {0, -14}, {900, 56}, "AD TEST", Theme::Title(44));
     engine::ui::Text* status =
         Widgets::MakeLabel(canvas, "Debug Text", Anchor::Top, {0, -70}, {900, 40}, "ready", Theme::Title(26));

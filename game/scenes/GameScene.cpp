@@ -321,8 +321,7 @@ void BuildResultPages(LevelUi& u, GameManager* gm) {
 // The loading page, over everything: it loads the next scene when its bar is full.
 void BuildLoadingPage(LevelUi& u) {
     u.loading = &Widgets::MakeRect(u.root, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    Widgets::MakeImage(u.loading, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
-                       engine::ui::ShapeArt::Hex(0x1B3F8F));
+    Widgets::MakeBackdrop(u.loading, "Backdrop", nullptr, engine::ui::ShapeArt::Hex(0x1B3F8F));
     auto logo = Theme::Title(84);
     Widgets::MakeLabel(u.loading, "Logo", Anchor::Center, {0, 110}, {1000, 110}, "SKYWAY STUNTS", logo);
     auto* loading = u.loading->AddComponent<LoadingAnimation>();

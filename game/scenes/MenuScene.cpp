@@ -89,9 +89,8 @@ GameObject* FullPage(GameObject* parent, const char* name) {
 // Opaque from the page's first frame: the page's entrance fades its content in over it, never over
 // the black behind the canvas (which showed between the start page and the menu, and between pages).
 void Backdrop(GameObject* page, uint32_t top, uint32_t bottom) {
-    Image* backdrop =
-        Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
-                           ShapeArt::Backdrop(ShapeArt::Hex(top), ShapeArt::Hex(bottom), {1, 1, 1, 0.3f}));
+    Image* backdrop = Widgets::MakeBackdrop(
+        page, "Backdrop", ShapeArt::Backdrop(ShapeArt::Hex(top), ShapeArt::Hex(bottom), {1, 1, 1, 0.3f}));
     backdrop->gameObject().AddComponent<engine::ui::CanvasGroup>()->ignoreParentGroups = true;
 }
 

@@ -83,8 +83,8 @@ TextStyle Wrapped(float size) {
 
 void BuildLoadingPage(GameObject* canvas, AdScript& ads, QuillonXMLReader& reader) {
     GameObject* page = &Widgets::MakeRect(canvas, "Loading Page", Anchor::Stretch, {0, 0}, {0, 0})->gameObject();
-    Image* backdrop = Widgets::MakeImage(page, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0},
-                                         ShapeArt::Backdrop(ShapeArt::Hex(0x3D92EC), ShapeArt::Hex(0x123C8C)));
+    Image* backdrop =
+        Widgets::MakeBackdrop(page, "Backdrop", ShapeArt::Backdrop(ShapeArt::Hex(0x3D92EC), ShapeArt::Hex(0x123C8C)));
     backdrop->raycastTarget = true;
     Widgets::MakeLabel(page, "Logo", Anchor::Center, {0, 150}, {1000, 120}, "SKYWAY STUNTS", Theme::Title(92));
     auto* loading = page->AddComponent<LoadingAnimation>();

@@ -30,8 +30,7 @@ void BuildStartScene(engine::World& world, const GameSetup& setup) {
     }
     // One frame of the menu's colour rather than black while the menu is built.
     engine::GameObject* canvas = Widgets::MakeCanvas(world, "Start Canvas");
-    Widgets::MakeImage(canvas, "Backdrop", engine::ui::Anchor::Stretch, {0, 0}, {0, 0}, nullptr,
-                       engine::ui::ShapeArt::Hex(0x3D92EC));
+    Widgets::MakeBackdrop(canvas, "Backdrop", nullptr, engine::ui::ShapeArt::Hex(0x3D92EC));
     world.LoadScene(kMenuScene);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -151,6 +152,12 @@ protected:
             EXPECT_GE(px, minText) << "\"" << t->GetText() << "\" is " << px << " px high";
         }
     }
+    // A page over the whole screen paints the cut-out's strip as well: the UI lies under its middle.
+    void CheckStripPainted(const std::string& screen) {
+        const engine::render::UiRect safe = ui_->SafeArea();
+        EXPECT_NE(ui_->Raycast({safe.x / 2, safe.y + safe.height / 2}), nullptr)
+            << screen << " leaves the cut-out's strip black";
+    }
     // Shown and not faded out, nor under a group that takes no hits.
     static bool Shown(GameObject& o) {
         if (!o.ActiveInHierarchy()) return false;
@@ -204,15 +211,17 @@ protected:
 TEST_P(PhoneScreens, EveryPageAndPopupFitsTheSafeAreaWithTargetsAFingerHits) {
     game::PageHandler& pages = *game::PageHandler::instance;
     Check("menu");
-    const std::pair<const char*, void (game::PageHandler::*)()> pageList[] = {
-        {"settings", &game::PageHandler::Open_SettingsPage},
-        {"cars", &game::PageHandler::Open_CarSelectionPage},
-        {"levels", &game::PageHandler::Open_LevelSelectionPage},
+    CheckStripPainted("menu");
+    const std::tuple<const char*, void (game::PageHandler::*)(), bool> pageList[] = {
+        {"settings", &game::PageHandler::Open_SettingsPage, true},
+        {"cars", &game::PageHandler::Open_CarSelectionPage, false},  // the 3D view behind it paints it
+        {"levels", &game::PageHandler::Open_LevelSelectionPage, true},
     };
-    for (const auto& [name, open] : pageList) {
+    for (const auto& [name, open, fullPage] : pageList) {
         (pages.*open)();
         StepSeconds(1.5);
         Check(name);
+        if (fullPage) CheckStripPainted(name);
     }
     // The settings page's other tabs, pressed as a finger would.
     pages.Open_SettingsPage();
