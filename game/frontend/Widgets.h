@@ -47,7 +47,8 @@ public:
     // A page's background: over the whole window, display cut-outs' strips included, as the 3D view
     // behind the level's pages is.
     static engine::ui::Image* MakeBackdrop(engine::GameObject* parent, std::string name,
-                                           engine::ui::SpritePtr sprite = nullptr, engine::Vec4 color = engine::Vec4(1));
+                                           engine::ui::SpritePtr sprite = nullptr,
+                                           engine::Vec4 color = engine::Vec4(1));
     // The dimming under a popup: over the whole window, display cut-outs' strips included, catching
     // every press so the screen behind stays still.
     static engine::ui::Image* MakeDim(engine::GameObject* parent, std::string name, engine::Vec4 color);
