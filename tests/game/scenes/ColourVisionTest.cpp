@@ -106,6 +106,27 @@ protected:
     engine::ui::UiSystem* ui = nullptr;
 };
 
+// The simulations themselves: a grey stays the grey it was for every vision (each matrix keeps white
+// white), a protanope sees red darker, a deuteranope cannot tell this red from this olive that a
+// normal eye tells apart at once, and a tritanope sees blue and green closer together.
+TEST(ColourSimulation, KeepsGreysAndLosesTheHuesEachDeficiencyLoses) {
+    for (Vision v : engine::ui::testing::kVisions)
+        for (float g : {0.0f, 0.2f, 0.5f, 1.0f}) {
+            const Vec3 s = Simulate(v, Vec3(g));
+            EXPECT_NEAR(s.x, g, 0.01f) << VisionName(v);
+            EXPECT_NEAR(s.y, g, 0.01f) << VisionName(v);
+            EXPECT_NEAR(s.z, g, 0.01f) << VisionName(v);
+        }
+    const Vec3 red(0.9f, 0.1f, 0.1f);
+    EXPECT_LT(engine::ui::testing::RelativeLuminance(Simulate(Vision::Protanopia, red)),
+              0.6 * engine::ui::testing::RelativeLuminance(red));
+    const auto distance = [](Vision v, Vec3 a, Vec3 b) { return glm::length(Simulate(v, a) - Simulate(v, b)); };
+    const Vec3 olive(0.55f, 0.45f, 0.1f), redder(0.75f, 0.35f, 0.12f);
+    EXPECT_LT(distance(Vision::Deuteranopia, olive, redder), 0.5f * distance(Vision::Normal, olive, redder));
+    const Vec3 blue(0.2f, 0.5f, 0.9f), green(0.2f, 0.7f, 0.6f);
+    EXPECT_LT(distance(Vision::Tritanopia, blue, green), 0.6f * distance(Vision::Normal, blue, green));
+}
+
 // A region of a window rect in fractions of its size (x0, y0, x1, y1 from its top left).
 struct Part {
     float x0, y0, x1, y1;
