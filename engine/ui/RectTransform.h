@@ -37,6 +37,10 @@ public:
     // Laid over the whole window, the safe insets' strips included, whatever the anchors say: the
     // dimming under a popup, which must not leave a display cut-out's strip bright.
     bool coversWindow = false;
+    // Canvas units added to the size for each unit the player's text size is over 1 (Text::SizeScale):
+    // {0, 160} makes a box 80 units taller at 150 %. A popup's body and its card grow together so the
+    // larger lines have room; at 100 % nothing changes.
+    Vec2 growWithText{0};
 
     // Anchors and pivot from a preset, then position and size. For the stretch presets `size` is the
     // thickness across the stretched edge (and ignored for Stretch).

@@ -65,6 +65,8 @@ public:
     // Where the last draw put the glyphs, in window pixels (width 0 when nothing was drawn): what a
     // layout check holds against the pictures and buttons around a text.
     const render::UiRect& DrawnRect() const { return drawn_; }
+    // The pixel size of the last layout: after a best fit or a text size change, what the glyphs are drawn at.
+    int DrawnPixelSize() const { return layout_.px; }
 
 private:
     // Line breaking and best fit measure the string; their result is kept until an input changes.

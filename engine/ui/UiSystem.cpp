@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FontCache.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectMask.h"
@@ -159,7 +160,7 @@ void UiSystem::LayoutNode(GameObject& o, const Map& pm, Vec2 parentSize, float c
     const Vec2 aMin = rt ? rt->anchorMin : Vec2(0), aMax = rt ? rt->anchorMax : Vec2(1);
     const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
     const Vec2 span = (aMax - aMin) * parentSize;
-    Vec2 size = span + (rt ? rt->sizeDelta : Vec2(0));
+    Vec2 size = span + (rt ? rt->sizeDelta + rt->growWithText * std::max(0.0f, Text::SizeScale() - 1) : Vec2(0));
     const Vec3& lp = o.transform.LocalPosition();
     const Vec2 pivotPos = aMin * parentSize + span * pivot + (rt ? rt->anchoredPosition : Vec2(0)) + Vec2(lp.x, lp.y);
     const Vec2 k(o.transform.LocalScale().x, o.transform.LocalScale().y);

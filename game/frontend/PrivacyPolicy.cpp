@@ -7,6 +7,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Quit.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AccountLinks.h"
 #include "game/ads/AdScript.h"
 #include "game/frontend/PopupLayers.h"
@@ -68,6 +69,9 @@ PrivacyPolicy* PrivacyPolicy::Build(engine::World& world) {
     // The dimmed backdrop takes every hit: the game waits for an answer.
     Widgets::MakeDim(root, "Backdrop", engine::Vec4(0.02f, 0.04f, 0.1f, 0.82f));
     engine::GameObject* panel = &Widgets::MakePanel(root, "Panel", Anchor::Center, {0, 0}, {820, 520})->gameObject();
+    // At a larger text size the panel and its body grow together; the links keep to the buttons below.
+    constexpr engine::Vec2 kBodyGrowth{200, 180};
+    panel->GetComponent<engine::ui::RectTransform>()->growWithText = kBodyGrowth;
     Widgets::MakeImage(panel, "Header", Anchor::StretchTop, {0, 0}, {0, 92}, Theme::HeaderFace());
     Widgets::MakeLabel(panel, "Title", Anchor::Top, {0, -14}, {700, 64}, Tr("YOUR PRIVACY"), Theme::Title(42));
     auto body = Theme::Body(26);
@@ -75,11 +79,14 @@ PrivacyPolicy* PrivacyPolicy::Build(engine::World& world) {
     Widgets::MakeLabel(panel, "Body", Anchor::Top, {0, -118}, {720, 170},
                        Tr("We use analytics and advertising to keep this game free. Please read how we look after "
                           "your data. Tap ACCEPT to agree to the Privacy Policy and the Terms of Use."),
-                       body);
-    Widgets::MakeButton(panel, "Privacy Policy", Anchor::Center, {-170, -62}, {300, 64}, Tr("Privacy Policy"),
+                       body)
+        ->gameObject()
+        .GetComponent<engine::ui::RectTransform>()
+        ->growWithText = kBodyGrowth;
+    Widgets::MakeButton(panel, "Privacy Policy", Anchor::Bottom, {-170, 166}, {300, 64}, Tr("Privacy Policy"),
                         ButtonColor::White)
         ->onClick.AddListener(policy, &PrivacyPolicy::PrivacyPolicyClick);
-    Widgets::MakeButton(panel, "Terms Of Use", Anchor::Center, {170, -62}, {300, 64}, Tr("Terms of Use"),
+    Widgets::MakeButton(panel, "Terms Of Use", Anchor::Bottom, {170, 166}, {300, 64}, Tr("Terms of Use"),
                         ButtonColor::White)
         ->onClick.AddListener(policy, &PrivacyPolicy::TermsOfUseClick);
     Widgets::MakeButton(panel, "Decline", Anchor::Bottom, {-170, 34}, {280, 86}, Tr("DECLINE"), ButtonColor::Red)

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -236,12 +237,20 @@ void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
         engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
     GameObject* card = nullptr;
     u.help = MakePage(u.root, "Help Popup", Tr("HOW TO PLAY"), {700, 440}, &card);
-    Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
-                       touch ? Tr("Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
-                                  "on the track and reach the finish!")
-                             : Tr("Drive with the keys shown at the bottom of the screen. Collect the stars, keep on "
-                                  "the track and reach the finish!"),
-                       PopupBody());
+    // The instructions are the one long text of a level: at a larger text size the card grows with
+    // them, so they keep the size asked for (a wider card also keeps the lines fewer).
+    constexpr engine::Vec2 kHelpGrowth{240, 160};
+    card->GetComponent<engine::ui::RectTransform>()->growWithText = kHelpGrowth;
+    if (engine::Transform* header = card->transform.Find("Header"))
+        header->gameObject().GetComponent<engine::ui::RectTransform>()->growWithText = {kHelpGrowth.x * 0.78f, 0};
+    Text* helpText = Widgets::MakeLabel(
+        card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
+        touch ? Tr("Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
+                   "on the track and reach the finish!")
+              : Tr("Drive with the keys shown at the bottom of the screen. Collect the stars, keep on "
+                   "the track and reach the finish!"),
+        PopupBody());
+    helpText->gameObject().GetComponent<engine::ui::RectTransform>()->growWithText = kHelpGrowth;
     u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, Tr("GOT IT"),
                                              ButtonColor::Green, Icon::Check));
     u.helpClose->onClick.AddListener(gm, &GameManager::HideHelpPopup);

@@ -5,6 +5,7 @@
 // shows that every label follows the change.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -101,6 +102,7 @@ protected:
 
 TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLanguage) {
     game::PageHandler& pages = *game::PageHandler::instance;
+    std::map<std::string, std::map<int, int>> privacySizes;
     for (const int size : game::PlayerOptions::kTextSizes)
         for (const std::string& code : game::Languages::Codes()) {
             game::PlayerOptions::SetTextSize(size);

@@ -1,9 +1,11 @@
 // What a level shows, as the menu's layout test does for the menu: the driving HUD, the pause, help
 // and crash popups, the complete and fail pages and an advert over them keep every text inside its
 // box and the window, in each language and text size, at 1280x720, at 2400x1080 with a display
-// cut-out and the touch pedals, and at 1600x720. Language and size change while the level runs.
+// cut-out and the touch pedals, and at 1600x720. Language and size change while the level runs. The
+// help popup's instructions keep the size asked for: its card grows with them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +131,7 @@ protected:
 };
 
 TEST_P(LevelLayout, TheHudItsPopupsAndResultPagesKeepTheirTextsInsideTheirBoxes) {
+    std::map<std::string, std::map<int, int>> helpSizes;
     for (const int size : game::PlayerOptions::kTextSizes)
         for (const std::string& code : game::Languages::Codes()) {
             game::PlayerOptions::SetTextSize(size);
@@ -144,9 +147,12 @@ TEST_P(LevelLayout, TheHudItsPopupsAndResultPagesKeepTheirTextsInsideTheirBoxes)
                 ASSERT_NE(page, nullptr) << screen;
                 CheckPage(*page, screen);
             }
+            helpSizes[code][size] = testing_support::DrawnPixelSizeOf(world, "Help Popup", "Help Text");
             CheckAdvert(false);
             CheckAdvert(true);
         }
+    // The help popup grows with its instructions.
+    testing_support::ExpectGrownInFull(helpSizes, "the help text");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelLayout, ::testing::ValuesIn(kScreens),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -54,6 +55,31 @@ inline int ExpectTextsInsideTheirBoxes(engine::World& world, engine::ui::UiSyste
     }
     EXPECT_GT(texts, 0) << "no text shown";
     return texts;
+}
+
+// The pixel size a named text under a named object was last drawn at; 0 when there is no such text.
+inline int DrawnPixelSizeOf(engine::GameObject& root, const std::string& name) {
+    if (root.Name() == name)
+        if (auto* t = root.GetComponent<engine::ui::Text>()) return t->DrawnPixelSize();
+    for (engine::Transform* child : root.transform.Children())
+        if (const int px = DrawnPixelSizeOf(child->gameObject(), name)) return px;
+    return 0;
+}
+inline int DrawnPixelSizeOf(engine::World& world, const std::string& under, const std::string& name) {
+    engine::GameObject* root = world.FindIncludingInactive(under);
+    return root ? DrawnPixelSizeOf(*root, name) : 0;
+}
+
+// A text whose box grows with the text size is drawn at nearly the full size asked for, in every
+// language: `sizes` holds its pixel size by language and then by text size (100, 125, 150).
+inline void ExpectGrownInFull(const std::map<std::string, std::map<int, int>>& sizes, const std::string& name) {
+    for (const auto& [language, bySize] : sizes) {
+        const int base = bySize.count(100) ? bySize.at(100) : 0;
+        ASSERT_GT(base, 0) << name << " in " << language << " was not drawn at 100 %";
+        for (const auto& [percent, px] : bySize)
+            EXPECT_GE(float(px), float(base) * float(percent) / 100 * 0.93f)
+                << name << " in " << language << " at " << percent << " %: " << px << " px, " << base << " px at 100 %";
+    }
 }
 
 }  // namespace testing_support
