@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeArt.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/ButtonTouchFeel.h"
@@ -131,6 +132,8 @@ GameObject* Tab(GameObject* page, GameObject* body, PlayerOptionsPanel* options,
         style.wrap = true;
         style.lineSpacing = 0.9f;
         text->SetStyle(style);
+        // Clear of the mark under it, whatever the caption's lines (a larger text size may wrap it).
+        t->gameObject().GetComponent<engine::ui::RectTransform>()->Fill({0, 0, 0, 20});
     }
     Image* mark = Widgets::MakeImage(&tab->gameObject(), "Mark", Anchor::Bottom, {0, 12}, {kTabW - 56, 6}, nullptr);
     mark->raycastTarget = false;
