@@ -18,7 +18,9 @@ struct ControlSettings {
     // and braking or reversing still works (it takes over from the throttle while held).
     bool autoThrottle = false;
     // Toggled pedals: a press of the throttle or of the brake/reverse pedal latches it until it is
-    // pressed again or the other pedal is pressed (off: a pedal drives while it is held).
+    // pressed again or the other pedal is pressed (off: a pedal drives while it is held). With
+    // automatic throttle too, a tap of the brake brakes (then reverses, as holding it does) until the
+    // next tap of either pedal, and the car drives on by itself again after it.
     bool pedalToggle = false;
     // Steering assist: at low speed, with no steering given, the car is steered back toward the middle
     // of the deck and along it.
