@@ -2,16 +2,19 @@
 // at 2400x1080 with a display cut-out and at 1600x720: no text is drawn outside its own box (a long
 // translation or a larger size must shrink to fit, or wrap inside it), nor outside the window. The
 // language and the size are changed while the scene runs, as the settings page does, so this also
-// shows that every label follows the change.
+// shows that every label follows the change. The card of reminders is looked at with them.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Language.h"
+#include "engine/i18n/Message.h"
+#include "engine/services/Notifications.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,6 +23,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/PageHandler.h"
 #include "game/frontend/PlayerOptions.h"
+#include "game/frontend/ReminderCard.h"
 #include "game/level/GameManager.h"
 #include "game/promo/GiftHandler.h"
 #include "game/scenes/GameSystems.h"
@@ -135,6 +139,22 @@ TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLang
                 {"Share Popup", "share"}, {"Free Gift Popup", "gifts"}, {"More Games Popup", "more-games"},
             };
             for (const auto& [name, screen] : popups) CheckPopup(name, screen);
+            // The card of reminders that fell due while the player was away, its rows in this language.
+            auto* reminders = world.FindObjectOfType<game::ReminderCard>(true);
+            ASSERT_NE(reminders, nullptr);
+            std::vector<engine::services::Notification> due;
+            for (const char* message :
+                 {"Tap to play your favourite game", "Tap to play", "Your rewards are waiting for you."}) {
+                engine::services::Notification n;
+                n.title = "Skyway Stunts";
+                n.message = engine::i18n::TrDynamic(message).Resolve();
+                due.push_back(n);
+            }
+            reminders->Show(due);
+            StepSeconds(1.5);
+            Check("reminders");
+            reminders->Close();
+            StepFrames(2);
         }
 }
 
