@@ -70,6 +70,13 @@ GameObject* Card(GameObject* parent, const char* name, Vec2 size, const Message&
     return card;
 }
 
+// A card and its description grow together with the player's text size, by `growth` canvas units
+// per unit of size over 1.
+void GrowWithText(GameObject* card, Text* description, Vec2 growth) {
+    card->GetComponent<engine::ui::RectTransform>()->growWithText = growth;
+    description->gameObject().GetComponent<engine::ui::RectTransform>()->growWithText = growth;
+}
+
 Button* CloseButton(GameObject* parent, Anchor anchor, Vec2 position) {
     return Widgets::MakeButton(parent, "Close", anchor, position, {78, 78}, "", ButtonColor::Red, Icon::Close, true);
 }
@@ -132,10 +139,13 @@ GameObject* BuildRatePopup(GameObject* canvas, AdScript& ads) {
     GameObject* card = Card(root, "Panel", {780, 540}, Tr("RATE US"));
     rate->popup = card;
     rate->rateDescription = Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -110}, {660, 90}, "", Wrapped(30));
+    // At a larger text size the card and its description grow together; what is under the
+    // description keeps to the card's bottom, so it moves down with it.
+    GrowWithText(card, rate->rateDescription.Get(), {200, 60});
     for (int i = 0; i < 5; ++i) {
-        const Vec2 at(-220 + 110 * float(i), 10);
+        const Vec2 at(-220 + 110 * float(i), 232);
         Image* empty =
-            Widgets::MakeIcon(card, "Star " + std::to_string(i + 1), Anchor::Center, at, {96, 96}, Icon::StarEmpty);
+            Widgets::MakeIcon(card, "Star " + std::to_string(i + 1), Anchor::Bottom, at, {96, 96}, Icon::StarEmpty);
         empty->raycastTarget = true;  // an icon takes no pointer unless told: this one is the star's button
         auto* button = empty->gameObject().AddComponent<Button>();
         button->targetGraphic = empty;
@@ -167,9 +177,10 @@ GameObject* BuildSharePopup(GameObject* canvas, AdScript& ads) {
     GameObject* card = Card(root, "Panel", {780, 470}, Tr("SHARE"));
     share->popup = card;
     // Below the description's two lines and above the button.
-    Widgets::MakeIcon(card, "Trophy", Anchor::Center, {0, -2}, {100, 100}, Icon::Trophy);
+    Widgets::MakeIcon(card, "Trophy", Anchor::Bottom, {0, 183}, {100, 100}, Icon::Trophy);
     share->shareDescription =
         Widgets::MakeLabel(card, "Description", Anchor::Top, {0, -96}, {660, 70}, "", Wrapped(30));
+    GrowWithText(card, share->shareDescription.Get(), {200, 80});
     Widgets::MakeButton(card, "Share Button", Anchor::Bottom, {0, 70}, {360, 92}, Tr("SHARE NOW"))
         ->onClick.AddListener(share, &SharePopUp::ShareYes);
     CloseButton(card, Anchor::TopRight, {10, 10})->onClick.AddListener(share, &SharePopUp::ShareClose);

@@ -106,7 +106,7 @@ protected:
 
 TEST_P(LanguageLayout, EveryPageAndPopupKeepsItsTextsInsideTheirBoxesInEveryLanguage) {
     game::PageHandler& pages = *game::PageHandler::instance;
-    std::map<std::string, std::map<int, int>> privacySizes;
+    std::map<std::string, std::map<int, int>> privacySizes, shareSizes, rateSizes;
     for (const int size : game::PlayerOptions::kTextSizes)
         for (const std::string& code : game::Languages::Codes()) {
             game::PlayerOptions::SetTextSize(size);
