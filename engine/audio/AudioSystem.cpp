@@ -113,9 +113,14 @@ void AudioSystem::SetMasterVolume(float volume) {
     Mix_VolumeMusic(MixerVolume(masterVolume_));
 }
 
-void AudioSystem::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
+void AudioSystem::SetPaused(bool paused, PauseReason reason) {
+    const bool wasPaused = Paused();
+    const auto bit = static_cast<uint8_t>(reason);
+    pauses_ = paused ? pauses_ | bit : pauses_ & static_cast<uint8_t>(~bit);
+    if (Paused() == wasPaused) return;
+    const char* why = reason == PauseReason::Advert ? "advert" : "background";
+    if (paused) log::Get("Audio").info("sound held ({})", why);
+    else log::Get("Audio").info("sound goes on ({} ended last)", why);
     if (!device_) return;
     if (paused) Mix_Pause(-1);
     else Mix_Resume(-1);
@@ -167,7 +172,7 @@ int AudioSystem::StartChannel(AudioSource& source, const AudioClip& clip, bool l
             delete holder;
         }
     }
-    if (paused_) Mix_Pause(channel);  // started in the background: heard once the app is back
+    if (Paused()) Mix_Pause(channel);  // started in the background: heard once the app is back
     channelOwners_[static_cast<size_t>(channel)] = &source;
     return channel;
 }

@@ -44,10 +44,13 @@ public:
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume_; }
 
-    // The app went to the background (true) or came back: every channel holds and resumes where it was.
+    // Why every channel holds: the app is in the background, or a network's advert covers the game.
+    // Each reason is set and cleared on its own, and the channels resume, where they were, once none
+    // holds them (an advert closed while the app is away stays silent until the app is back).
     // Device-less playback keeps counting, as the world's clock does.
-    void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
+    enum class PauseReason : uint8_t { Background = 1, Advert = 2 };
+    void SetPaused(bool paused, PauseReason reason = PauseReason::Background);
+    bool Paused() const { return pauses_ != 0; }
 
     // The clock of device-less playback: the world's unscaled seconds.
     double Now() const;
@@ -86,7 +89,7 @@ private:
     int outputChannels_ = 0;
     uint64_t generation_ = 0;
     float masterVolume_ = 1;
-    bool paused_ = false;
+    uint8_t pauses_ = 0;  // PauseReason bits
     std::vector<AudioSource*> channelOwners_;  // by mixer channel; null when free
     std::vector<AudioSource*> playing_;
     std::unique_ptr<Limiter> limiter_;  // read on the device's thread while the device is open

@@ -144,12 +144,12 @@ void AdScript::OnFullScreen(bool covered) {
         if (scaleUnderAdvert_) return;
         scaleUnderAdvert_ = world().time.TimeScale();
         world().SetTimeScale(0);
-        if (audio) audio->SetPaused(true);
+        if (audio) audio->SetPaused(true, engine::audio::AudioSystem::PauseReason::Advert);
         Log().info("advert covers the game: paused");
     } else if (scaleUnderAdvert_) {
         world().SetTimeScale(*scaleUnderAdvert_);
         scaleUnderAdvert_.reset();
-        if (audio) audio->SetPaused(false);
+        if (audio) audio->SetPaused(false, engine::audio::AudioSystem::PauseReason::Advert);
         Log().info("advert closed: the game goes on");
     }
 }

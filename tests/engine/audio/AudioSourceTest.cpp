@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -390,6 +391,28 @@ TEST_F(DeviceAudioTest, PauseHoldsEveryChannel) {
     audio->SetPaused(false);
     EXPECT_EQ(Mix_Paused(music->MixerChannel()), 0);
     EXPECT_EQ(Mix_Paused(late->MixerChannel()), 0);
+}
+
+// The background and an advert each hold the channels on their own: they resume with the last of
+// them, whichever order the two end in.
+TEST_F(DeviceAudioTest, ThePauseLastsUntilNoReasonHoldsIt) {
+    using Reason = AudioSystem::PauseReason;
+    AudioSource* music = MakeSource("music", ToneClip("tune", 5.0));
+    music->SetLoop(true);
+    music->Play();
+    const int channel = music->MixerChannel();
+    ASSERT_GE(channel, 0);
+    for (const auto& [first, last] : {std::pair{Reason::Advert, Reason::Background},
+                                      std::pair{Reason::Background, Reason::Advert}}) {
+        audio->SetPaused(true, Reason::Advert);
+        audio->SetPaused(true, Reason::Background);
+        audio->SetPaused(false, first);
+        EXPECT_TRUE(audio->Paused());
+        EXPECT_EQ(Mix_Paused(channel), 1) << "one reason still holds it";
+        audio->SetPaused(false, last);
+        EXPECT_FALSE(audio->Paused());
+        EXPECT_EQ(Mix_Paused(channel), 0);
+    }
 }
 
 TEST_F(DeviceAudioTest, SecondWorldRunsWithoutTheDevice) {

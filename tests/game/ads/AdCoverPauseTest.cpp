@@ -52,6 +52,37 @@ TEST_F(AdCoverPause, ANetworksAdvertHoldsTimeAndSoundUntilItCloses) {
     EXPECT_EQ(pauses->count, 0) << "not the app's pause: no reminders";
 }
 
+// The app's background and a network's advert hold the sound each on its own (the background as the
+// app's lifecycle holds it): an advert closed while the app is away leaves it silent until the app is
+// back, and coming back under an advert leaves it silent until the advert closes.
+TEST_F(AdCoverPause, TheSoundComesBackOnlyOnceNeitherTheAdvertNorTheBackgroundHoldsIt) {
+    Launch(Chances(true, true, true));
+    reader().adsOrderData = {1, 1, 1, 1};  // VideoNet
+    reader().showAdFromIndex = "1";
+    auto* audio = world.GetSystem<engine::audio::AudioSystem>();
+    const auto away = [&](bool background) {
+        world.SetApplicationPaused(background);
+        audio->SetPaused(background);
+    };
+    ShowResultAdvert();
+    ASSERT_EQ(OnScreen(), "VideoNet");
+    away(true);
+    Dismiss();
+    ASSERT_EQ(OnScreen(), "");
+    EXPECT_TRUE(audio->Paused()) << "closed while the app is away";
+    away(false);
+    EXPECT_FALSE(audio->Paused());
+
+    StepSeconds(ads().AdtoAdDelay + 1.0);
+    ShowResultAdvert();
+    ASSERT_EQ(OnScreen(), "VideoNet");
+    away(true);
+    away(false);
+    EXPECT_TRUE(audio->Paused()) << "back under the advert";
+    Dismiss();
+    EXPECT_FALSE(audio->Paused());
+}
+
 TEST_F(AdCoverPause, TheHouseAdvertPausesNothing) {
     Launch(Chances(false, false, false));
     reader().adsOrderData = {3, 3, 3, 3};
