@@ -89,7 +89,7 @@ private:
     int outputChannels_ = 0;
     uint64_t generation_ = 0;
     float masterVolume_ = 1;
-    uint8_t pauses_ = 0;  // PauseReason bits
+    uint8_t pauses_ = 0;                       // PauseReason bits
     std::vector<AudioSource*> channelOwners_;  // by mixer channel; null when free
     std::vector<AudioSource*> playing_;
     std::unique_ptr<Limiter> limiter_;  // read on the device's thread while the device is open

@@ -402,8 +402,8 @@ TEST_F(DeviceAudioTest, ThePauseLastsUntilNoReasonHoldsIt) {
     music->Play();
     const int channel = music->MixerChannel();
     ASSERT_GE(channel, 0);
-    for (const auto& [first, last] : {std::pair{Reason::Advert, Reason::Background},
-                                      std::pair{Reason::Background, Reason::Advert}}) {
+    for (const auto& [first, last] :
+         {std::pair{Reason::Advert, Reason::Background}, std::pair{Reason::Background, Reason::Advert}}) {
         audio->SetPaused(true, Reason::Advert);
         audio->SetPaused(true, Reason::Background);
         audio->SetPaused(false, first);
