@@ -78,8 +78,9 @@ Button* Clicky(Button* button) {
     return button;
 }
 
-// "W/Up to drive, S/Down to reverse, ...": the player's own keys.
-Message KeyboardHint(const engine::vehicle::KeyBindings& keys) {
+// "W/Up to drive, S/Down to reverse, ...": the player's own keys, and what the driving assists change.
+Message KeyboardHint(const engine::vehicle::ControlSettings& settings) {
+    const engine::vehicle::KeyBindings& keys = settings.keys;
     using engine::vehicle::DriveAction;
     auto names = [&keys](DriveAction a) {
         std::string out;
@@ -92,8 +93,17 @@ Message KeyboardHint(const engine::vehicle::KeyBindings& keys) {
         return out.empty() ? Tr("(no key)") : Message(out);
     };
     // TRANSLATORS: {drive}, {reverse}, {left}, {right} and {handbrake} are key names, such as "W/Up".
-    return Tr("{drive} to drive, {reverse} to reverse, {left} and {right} to steer, {handbrake} for the handbrake")
-        .Arg("drive", names(DriveAction::Accelerate))
+    Message text =
+        Tr("{drive} to drive, {reverse} to reverse, {left} and {right} to steer, {handbrake} for the handbrake");
+    if (settings.autoThrottle) {
+        // TRANSLATORS: with automatic throttle on; the key names as in the hint without it.
+        text =
+            Tr("The car drives itself: {left} and {right} to steer, {reverse} to brake, {handbrake} for the handbrake");
+    } else if (settings.pedalToggle) {
+        // TRANSLATORS: with toggled pedals (a tap of a key holds it down until the next tap); key names as above.
+        text = Tr("Tap {drive} to drive and again to stop, tap {reverse} to reverse, {left} and {right} to steer");
+    }
+    return text.Arg("drive", names(DriveAction::Accelerate))
         .Arg("reverse", names(DriveAction::Reverse))
         .Arg("left", names(DriveAction::SteerLeft))
         .Arg("right", names(DriveAction::SteerRight))
@@ -203,7 +213,7 @@ void BuildControls(LevelUi& u, bool autopilot) {
     const Message hint = autopilot ? Tr("The autopilot is driving")
                          : touch   ? Message()
                          : pad     ? Tr("Right trigger to drive, left stick to steer, X for the handbrake")
-                                   : KeyboardHint(controlSettings.keys);
+                                   : KeyboardHint(controlSettings);
     // One line in the strip under the speedometer (shrunk to fit, never wrapped up over the road),
     // hidden while a popup covers it.
     auto hintStyle = Theme::Body(22, Vec4(1, 1, 1, 0.92f));

@@ -15,6 +15,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -244,6 +245,28 @@ TEST_F(PlayerOptionsInLevel, ATapOfATouchPedalLatchesItAndShowsIt) {
     EXPECT_NE(brake->CurrentTint(), brake->colors.pressed);
     tap(*gas, 0);
     EXPECT_EQ(car->LastInput().throttle, 1);
+}
+
+// The key hint under the speedometer says what the driving assists change.
+TEST_F(PlayerOptionsInLevel, TheKeyHintFollowsTheDrivingAssists) {
+    struct Case {
+        bool autoThrottle, toggle;
+        const char* hint;
+    } cases[] = {
+        {false, false, "W/Up to drive, S/Down to reverse, A/Left and D/Right to steer, Space for the handbrake"},
+        {true, false, "The car drives itself: A/Left and D/Right to steer, S/Down to brake, Space for the handbrake"},
+        {false, true, "Tap W/Up to drive and again to stop, tap S/Down to reverse, A/Left and D/Right to steer"},
+        {true, true, "The car drives itself: A/Left and D/Right to steer, S/Down to brake, Space for the handbrake"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        PlayerOptions::SetAutoThrottle(c.autoThrottle);
+        PlayerOptions::SetPedalToggle(c.toggle);
+        StartLevel();
+        GameObject* hint = FindUnder(*gm().GameUi, "Hint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->GetComponent<engine::ui::Text>()->GetText(), c.hint);
+    }
 }
 
 // The steering assist in a real level, on the straight deck after level 2's start: a slow car put
