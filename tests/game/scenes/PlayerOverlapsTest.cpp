@@ -1,9 +1,9 @@
 // What a player sees stays apart: in a level and on the popups over it, at 1280x720 with the keys
-// and at 2400x1080 with the touch pedals and a 110 px display cut-out, no text runs over a picture or
-// a button, the fail page's links keep off its card and the pedals, every popup's dimming covers the
-// whole window (the cut-out's strip too), the key hint stays one line and hides under popups, and the
-// level's badge carries its number from the first frame drawn. With SKYWAY_OVERLAP_PICTURES=DIR set
-// and a GL context to be had, each screen is drawn and written there.
+// and at 2400x1080 with the touch pedals and a 110 px display cut-out, at 100 % and 150 % text, no
+// text runs over a picture or a button, the fail page's links keep off its card and the pedals, every
+// popup's dimming covers the whole window (the cut-out's strip too), the key hint stays one line and
+// hides under popups, and the level's badge carries its number from the first frame drawn. With
+// SKYWAY_OVERLAP_PICTURES=DIR set and a GL context to be had, each screen is drawn and written there.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -52,11 +52,14 @@ struct Screen {
     int width, height;
     bool touch;
     engine::ui::UiSystem::Insets inset;
+    float textSize = 1;  // the player's text size
 };
 
 const Screen kScreens[] = {
     {"s1280", 1280, 720, false, {0, 0, 0, 0}},
     {"p2400", 2400, 1080, true, {110, 0, 0, 0}},
+    {"s1280text150", 1280, 720, false, {0, 0, 0, 0}, 1.5f},
+    {"p2400text150", 2400, 1080, true, {110, 0, 0, 0}, 1.5f},
 };
 
 bool Intersect(const UiRect& a, const UiRect& b, float gap = 0) {
@@ -85,6 +88,7 @@ protected:
         ui_ = &game::AddGameSystems(
             world, {.audioDevice = false, .screenWidth = s.width, .screenHeight = s.height, .ads = noAdverts});
         ui_->SetSafeInsets(s.inset);
+        engine::ui::Text::SetSizeScale(s.textSize);
         game::RunReport::Clear();
         world.SetTimeScale(1);
         if (const char* dir = std::getenv("SKYWAY_OVERLAP_PICTURES")) {
@@ -114,6 +118,7 @@ protected:
         engine::vehicle::ControlSettings::Shared() = savedControls_;
         engine::platform::Settings::Set(nlohmann::json::object());
         engine::store::PreferenceStore::SetCurrent(nullptr);
+        engine::ui::Text::SetSizeScale(1);
     }
 
     game::GameManager& Gm() { return *game::GameManager::_instance(); }
