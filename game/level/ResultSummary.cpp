@@ -30,6 +30,15 @@ void ResultSummary::OnEnable() {
             rect->anchoredPosition.x = rightEdge - static_cast<float>(total - 1 - i) * spacing;
         stars[i]->SetSprite(Theme::IconSprite(i < got ? Icon::StarFilled : Icon::StarEmpty));
     }
+    auto* caption = starsCaption ? starsCaption->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* row = caption && caption->gameObject().transform.Parent()
+                    ? caption->gameObject().transform.Parent()->gameObject().GetComponent<engine::ui::RectTransform>()
+                    : nullptr;
+    if (row && total > 0) {
+        constexpr float kGap = 8;
+        const float firstStarLeft = row->sizeDelta.x + rightEdge - static_cast<float>(total - 1) * spacing - kStarSize;
+        caption->sizeDelta.x = std::max(kStarSize, firstStarLeft - kGap - caption->anchoredPosition.x);
+    }
     if (timeText) {
         const GameManager* gm = GameManager::_instance();
         timeText->SetText(FormatRunTime(gm ? gm->RunSeconds() : 0.0f));

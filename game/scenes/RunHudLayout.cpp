@@ -81,6 +81,11 @@ void RunHudLayout::AddResult(GameObject* page, GameObject* card, GameObject* sta
                                         Icon::StarEmpty);
         summary->stars.emplace_back(star);
     }
+    if (engine::Transform* c = starsRow->transform.Find("Caption"))
+        if (auto* caption = c->gameObject().GetComponent<Text>()) {
+            caption->style.bestFit = true;
+            summary->starsCaption = caption;
+        }
 
     Image* row = Widgets::MakeImage(card, "Time Row", Anchor::Top, {0, timeRowY}, {520, 74}, Theme::DarkPanel(),
                                     Vec4(1, 1, 1, 0.35f));

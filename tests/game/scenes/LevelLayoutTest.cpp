@@ -5,6 +5,7 @@
 // help popup's instructions keep the size asked for: its card grows with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -103,8 +105,23 @@ protected:
         page.SetActive(true);
         StepSeconds(1.2);
         Check(screen);
+        if (engine::Transform* card = page.transform.Find("Card"))
+            if (engine::Transform* row = card->Find("Stars Row")) ExpectCaptionClearOfStars(*row, screen);
         page.SetActive(false);
         StepFrames(2);
+    }
+    // A result page's stars row: its caption ends before the first star shown.
+    void ExpectCaptionClearOfStars(engine::Transform& row, const std::string& screen) {
+        const engine::ui::Text* caption = row.Find("Caption")->gameObject().GetComponent<engine::ui::Text>();
+        float firstStar = 1e9f;
+        for (engine::Transform* child : row.Children())
+            if (child->gameObject().Name().rfind("Star ", 0) == 0 && child->gameObject().ActiveSelf())
+                firstStar =
+                    std::min(firstStar, child->gameObject().GetComponent<engine::ui::RectTransform>()->WindowRect().x);
+        ASSERT_LT(firstStar, 1e9f) << screen << ": no star shown";
+        const engine::render::UiRect drawn = caption->DrawnRect();
+        EXPECT_LE(drawn.x + drawn.width, firstStar)
+            << Language::Current() << " " << screen << ": \"" << caption->GetText() << "\" runs under the stars";
     }
     // An advert over the level: its countdown, then its close button (a video: its progress and skip).
     void CheckAdvert(bool rewarded) {
