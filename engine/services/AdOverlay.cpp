@@ -90,8 +90,10 @@ void AdOverlay::Build() {
     root->AddComponent<ui::RectTransform>()->Fill();
     root->AddComponent<ui::Canvas>()->sortOrder = kSortOrder;
 
-    // Opaque, and catching every hit: nothing under the advert can be pressed.
+    // Opaque, and catching every hit: nothing under the advert can be pressed, nor seen, a display
+    // cut-out's strip included.
     GameObject* backdrop = Element(w, root, "Backdrop", Anchor::Stretch, {0, 0}, {0, 0});
+    backdrop->GetComponent<ui::RectTransform>()->coversWindow = true;
     AddImage(backdrop, nullptr, ShapeArt::Hex(0x0B0D12));
 
     // The invented game's key art, which is also the advert's "install" area.

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::services::AdRequest;
 
@@ -71,6 +72,19 @@ TEST_F(AdOverlayTest, ItTakesEveryPointerHitAndTheBackKey) {
     world.input.QueuePointerButton(false);
     StepFrames(1);
     EXPECT_EQ(clicks, 1) << "the page is usable again";
+}
+
+// On a phone with a display cut-out the game shows through nowhere: the strip beside the safe area
+// is the advert's too.
+TEST_F(AdOverlayTest, ItCoversACutOutsStripToo) {
+    Make(Rates(1));
+    ui->SetSafeInsets({110, 0, 0, 0});
+    auto ad = ShowInterstitial();
+    ASSERT_NE(Overlay(), nullptr);
+    StepFrames(1);
+    engine::GameObject* hit = ui->Raycast({55, ui->ScreenSize().y / 2});
+    ASSERT_NE(hit, nullptr) << "the strip is left to the game";
+    EXPECT_EQ(hit->Name(), "Backdrop");
 }
 
 TEST_F(AdOverlayTest, TheCountdownRunsOnUnscaledTimeWhileTheGameIsPaused) {
