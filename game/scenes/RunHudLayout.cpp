@@ -95,8 +95,9 @@ void RunHudLayout::AddResult(GameObject* page, GameObject* card, GameObject* sta
     Widgets::MakeLabel(&row->gameObject(), "Caption", Anchor::Left, {112, 0}, {220, 60}, Tr("TIME"), caption);
     auto value = Theme::Title(40);
     value.align = TextAlign::MiddleRight;
+    // Its box ends above the best's, so a larger text size grows it no further than the best allows.
     summary->timeText =
-        Widgets::MakeLabel(&row->gameObject(), "Value", Anchor::Right, {-36, 0}, {220, 60}, "0:00.0", value);
+        Widgets::MakeLabel(&row->gameObject(), "Value", Anchor::Right, {-36, 4}, {220, 52}, "0:00.0", value);
     // The level's best under the row, in the gap above the page's buttons.
     auto best = Theme::Body(24, Vec4(0.89f, 0.42f, 0.0f, 1));
     best.bold = true;

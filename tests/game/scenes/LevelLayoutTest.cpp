@@ -107,6 +107,8 @@ protected:
         Check(screen);
         if (engine::Transform* card = page.transform.Find("Card"))
             if (engine::Transform* row = card->Find("Stars Row")) ExpectCaptionClearOfStars(*row, screen);
+        if (engine::Transform* card = page.transform.Find("Card"))
+            if (engine::Transform* row = card->Find("Time Row")) ExpectTimeClearOfBest(*row, screen);
         page.SetActive(false);
         StepFrames(2);
     }
@@ -122,6 +124,18 @@ protected:
         const engine::render::UiRect drawn = caption->DrawnRect();
         EXPECT_LE(drawn.x + drawn.width, firstStar)
             << Language::Current() << " " << screen << ": \"" << caption->GetText() << "\" runs under the stars";
+    }
+    // A result page's time and the level's best under it do not run into each other.
+    void ExpectTimeClearOfBest(engine::Transform& row, const std::string& screen) {
+        const engine::render::UiRect time =
+            row.Find("Value")->gameObject().GetComponent<engine::ui::Text>()->DrawnRect();
+        const engine::ui::Text* best = row.Find("Best")->gameObject().GetComponent<engine::ui::Text>();
+        if (best->GetText().empty()) return;
+        const engine::render::UiRect b = best->DrawnRect();
+        ASSERT_GT(time.width, 0);
+        EXPECT_FALSE(b.width > 0 && time.x < b.x + b.width && b.x < time.x + time.width && time.y < b.y + b.height &&
+                     b.y < time.y + time.height)
+            << Language::Current() << " " << screen << ": the time runs into \"" << best->GetText() << "\"";
     }
     // An advert over the level: its countdown, then its close button (a video: its progress and skip).
     void CheckAdvert(bool rewarded) {
