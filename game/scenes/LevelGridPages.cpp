@@ -33,6 +33,7 @@ void LevelGridPages::ShowPage(int index) {
 void LevelGridPages::OnEnable() {
     const int newest = std::max(1, Prefs::GetInt(SaveData::levelUnlocked, 1));
     ShowPage((std::min(newest, static_cast<int>(stars.size())) - 1) / kPerPage);
+    if (keys && newest <= static_cast<int>(buttons.size())) keys->confirm = buttons[static_cast<size_t>(newest) - 1];
     for (size_t level = 0; level < stars.size(); ++level) {
         const int best = Prefs::GetInt(SaveData::BestStars(static_cast<int>(level) + 1), 0);
         for (size_t s = 0; s < stars[level].size(); ++s)

@@ -1,12 +1,14 @@
 #pragma once
 // The level grid in pages of a dozen levels, with arrows between them and "PAGE n / m" under them.
-// Each time the grid is shown it opens on the page of the newest unlocked level and fills in every
-// button's best stars and best time. Placed on the grid's page after the LevelSelection.
+// Each time the grid is shown it opens on the page of the newest unlocked level, makes that level's
+// button the one Return presses, and fills in every button's best stars and best time. Placed on the
+// grid's page after the LevelSelection.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/scenes/PageKeys.h"
 
 namespace engine::ui {
 class Image;
@@ -25,6 +27,8 @@ public:
     std::vector<std::vector<engine::Ref<engine::ui::Image>>> stars;
     // Level n's best time at n-1: the fastest completed run's, empty while the level was never completed.
     std::vector<engine::Ref<engine::ui::Text>> bestTimes;
+    std::vector<engine::Ref<engine::ui::Button>> buttons;  // level n's at n-1
+    engine::Ref<PageKeys> keys;                            // the grid page's keys
 
     int Page() const { return page_; }
     void ShowPage(int index);  // clamped to the pages there are

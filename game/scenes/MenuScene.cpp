@@ -525,6 +525,7 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
         o->AddComponent<GameSceneName>()->gamescenename =
             scene == "InGame2" ? GameSceneEnum::ingame2 : GameSceneEnum::inGame1;
         b->onClick.AddListener(ls, &LevelSelection::LevelClick, n);
+        paging->buttons.emplace_back(b);
         GameObject* lock = &Widgets::MakeIcon(o, "Lock", Anchor::TopRight, {8, 8}, {46, 46}, Icon::Lock)->gameObject();
         ls->levels.emplace_back(o->GetComponent<Image>());
         ls->selectBtnText.emplace_back(status);
@@ -544,6 +545,7 @@ void BuildLevelGrid(GameObject* page, PageHandler* pages, const GameContent& con
                                           Tr("PAGE {page} / {pages}").Arg("page", 1).Arg("pages", 1),
                                           Theme::ButtonText(ButtonColor::Grey, 24));
     paging->ShowPage(0);
+    paging->keys = PageKeys::On(page, nullptr);  // Return plays the newest level
     Entrance(page, {pagesRoot});
 }
 

@@ -332,7 +332,8 @@ TEST_F(MenuScene, AfterALevelThePointerStillReachesTheMenusButtons) {
 }
 
 // Return on the keyboard presses the shown page's main button, one page per press: PLAY, then
-// SELECT; not through a popup over the page, and not BUY (a car is bought by a click only).
+// SELECT, then the newest level; not through a popup over the page, and not BUY (a car is bought by
+// a click only).
 TEST_F(MenuScene, ReturnPressesTheShownPagesMainButton) {
     Start();
     const auto tap = [&] {
@@ -367,6 +368,9 @@ TEST_F(MenuScene, ReturnPressesTheShownPagesMainButton) {
     StepSeconds(1.1);
     tap();
     EXPECT_EQ(Page(), "levelselection");
+    tap();
+    EXPECT_EQ(Page(), "loading");
+    EXPECT_EQ(game::LevelSelection::levelNumber, 1) << "the newest level unlocked";
 }
 
 // Reduced motion, as a player sets it: the pages open and close with fades alone. Each frame the shown
