@@ -152,10 +152,23 @@ void Analytics::SetConsent(Consent consent) {
     a.held_.clear();
     if (consent == Consent::Declined) {
         if (!held.empty()) Log().info("consent declined: the events held until the answer dropped ({})", held.size());
+        a.DropUnsent();
         return;
     }
     if (!held.empty()) Log().info("the events held until the answer collected now ({})", held.size());
     for (Event& e : held) a.Collect(std::move(e));
+}
+
+// A consent taken back: what waits for the collector is never sent, now or at a later launch. A batch
+// already in flight has gone; a refusal of it is not tried again.
+void Analytics::DropUnsent() {
+    const size_t n = pending_.size() + inFlightBatch_.size();
+    if (n > 0) Log().info("consent withdrawn: {} events waiting for the collector dropped", n);
+    dropped_ += n;
+    pending_.clear();
+    inFlightBatch_.clear();
+    std::error_code ec;
+    if (!settings_.unsentFile.empty()) std::filesystem::remove(settings_.unsentFile, ec);
 }
 
 void Analytics::Record(Event event) {

@@ -82,7 +82,8 @@ public:
     static void SetAnalyticsCollectionEnabled(bool enabled);
     // Granted by default (a player who agreed on an earlier launch). Awaited: events are held;
     // Granted: the held ones are collected, in order; Declined: they are dropped, and so is every
-    // later one.
+    // later one and every event still waiting for the collector (here or in the unsent file). The
+    // player may change it at any time: Granted again collects from then on.
     static void SetConsent(Consent consent);
 
     bool Initialized() const { return initialized_; }
@@ -119,6 +120,7 @@ private:
     void SendBatch();
     void ReadAnswer();
     void Requeue(std::vector<Event> batch);
+    void DropUnsent();
     void LoadUnsent();
     void SaveUnsent();
     uint64_t NextRandom();

@@ -53,7 +53,7 @@ AdScript::AdScript() : isTestingIds(SKYWAY_TESTING_AD_IDS != 0) {
 AdScript::~AdScript() = default;
 
 engine::services::AdSdks* AdScript::Networks() const {
-    if (!consented_) return nullptr;  // nothing reaches a network before the player's consent
+    if (!answered_) return nullptr;  // nothing reaches a network before the player's answer
     auto* networks = engine::services::FindAdSdks(world());
     if (!networks) Log().warn("no ad networks in this world; nothing is asked of them");
     return networks;
@@ -65,11 +65,13 @@ void AdScript::Awake() {
     InterstitialMediation::ResetRun();
 
     CloseAllPopUps();
-    if (GameEnumsData::firstTime() != 1) ShowPopup(privacyPopup, "privacyPopup");
+    const int stored = GameEnumsData::firstTime();
+    consented_ = stored == GameEnumsData::kConsentGiven;
+    answered_ = consented_ || stored == GameEnumsData::kConsentWithdrawn;
+    if (!answered_) ShowPopup(privacyPopup, "privacyPopup");
     gameLink = StoreLinks::Details(engine::platform::AppIdentity::PackageId());
     if (loadingPage) loadingPage->SetActive(true);
-    consented_ = GameEnumsData::firstTime() == 1;
-    Analytics::SetConsent(consented_ ? Consent::Granted : Consent::Awaited);
+    Analytics::SetConsent(consented_ ? Consent::Granted : answered_ ? Consent::Declined : Consent::Awaited);
     Analytics::Initialize();
 }
 
@@ -79,7 +81,7 @@ void AdScript::Start() {
     PreferenceKeysSet();
     if (auto* networks = engine::services::FindAdSdks(world()))
         networks->onFullScreen.Subscribe([this](bool covered) { OnFullScreen(covered); }, lifeToken());
-    if (consented_) StartNetworks();
+    if (answered_) StartNetworks();
     else Log().info("the ad networks wait for the player's consent");
     interstitials_.ArmTimer();
     Analytics::ProgressionEvent(ProgressionStatus::Start, "AdscriptScene", "GameOpened");
@@ -89,13 +91,17 @@ void AdScript::StartNetworks() {
     auto* networks = Networks();
     if (!networks || networksStarted_) return;
     networksStarted_ = true;
-    networks->admob().SetConsent(true);
-    networks->videoNet().SetConsent(true);
-    networks->ironSource().SetConsent(true);
+    TellNetworks(*networks);
     networks->admob().Initialize([] { Log().info("AdMob initialised"); });
     RegisterIronSourceEvents();
     InitIronSourceIds();
     if (menuVisited_) InitializeVideoNet();
+}
+
+void AdScript::TellNetworks(engine::services::AdSdks& networks) const {
+    networks.admob().SetConsent(consented_);
+    networks.videoNet().SetConsent(consented_);
+    networks.ironSource().SetConsent(consented_);
 }
 
 void AdScript::ConsentAnswered(bool accepted) {
@@ -104,11 +110,22 @@ void AdScript::ConsentAnswered(bool accepted) {
         Analytics::SetConsent(Consent::Declined);
         return;
     }
-    if (consented_) return;
-    consented_ = true;
-    Log().info("consent given: the ad networks start");
-    Analytics::SetConsent(Consent::Granted);
-    if (firstFrameDone_) StartNetworks();
+    ConsentChanged(true);
+}
+
+void AdScript::ConsentChanged(bool granted) {
+    if (answered_ && consented_ == granted) return;
+    answered_ = true;
+    consented_ = granted;
+    Log().info("consent {}", granted ? "given" : "withdrawn: analytics off, adverts not personalised");
+    Analytics::SetConsent(granted ? Consent::Granted : Consent::Declined);
+    if (!firstFrameDone_) return;
+    if (!networksStarted_) {
+        Log().info("the ad networks start");
+        StartNetworks();
+    } else if (auto* networks = Networks()) {
+        TellNetworks(*networks);  // before any later load or show
+    }
 }
 
 void AdScript::InitializeVideoNet() {

@@ -126,6 +126,11 @@ public:
     // asked for anything and the analytics hold their events; accepting starts the networks (told
     // the consent first) and collects the held events, declining drops them.
     void ConsentAnswered(bool accepted);
+    // The player gave the consent or took it back later (the settings page; the caller stores it).
+    // Taken back: the analytics collect and send nothing more and drop what waits to be sent, and
+    // each network is told at once, so its next load and show are not personalised. Given again:
+    // as accepting the popup.
+    void ConsentChanged(bool granted);
     bool ConsentGiven() const { return consented_; }
 
     // --- promotion ---------------------------------------------------------------------------------
@@ -182,6 +187,7 @@ private:
     // Tells each network the consent, initialises AdMob and ironSource, and VideoNet once the menu
     // has been visited: the first frame's start of the networks, after the consent.
     void StartNetworks();
+    void TellNetworks(engine::services::AdSdks& networks) const;
     void InitializeVideoNet();
     // The game stands still under a network's full-screen advert, as a phone's game does when the
     // advert's activity covers it: time scale 0 and sounds held, both given back when it closes.
@@ -208,6 +214,9 @@ private:
     MenuHandOver handOver_{*this, {loadingPage, MenuAd, MenuAdImage, dummyMenuAd, menuAdDelay}};
     bool listening_ = false;  // registered as VideoNet's listener
     bool consented_ = false;  // the player accepted the privacy popup, now or on a past launch
+    // The player has answered: accepted, or withdrew the consent later (the networks then run,
+    // told no consent).
+    bool answered_ = false;
     bool firstFrameDone_ = false;
     bool networksStarted_ = false;
     bool menuVisited_ = false;

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/Languages.h"
+#include "game/frontend/PrivacyPolicy.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Theme.h"
 
@@ -152,6 +153,11 @@ void PlayerOptionsPanel::CycleTextSize() {
     Refresh();
 }
 
+void PlayerOptionsPanel::ToggleConsent() {
+    PrivacyPolicy::ChangeConsent(!PrivacyPolicy::ConsentGiven());
+    Refresh();
+}
+
 void PlayerOptionsPanel::BeginRebind(int binding) {
     if (binding < 0 || binding >= kBindings) return;
     awaiting_ = binding;
@@ -220,6 +226,7 @@ void PlayerOptionsPanel::Refresh() {
     SwitchLook(autoThrottleSwitch, PlayerOptions::AutoThrottle());
     SwitchLook(highContrastSwitch, PlayerOptions::HighContrast());
     SwitchLook(steerAssistSwitch, PlayerOptions::SteerAssist());
+    SwitchLook(consentSwitch, PrivacyPolicy::ConsentGiven());
     const int textSize = PlayerOptions::TextSize();
     Look(textSizeSwitch, textSize == PlayerOptions::kTextSizes[0] ? ButtonColor::Green : ButtonColor::Blue,
          engine::i18n::Tr("{percent}%").Arg("percent", textSize));

@@ -1,7 +1,8 @@
 #pragma once
 // The player's options on the settings page: the music and sound switches' looks, the control scheme,
-// the driving keys with their rebinding, the camera-shake comfort switch and full screen. Every
-// change is stored at once and reaches the car and the window as it is made.
+// the driving keys with their rebinding, the camera-shake comfort switch, full screen and the privacy
+// consent. Every change is stored at once and reaches the car, the window, the analytics and the ad
+// networks as it is made.
 #include <array>
 #include <optional>
 
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::ui::Button> reducedMotionSwitch, autoThrottleSwitch, highContrastSwitch, steerAssistSwitch;
     engine::Ref<engine::ui::Button> pedalsSwitch;    // hold or tap
     engine::Ref<engine::ui::Button> textSizeSwitch;  // 100, 125, 150 %, in turn
+    engine::Ref<engine::ui::Button> consentSwitch;   // the privacy popup's consent, given or taken back
     std::array<engine::Ref<engine::ui::Button>, kControlSchemeCount> schemeButtons;
     // By action, then slot: binding b is action b / 2, slot b % 2.
     std::array<engine::Ref<engine::ui::Button>, kBindings> keyButtons;
@@ -56,6 +58,7 @@ public:
     void ToggleSteerAssist();
     void TogglePedals();
     void CycleTextSize();
+    void ToggleConsent();
     void CycleGhost();
     void CycleGraphics();
     // The next of the game's languages, stored as the player's choice; every page redraws in it.

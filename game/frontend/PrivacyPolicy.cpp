@@ -39,9 +39,21 @@ int PrivacyPolicy::firstTime() { return GameEnumsData::firstTime(); }
 
 void PrivacyPolicy::firstTime(int value) { GameEnumsData::firstTime(value); }
 
+bool PrivacyPolicy::ConsentGiven() { return firstTime() == GameEnumsData::kConsentGiven; }
+
+void PrivacyPolicy::ChangeConsent(bool granted) {
+    using engine::services::Consent;
+    firstTime(granted ? GameEnumsData::kConsentGiven : GameEnumsData::kConsentWithdrawn);
+    if (AdScript* ads = AdScript::_instance.Get()) {
+        ads->ConsentChanged(granted);
+        return;
+    }
+    engine::services::Analytics::SetConsent(granted ? Consent::Granted : Consent::Declined);  // no ad controller
+}
+
 void PrivacyPolicy::CloseMe() {
     gameObject().SetActive(false);
-    firstTime(1);
+    firstTime(GameEnumsData::kConsentGiven);
     if (AdScript* ads = AdScript::_instance.Get()) ads->ConsentAnswered(true);
 }
 

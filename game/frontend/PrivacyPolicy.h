@@ -13,9 +13,16 @@ class PrivacyPolicy : public engine::Component {
 public:
     PrivacyPolicy();
 
-    // Over the key "firstTime": 1 once the popup has been accepted; absent reads 0.
+    // Over the key "firstTime": 1 once the popup has been accepted, 2 once the consent was taken
+    // back on the settings page; absent reads 0.
     static int firstTime();
     static void firstTime(int value);
+    // Whether the player's consent holds now.
+    static bool ConsentGiven();
+    // The settings page's switch: stores the choice and tells the analytics and the ad networks at
+    // once. Giving it works as accepting the popup; taking it back is as final as declining it, but
+    // the game goes on, with adverts that are not personalised.
+    static void ChangeConsent(bool granted);
 
     void CloseMe();             // accept: hides the popup, then records the acceptance
     void CloseApp();            // decline: quits; the popup comes back on the next start

@@ -166,7 +166,7 @@ void BuildVolumeRow(GameObject* page, GameObject* column, int i, Text* coins, Se
 
 // The language first, where the page opens: a press moves on to the next one, and the button names
 // it in its own words, so a player who cannot read the current one still finds theirs. Then music,
-// sound effects and the master volume; full screen, the graphics and the ghost.
+// sound effects and the master volume; full screen, the graphics, the ghost and the privacy consent.
 void BuildSoundCard(GameObject* page, GameObject* card, Text* coins, SettingsPage& out) {
     PlayerOptionsPanel* options = out.options;
     GameObject* left = Column(card, "Left Column", false);
@@ -196,6 +196,10 @@ void BuildSoundCard(GameObject* page, GameObject* card, Text* coins, SettingsPag
     // The best run raced as a ghost: with the same car, the best with any car, or none.
     options->ghostSwitch = Switch(Row(right, "Ghost Row", 2, Icon::Car, Tr("GHOST CAR")), "Ghost Switch");
     options->ghostSwitch->onClick.AddListener(options, &PlayerOptionsPanel::CycleGhost);
+    // The consent given on the privacy popup, shown and taken back (or given again) with one press.
+    options->consentSwitch =
+        Switch(Row(right, "Consent Row", 3, Icon::Lock, Tr("ANALYTICS & PERSONALISED ADS")), "Consent Switch");
+    options->consentSwitch->onClick.AddListener(options, &PlayerOptionsPanel::ToggleConsent);
 }
 
 // The control scheme, two by two, then the keys' reset and prompt; the keys themselves, a row per

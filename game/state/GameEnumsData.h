@@ -30,7 +30,9 @@ public:
     static int isShareDone();
     static void isShareDone(int value);
     // 1 once the privacy consent popup has been accepted (absent: 0); the popup and the ad
-    // controller's start-up both read it.
+    // controller's start-up both read it. 2 once the player took the consent back on the settings
+    // page: the game goes on without it, and the popup does not ask again. Any other value asks.
+    static constexpr int kConsentGiven = 1, kConsentWithdrawn = 2;
     static int firstTime();
     static void firstTime(int value);
 

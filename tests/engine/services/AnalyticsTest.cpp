@@ -222,6 +222,44 @@ TEST_F(AnalyticsTest, UnsentEventsAreKeptAtExitAndSentAtTheNextLaunch) {
     EXPECT_FALSE(std::filesystem::exists(unsent)) << "nothing left to keep";
 }
 
+// The player takes the consent back: nothing waiting is sent, not even what an earlier launch left
+// unsent, and nothing raised after it is kept or sent; given again, what comes after is collected.
+TEST_F(AnalyticsTest, ConsentTakenBackSendsNothingMoreAndGivenAgainCollectsWhatFollows) {
+    using engine::services::Consent;
+    PromoServer receiver;
+    if (!receiver.Started()) GTEST_SKIP() << "python3 cannot run the receiver here";
+    const auto unsent = dir.Path() / "unsent.jsonl";
+    std::ofstream(unsent) << R"({"id":"00000000000000aa","status":"start","progression01":"earlier","timeUnixNano":1})"
+                          << "\n";
+    AnalyticsSettings s;
+    s.eventLog = dir.Path() / "events.log";
+    s.collector = receiver.Url("/");
+    s.unsentFile = unsent;
+    s.batchSize = 100;
+    Analytics& a = world.AddSystem<Analytics>(world, s);
+    for (const char* name : {"x", "y"}) Analytics::ProgressionEvent(ProgressionStatus::Start, name);
+    ASSERT_EQ(a.PendingCount(), 3u);
+
+    Analytics::SetConsent(Consent::Declined);
+    EXPECT_EQ(a.PendingCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(unsent)) << "nothing left for the next launch";
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "after");
+    StepSeconds(10);
+    a.FinalSend();
+    EXPECT_EQ(a.SentCount(), 0u);
+    EXPECT_EQ(receiver.Fetch("/_requests"), "");
+    EXPECT_EQ(Lines(dir.Path() / "events.log").size(), 2u) << "the two collected before it, no more";
+    EXPECT_FALSE(std::filesystem::exists(unsent));
+
+    Analytics::SetConsent(Consent::Granted);
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "again");
+    a.FinalSend();
+    EXPECT_EQ(a.SentCount(), 1u);
+    const auto lines = Lines(dir.Path() / "events.log");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["progression01"], "again");
+}
+
 TEST_F(AnalyticsTest, DependencyCheckAnswersOnTheNextFrame) {
     Add("");
     bool answered = false;

@@ -1,7 +1,9 @@
 // Consent first: on a first launch no ad network is started or asked for anything, and the analytics
 // collect nothing, until the player accepts the privacy popup; each network is told the consent
 // before it starts; what the game reported meanwhile is collected after acceptance, or dropped when
-// the player declines. From the second launch on, all of it starts on the first frame.
+// the player declines. From the second launch on, all of it starts on the first frame. The consent
+// can be taken back and given again on the settings page, and a consent taken back holds at the next
+// launches.
 #include "MediationFixture.h"
 
 #include <fstream>
@@ -9,7 +11,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/PlayerOptionsPanel.h"
 #include "game/frontend/PrivacyPolicy.h"
+#include "game/frontend/SettingsPage.h"
+#include "game/frontend/Widgets.h"
 #include "support/Consent.h"
 
 namespace {
@@ -45,17 +51,44 @@ protected:
         return lines.size();
     }
     // Each network hears the consent before it is started.
-    static void ExpectConsentBeforeStart(const testing_support::LogCapture& log) {
-        const std::pair<const char*, const char*> order[] = {
-            {"AdMob: consent granted", "AdMob: Initialize"},
-            {"ironSource: consent granted", "ironSource: init"},
-            {"VideoNet: consent granted", "VideoNet: Initialize"},
+    static void ExpectConsentBeforeStart(const testing_support::LogCapture& log, bool granted = true) {
+        const std::string told = granted ? ": consent granted" : ": consent not granted";
+        const std::pair<std::string, const char*> order[] = {
+            {"AdMob" + told, "AdMob: Initialize"},
+            {"ironSource" + told, "ironSource: init"},
+            {"VideoNet" + told, "VideoNet: Initialize"},
         };
         for (const auto& [consent, start] : order) {
             EXPECT_LT(LineOf(log, consent), LineOf(log, start)) << consent;
             EXPECT_LT(LineOf(log, start), log.Lines().size()) << start;
         }
     }
+    // What each network was told last.
+    std::vector<bool> NetworksTold() const {
+        return {networks->admob().ConsentGranted(), networks->videoNet().ConsentGranted(),
+                networks->ironSource().ConsentGranted()};
+    }
+    // A rewarded VideoNet advert, once loaded, shown and closed: whether it was personalised.
+    bool ShowsPersonalised() {
+        StepSeconds(1);
+        ads().ShowVideoNetRewardedAd();
+        StepFrames(2);
+        EXPECT_EQ(OnScreen(), "VideoNet");
+        const bool personalised = networks->Showing() && networks->Showing()->Current().personalised;
+        Dismiss();
+        return personalised;
+    }
+    // The settings page, shown, with its consent switch.
+    engine::ui::Button* ConsentSwitch() {
+        world.Build([&] { settings = game::BuildSettingsPage(game::Widgets::MakeCanvas(world, "Menu Canvas")); });
+        settings.page->SetActive(true);
+        StepFrames(1);
+        return settings.options->consentSwitch.Get();
+    }
+    static std::string Caption(const engine::ui::Button& b) {
+        return b.gameObject().transform.Find("Text")->gameObject().GetComponent<engine::ui::Text>()->GetText();
+    }
+    game::SettingsPage settings;
 };
 
 TEST_F(ConsentFirst, AcceptedStartsTheNetworksAndCollectsWhatWasHeld) {
@@ -128,6 +161,63 @@ TEST_F(ConsentFirst, ASecondLaunchStartsEverythingOnTheFirstFrame) {
     StepFrames(2);
     ASSERT_EQ(OnScreen(), "VideoNet");
     EXPECT_TRUE(networks->Showing()->Current().personalised);
+}
+
+// Taken back on the settings page after accepting: stored, nothing collected or sent after it, each
+// network told at once (its next advert is not personalised); given again, as accepting the popup.
+TEST_F(ConsentFirst, TakenBackOnTheSettingsPageAndGivenAgain) {
+    Launch();
+    ads().RunActions(game::AdScript::myPage::menu, 1);
+    engine::ui::Button* consent = ConsentSwitch();
+    ASSERT_NE(consent, nullptr);
+    EXPECT_EQ(Caption(*consent), "ON");
+    EXPECT_TRUE(ShowsPersonalised());
+    const size_t collected = analytics->CollectedCount();
+    const std::string events = EventLog();
+
+    testing_support::LogCapture log;
+    consent->Press();
+    EXPECT_EQ(Caption(*consent), "OFF");
+    EXPECT_EQ(game::PrivacyPolicy::firstTime(), 2);
+    EXPECT_FALSE(ads().ConsentGiven());
+    EXPECT_EQ(analytics->ConsentState(), Consent::Declined);
+    EXPECT_EQ(NetworksTold(), std::vector<bool>(3, false));
+    for (const char* told :
+         {"AdMob: consent not granted", "VideoNet: consent not granted", "ironSource: consent not granted"})
+        EXPECT_TRUE(log.Contains(told)) << told;
+    ads().RunActions(game::AdScript::myPage::upgrade, 1);
+    EXPECT_EQ(Events().back(), "start My_Upgrade1") << "raised, then dropped";
+    EXPECT_FALSE(ShowsPersonalised());
+    EXPECT_EQ(analytics->CollectedCount(), collected);
+    EXPECT_EQ(EventLog(), events);
+    analytics->FinalSend();
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "analytics-unsent.jsonl"));
+    EXPECT_FALSE(ads().privacyPopup->ActiveSelf()) << "the game goes on";
+
+    consent->Press();
+    EXPECT_EQ(Caption(*consent), "ON");
+    EXPECT_EQ(game::PrivacyPolicy::firstTime(), 1);
+    EXPECT_EQ(analytics->ConsentState(), Consent::Granted);
+    EXPECT_EQ(NetworksTold(), std::vector<bool>(3, true));
+    ads().RunActions(game::AdScript::myPage::levelSelection, 1);
+    EXPECT_EQ(analytics->CollectedCount(), collected + 1);
+    EXPECT_TRUE(ShowsPersonalised());
+}
+
+// A launch after the consent was taken back: no popup, nothing collected, the networks started
+// told that there is no consent, adverts not personalised.
+TEST_F(ConsentFirst, ALaunchAfterItWasTakenBackAsksNothingAndCollectsNothing) {
+    game::PrivacyPolicy::firstTime(2);
+    testing_support::LogCapture log;
+    LaunchAwaitingConsent();
+    EXPECT_FALSE(ads().privacyPopup->ActiveSelf());
+    EXPECT_EQ(analytics->ConsentState(), Consent::Declined);
+    EXPECT_EQ(analytics->CollectedCount(), 0u) << "not the opening event";
+    EXPECT_EQ(EventLog(), "");
+    ads().RunActions(game::AdScript::myPage::menu, 1);
+    ExpectConsentBeforeStart(log, false);
+    EXPECT_FALSE(ShowsPersonalised());
+    EXPECT_EQ(Caption(*ConsentSwitch()), "OFF");
 }
 
 }  // namespace
