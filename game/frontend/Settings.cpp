@@ -27,8 +27,11 @@ void Settings::UpdateCoinsText() {
     if (coinTxt) coinTxt->SetText(engine::i18n::Number(engine::store::Prefs::GetInt(SaveData::totalCoins)));
 }
 
+// The press turns the sound the other way from how it is now: the master volume outlives the page,
+// so a new page's own idea of it would make its first press set the volume it already has.
 void Settings::CheckSound() {
     auto* audio = world().GetSystem<engine::audio::AudioSystem>();
+    if (audio) soundValue = audio->MasterVolume() > 0 ? 0 : 1;
     if (soundValue == 1) {
         if (soundBtn) soundBtn->SetSprite(soundOn);
         if (audio) audio->SetMasterVolume(1);

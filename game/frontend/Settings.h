@@ -1,6 +1,7 @@
 #pragma once
-// The settings page: the coin balance and the master-volume toggle with its on/off picture. The
-// toggle's first press on a new page always turns the sound on; the volume itself lives for the run.
+// The settings page: the coin balance and the master-volume toggle with its on/off picture. Each press
+// of the toggle mutes the sound when it is on and gives it back when it is off; the volume itself lives
+// for the run, so the toggle reads it rather than remembering its own last press.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
@@ -19,7 +20,7 @@ public:
     engine::Ref<engine::ui::Text> coinTxt;
 
 private:
-    int soundValue = 1;  // what the next press applies: 1 sound on, 0 off
+    int soundValue = 1;  // what the next press applies: 1 sound on, 0 off (from the volume, where there is one)
 
 public:
     engine::Ref<engine::ui::Image> soundBtn;

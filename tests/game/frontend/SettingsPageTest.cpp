@@ -286,12 +286,13 @@ TEST_F(SettingsPageTest, ThePedalsButtonSwitchesBetweenHoldAndTap) {
 TEST_F(SettingsPageTest, TheVolumeToggleSwapsItsPictureAndSetsTheMasterVolume) {
     auto* picture = page.settings->soundBtn.Get();
     ASSERT_NE(picture, nullptr);
+    ASSERT_FLOAT_EQ(audio->MasterVolume(), 1);
+    Press("Volume Button");
+    EXPECT_EQ(picture->GetSprite(), page.settings->soundOff) << "the first press mutes";
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
     Press("Volume Button");
     EXPECT_EQ(picture->GetSprite(), page.settings->soundOn);
     EXPECT_FLOAT_EQ(audio->MasterVolume(), 1);
-    Press("Volume Button");
-    EXPECT_EQ(picture->GetSprite(), page.settings->soundOff);
-    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
 }
 
 TEST_F(SettingsPageTest, TheSchemeButtonsChooseHowTheCarIsDriven) {

@@ -1,5 +1,5 @@
-// The settings page: the page type and coin text each time it is shown, and the master-volume toggle
-// whose first press on a new page turns the sound on and whose second turns everything silent.
+// The settings page: the page type and coin text each time it is shown, and the master-volume toggle,
+// each press of which turns the sound the other way from how it is (the first press mutes what plays).
 #include "game/frontend/Settings.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +75,15 @@ TEST_F(SettingsTest, ShowingThePageSetsThePageTypeAndTheCoinText) {
     }
 }
 
-TEST_F(SettingsTest, TheFirstPressTurnsTheSoundOnAndTheSecondMutesEverything) {
+TEST_F(SettingsTest, EachPressTurnsTheSoundTheOtherWayFromHowItIs) {
     Make();
+    ASSERT_FLOAT_EQ(audio->MasterVolume(), 1);
     struct Press {
         const engine::ui::SpritePtr* picture;
         float volume;
     };
-    // On, off, on, off: the first press of a new page always turns it on.
-    for (const Press p : {Press{&on, 1}, Press{&off, 0}, Press{&on, 1}, Press{&off, 0}}) {
+    // Off, on, off, on: the first press of a new page mutes the sound that plays.
+    for (const Press p : {Press{&off, 0}, Press{&on, 1}, Press{&off, 0}, Press{&on, 1}}) {
         settings->CheckSound();
         EXPECT_EQ(toggle->GetSprite(), *p.picture);
         EXPECT_FLOAT_EQ(audio->MasterVolume(), p.volume);
@@ -91,9 +92,8 @@ TEST_F(SettingsTest, TheFirstPressTurnsTheSoundOnAndTheSecondMutesEverything) {
     EXPECT_FALSE(Prefs::HasKey("music"));
 }
 
-TEST_F(SettingsTest, TheVolumeOutlivesTheMenuAndANewPageStartsOnTurningItOn) {
+TEST_F(SettingsTest, TheVolumeOutlivesTheMenuAndANewPageTurnsItBackOn) {
     Make();
-    settings->CheckSound();
     settings->CheckSound();
     EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
     world.Destroy(page);
@@ -109,12 +109,12 @@ TEST_F(SettingsTest, TheVolumeOutlivesTheMenuAndANewPageStartsOnTurningItOn) {
 
 TEST_F(SettingsTest, ReshowingThePageKeepsTheToggleState) {
     Make();
-    settings->CheckSound();  // on; the next press turns it off
+    settings->CheckSound();  // off; the next press turns it on
     page->SetActive(false);
     page->SetActive(true);
     settings->CheckSound();
-    EXPECT_EQ(toggle->GetSprite(), off);
-    EXPECT_FLOAT_EQ(audio->MasterVolume(), 0);
+    EXPECT_EQ(toggle->GetSprite(), on);
+    EXPECT_FLOAT_EQ(audio->MasterVolume(), 1);
 }
 
 }  // namespace
