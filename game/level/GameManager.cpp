@@ -196,6 +196,10 @@ void GameManager::EndRun() {
     if (endTime < 0) endTime = world().time.Now();
 }
 
+void GameManager::KeepRecordedTime(double seconds) {
+    if (goTime >= 0) endTime = goTime + seconds;
+}
+
 void GameManager::DisableCountDownText() {
     if (countDownText) countDownText->gameObject().SetActive(false);
     if (GameObject* panel = CountDownPanel()) panel->SetActive(false);

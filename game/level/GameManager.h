@@ -60,6 +60,10 @@ public:
     float RunSeconds() const;
     // The finish or the fail: stops the run's clock (once).
     void EndRun();
+    // The ended run's time as its recording counts it, in whole physics steps from "GO": the best time
+    // and the ghost are measured so, and the game clock can fall a step either side of it, which shows
+    // as a tenth at a boundary. The HUD and the result page then show the time that counts.
+    void KeepRecordedTime(double seconds);
 
     void SetCarsAndLevels();
     // One countdown step; started as the sequence "CountDown" (StartCountDown does that).

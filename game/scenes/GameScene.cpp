@@ -406,7 +406,11 @@ void AddRecorder(GameObject& car, PlayerScript& player, int index, const engine:
     recorder->replay = setup.replay;
     recorder->replayFile = setup.replayFile;
     // A replay only shows a run again; the runs played are the ones that may be kept.
-    if (!setup.replay) recorder->onFinished = [](const RunRecording& run) { BestRuns::Consider(run); };
+    recorder->onFinished = [keep = !setup.replay](const RunRecording& run) {
+        GameManager* gm = GameManager::_instance();
+        if (gm && run.outcome != RunRecording::Outcome::Running) gm->KeepRecordedTime(run.runMillis / 1000.0);
+        if (keep) BestRuns::Consider(run);
+    };
 }
 
 // The car index the run drives: the one the run controller activated.

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/Prefs.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunRecorder.h"
@@ -14,12 +15,20 @@
 #include "game/scenes/Scenes.h"
 #include "game/state/CarChoice.h"
 #include "game/state/RunReport.h"
+#include "game/state/SaveData.h"
 #include "support/ContentDir.h"
 
 namespace {
 
+// What the player is shown of a run once it ended, beside what was kept of it.
+struct Shown {
+    float runSeconds = -1;  // the clock the HUD and the result page show
+    int bestMillis = -1;    // the level's best time as stored
+};
+
 // Plays `setup` in a world of its own, each frame `dt(frame)` long, until the car's recording ends.
-game::RunRecording Play(const game::GameSetup& setup, const std::function<double(int)>& dt, bool* verified) {
+game::RunRecording Play(const game::GameSetup& setup, const std::function<double(int)>& dt, bool* verified,
+                        Shown* shown = nullptr) {
     engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::OpenInMemory());
     game::RunReport::Clear();
     game::GameManager::cameFromInGame = false;
@@ -40,6 +49,12 @@ game::RunRecording Play(const game::GameSetup& setup, const std::function<double
             if (r && r->Finished()) {
                 out = r->Recording();
                 if (verified) *verified = r->Verified();
+                if (shown) {
+                    const game::GameManager* gm = game::GameManager::_instance();
+                    shown->runSeconds = gm ? gm->RunSeconds() : -1;
+                    const std::string best = game::SaveData::BestTime(out.level);
+                    shown->bestMillis = engine::store::Prefs::HasKey(best) ? engine::store::Prefs::GetInt(best) : -1;
+                }
                 break;
             }
         }
@@ -71,6 +86,23 @@ TEST(ReplayFrames, ARunRecordedAtSixtyFramesReplaysToTheBitOnUnevenFrames) {
     EXPECT_EQ(again.inputs.size(), recorded.inputs.size());
     EXPECT_EQ(again.pathHash, recorded.pathHash);
     EXPECT_EQ(again.runMillis, recorded.runMillis);
+}
+
+// On uneven frames the game clock from "GO" to the finish falls between steps; the time shown at the
+// end is the recording's, the one the best time is stored as, so a run never shows a tenth faster or
+// slower than the best it set or missed.
+TEST(ReplayFrames, TheTimeShownAtTheEndIsTheTimeTheBestIsStoredAs) {
+    game::GameSetup setup;
+    setup.contentDir = testing_support::ContentDir();
+    setup.level = 1;
+    setup.car = 0;
+    setup.autopilot = true;
+    Shown shown;
+    const game::RunRecording run = Play(
+        setup, [](int frame) { return 0.007 + 0.034 * ((frame * 7919) % 101) / 100.0; }, nullptr, &shown);
+    ASSERT_EQ(run.outcome, game::RunRecording::Outcome::Complete);
+    EXPECT_FLOAT_EQ(shown.runSeconds, static_cast<float>(run.runMillis / 1000.0));
+    EXPECT_EQ(shown.bestMillis, static_cast<int>(run.runMillis));
 }
 
 }  // namespace
