@@ -29,6 +29,7 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/TouchOnly.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Notifications.h"
 #include "engine/render/Window.h"
@@ -264,6 +265,9 @@ std::optional<int> Application::Start() {
 
     AddSystems();
     if (options_.offline) world_->GetSystem<engine::net::HttpClient>()->SetOffline(true);
+    // The desktop's phone: the settings page offers what a touch screen can do, and the touch buttons
+    // drive until the player picks a scheme.
+    if (options_.controls == engine::vehicle::ControlSettings::kMobile) engine::platform::SetTouchOnly(true);
     game::PlayerOptions::ApplyControls();
     game::PlayerOptions::ApplyMotion();
     game::PlayerOptions::ApplyTextSize();

@@ -3,6 +3,7 @@
 #include "engine/core/KeyNames.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Message.h"
+#include "engine/platform/TouchOnly.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TweenSystem.h"
@@ -45,7 +46,9 @@ std::string PlayerOptions::BindingKey(DriveAction action, int slot) {
 }
 
 ControlScheme PlayerOptions::Scheme() {
-    if (!Prefs::HasKey(controlSchemeKey)) return ControlScheme::Keyboard;
+    // A phone drives with its screen until the player picks otherwise.
+    if (!Prefs::HasKey(controlSchemeKey))
+        return engine::platform::TouchOnly() ? ControlScheme::TouchButtons : ControlScheme::Keyboard;
     const int v = Prefs::GetInt(controlSchemeKey);
     if (v >= 0 && v < kControlSchemeCount) return static_cast<ControlScheme>(v);
     engine::log::Get("Store").warn("option {} holds {}; using the keyboard", controlSchemeKey, v);

@@ -64,7 +64,7 @@ public:
     static std::string BindingKey(engine::vehicle::DriveAction action, int slot);
     static std::string_view ActionName(engine::vehicle::DriveAction action);
 
-    static ControlScheme Scheme();  // absent: Keyboard
+    static ControlScheme Scheme();  // absent: Keyboard, or TouchButtons on a touch screen alone
     static void SetScheme(ControlScheme scheme);
     // The comfort switch: false keeps the camera steady. Absent: true.
     static bool CameraShake();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Message.h"
+#include "engine/platform/TouchOnly.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -203,7 +204,8 @@ void BuildSoundCard(GameObject* page, GameObject* card, Text* coins, SettingsPag
 }
 
 // The control scheme, two by two, then the keys' reset and prompt; the keys themselves, a row per
-// driving action with a button per key slot that starts a rebind.
+// driving action with a button per key slot that starts a rebind. On a touch screen alone, a word on
+// the touch schemes in place of the keys.
 void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
     GameObject* left = Column(card, "Left Column", false);
     GameObject* right = Column(card, "Right Column", true);
@@ -224,6 +226,19 @@ void BuildControlsCard(GameObject* card, PlayerOptionsPanel* options) {
         }
         b->onClick.AddListener(options, &PlayerOptionsPanel::SelectScheme, i);
         options->schemeButtons[i] = b;
+    }
+    if (engine::platform::TouchOnly()) {
+        // No keyboard to press a key on: in place of the keys, what the two touch schemes are.
+        auto noteStyle = Theme::Body(26, ShapeArt::Hex(0x2B3A55));
+        noteStyle.wrap = true;
+        noteStyle.bestFit = true;
+        noteStyle.align = TextAlign::UpperLeft;
+        Text* note = Widgets::MakeLabel(right, "Touch Note", Anchor::StretchTop, {0, RowTop(0) - 12}, {0, 3 * kRowH},
+                                        Tr("TOUCH BUTTONS: the pedals and two steering buttons on the screen.\n"
+                                           "TOUCH WHEEL: the pedals and a steering wheel you turn with a finger."),
+                                        noteStyle);
+        SpanX(&note->gameObject(), 0, 1, 18, 18);
+        return;
     }
     constexpr float kResetW = 250;
     GameObject* keysRow = Row(left, "Keys Row", 2, Icon::Gear, Tr("DRIVING KEYS"), kResetW);

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/i18n/Language.h"
 #include "engine/platform/BackKey.h"
+#include "engine/platform/TouchOnly.h"
 #include "engine/render/DisplayMode.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/Prefs.h"
@@ -91,6 +92,7 @@ protected:
         PreferenceStore::SetCurrent(nullptr);
         ControlSettings::Shared() = ControlSettings{};
         engine::render::DisplayMode::TakeRequest();
+        engine::platform::SetTouchOnly(false);
         engine::ui::Text::SetSizeScale(1);
         engine::i18n::Language::Reset();
         game::Theme::Clear();
@@ -462,6 +464,49 @@ TEST_F(SettingsPageTest, EveryControlFitsTheScreenApartFromTheOthersAndIsAFinger
         CollectButtons(*page.page, all);
         EXPECT_GE(all.size(), 20u);
         EXPECT_EQ(shown.size(), all.size()) << "a control shown on no tab";
+    }
+}
+
+// On a touch screen alone there are no keys to rebind: the CONTROLS tab keeps its schemes and says
+// what the touch ones are, in every language and at the largest text size inside its box, where a
+// keyboard's page has its key rows, reset and prompt.
+TEST_F(SettingsPageTest, OnATouchScreenTheControlsTabOffersNoKeysAndSaysWhatTheTouchSchemesAre) {
+    ASSERT_NE(ButtonNamed("Key 0"), nullptr) << "a computer's page has the keys";
+    ASSERT_EQ(FindUnder(*page.page, "Touch Note"), nullptr);
+    engine::platform::SetTouchOnly(true);
+    world.Destroy(page.page);
+    world.Build([&] { page = game::BuildSettingsPage(game::Widgets::MakeCanvas(world, "Phone Canvas")); });
+    page.page->SetActive(true);
+    Press("Controls Tab");
+    for (const char* gone : {"Key 0", "Key 9", "Reset Keys Button"}) EXPECT_EQ(ButtonNamed(gone), nullptr) << gone;
+    EXPECT_EQ(page.options->prompt.Get(), nullptr);
+    EXPECT_EQ(ButtonNamed("Scheme TOUCH BUTTONS")->gameObject().GetComponent<engine::ui::Image>()->GetSprite(),
+              game::Theme::ButtonFace(game::ButtonColor::Blue))
+        << "a phone drives by touch until the player picks otherwise";
+    Press("Scheme TOUCH WHEEL");
+    EXPECT_TRUE(ControlSettings::Shared().TouchWheel());
+    GameObject* note = FindUnder(*page.page, "Touch Note");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->ActiveInHierarchy());
+    auto* text = note->GetComponent<engine::ui::Text>();
+    EXPECT_NE(text->GetText().find("TOUCH WHEEL"), std::string::npos);
+
+    game::Languages::Install();
+    game::PlayerOptions::SetTextSize(150);
+    ui->SetScreenSize(2400, 1080);
+    ui->SetSafeInsets({110, 0, 0, 0});
+    for (const std::string& code : game::Languages::Codes()) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(engine::i18n::Language::Set(code));
+        StepFrames(1);
+        ui->Rebuild();
+        const auto& box = note->GetComponent<engine::ui::RectTransform>()->WindowRect();
+        const engine::render::UiRect d = text->DrawnRect();
+        EXPECT_GT(d.width, 0);
+        EXPECT_GE(d.x, box.x - 4);
+        EXPECT_LE(d.x + d.width, box.x + box.width + 4);
+        EXPECT_GE(d.y, box.y - 4);
+        EXPECT_LE(d.y + d.height, box.y + box.height + 4);
     }
 }
 
