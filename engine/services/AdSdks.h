@@ -18,7 +18,10 @@
 //   raises the network's show-failure callback (onAdFailedToShow, OnVideoNetDidError then
 //   OnVideoNetDidFinish(Failed), onInterstitialAdShowFailed, onRewardedVideoAdShowFailed).
 // - Tell each network the player's consent (SetConsent) before initialising it; the game initialises
-//   none before the privacy popup was accepted on a first launch.
+//   none before the privacy popup was accepted on a first launch. The player may take the consent back
+//   or give it again at any time (the settings page): SetConsent then comes while the network runs,
+//   and every later load and show must follow it; where an SDK fixes personalisation when an advert
+//   is loaded, drop the advert loaded before the change and load it afresh.
 // - Raise onFullScreen(true) when a network's activity covers the game and onFullScreen(false) when
 //   it has closed, before that advert's own close callbacks.
 #include "engine/services/AdEvent.h"
