@@ -1,8 +1,8 @@
-// The game on phone screens, with a display cut-out's safe inset on: each page of the menu and each
-// popup, as the program builds them, opened in turn. On every one, what can be pressed lies inside
-// the safe area and is at least 48 dp across at the phone's density (where the finger lands counts,
-// so the check presses the edges), and no text is smaller than 11 dp. With SKYWAY_PHONE_PICTURES=DIR
-// set and a GL context to be had, each screen is drawn and written there.
+// The game on phone screens, driven by touch alone, with a display cut-out's safe inset on: each page
+// of the menu and each popup, as the program builds them, opened in turn. On every one, what can be
+// pressed lies inside the safe area and is at least 48 dp across at the phone's density (where the
+// finger lands counts, so the check presses the edges), and no text is smaller than 11 dp. With
+// SKYWAY_PHONE_PICTURES=DIR set and a GL context to be had, each screen is drawn and written there.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/TouchOnly.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
@@ -63,6 +64,7 @@ protected:
                                     {.audioDevice = false, .screenWidth = phone.width, .screenHeight = phone.height});
         ui_->SetSafeInsets(phone.inset);
         ui_->SetMinimumTouchSize(48 * phone.pixelsPerDp);  // as the program sets it from the display's density
+        engine::platform::SetTouchOnly(true);              // a phone: driven by its screen alone
         game::RunReport::Clear();
         game::GameManager::cameFromInGame = false;
         game::GameManager::cameFromStarting = false;
@@ -95,6 +97,7 @@ protected:
     }
     void TearDown() override {
         WorldFixture::TearDown();
+        engine::platform::SetTouchOnly(false);
         renderer_.reset();
         window_.reset();
         engine::store::PreferenceStore::SetCurrent(nullptr);
