@@ -15,8 +15,11 @@
 #include <coroutine>
 #else
 // The browser build's libc++ keeps coroutines under std::experimental; the compiler takes them there
-// as well, so the standard names are made to point at them.
+// as well, so the standard names are made to point at them. Its clang warns at every coroutine that
+// the experimental names are deprecated, which this library leaves no way around: that one warning is
+// off for the files that include this header.
 #include <experimental/coroutine>
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 namespace std {
 using std::experimental::coroutine_handle;
 using std::experimental::coroutine_traits;

@@ -132,19 +132,6 @@ Notification FromJson(const nlohmann::json& j) {
     return n;
 }
 
-// Freedesktop icon names that stand for the small-icon kinds on a desktop.
-const char* DesktopIcon(SmallIcon icon) {
-    switch (icon) {
-        case SmallIcon::bell: return "preferences-system-notifications";
-        case SmallIcon::clock: return "appointment-soon";
-        case SmallIcon::event: return "x-office-calendar";
-        case SmallIcon::heart: return "emblem-favorite";
-        case SmallIcon::message: return "mail-unread";
-        case SmallIcon::star: return "starred";
-    }
-    return "dialog-information";
-}
-
 }  // namespace
 
 const char* SmallIconName(SmallIcon icon) {
@@ -178,6 +165,21 @@ bool Notifications::ShowOnDesktop(const std::string&, const Notification& n) {
     return false;
 }
 #else
+namespace {
+// Freedesktop icon names that stand for the small-icon kinds on a desktop.
+const char* DesktopIcon(SmallIcon icon) {
+    switch (icon) {
+        case SmallIcon::bell: return "preferences-system-notifications";
+        case SmallIcon::clock: return "appointment-soon";
+        case SmallIcon::event: return "x-office-calendar";
+        case SmallIcon::heart: return "emblem-favorite";
+        case SmallIcon::message: return "mail-unread";
+        case SmallIcon::star: return "starred";
+    }
+    return "dialog-information";
+}
+}  // namespace
+
 bool Notifications::ShowOnDesktop(const std::string& appName, const Notification& n) {
     ReapChildren();
     // The texts go to notify-send as separate arguments, never through a shell.
