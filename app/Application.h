@@ -38,6 +38,7 @@ public:
     // The run report as --report writes it.
     std::string ReportText() const;
     void PageVisibleThunk(bool visible);  // the page's visibility callback
+    void PageGestureThunk();              // a release or a key press in the page: its frame now
 
 private:
     struct WindowedLoop;

@@ -2,6 +2,11 @@
 // block), and the page's visibility is the app's life: hidden is the background (the game pauses,
 // the reminders are scheduled, saved progress is flushed to the browser's storage and the frames
 // stop), visible again resumes. app/web/page.js is the page's side of it.
+//
+// A browser opens a new tab (a store page, the privacy policy, a share) only from inside the
+// player's own gesture: its popup blocker refuses window.open anywhere else. A tap's release, a mouse
+// button's release and a key press therefore run their frame inside the event, where the game sees
+// the press and a button's click opens its link, instead of at the next animation frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -21,6 +26,9 @@ namespace {
 app::Application* gPage = nullptr;
 engine::World* gWorld = nullptr;
 int64_t* gFrames = nullptr;
+// Whether a gesture may run a frame: not while one runs, while the page is hidden or once it ended.
+bool gInFrame = false;
+bool gFramesRun = false;
 
 // clang-format off
 // Calls into app/web/page.js, each a no-op when the page does not define it.
@@ -34,11 +42,28 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* us
     return EM_FALSE;
 }
 
+// Registered after SDL's own listeners, on the window, where the event ends its way up: SDL has the
+// release or the key in its queue by then. The event goes on to the page unchanged.
+EM_BOOL OnGesture(void* user) {
+    static_cast<app::Application*>(user)->PageGestureThunk();
+    return EM_FALSE;
+}
+EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent*, void* user) { return OnGesture(user); }
+EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent*, void* user) { return OnGesture(user); }
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
+    // A held key repeats: only its first press can be the player's gesture.
+    return event->repeat ? EM_FALSE : OnGesture(user);
+}
+
 }  // namespace
 
 namespace app {
 
 void Application::PageVisibleThunk(bool visible) { PageVisible(visible); }
+
+void Application::PageGestureThunk() {
+    if (gFramesRun && !gInFrame) PageFrame();
+}
 
 void Application::PageFrameThunk(void* self) { static_cast<Application*>(self)->PageFrame(); }
 
@@ -53,18 +78,26 @@ int Application::RunInPage() {
     gFrames = &pageFrames_;
     BeginWindowedLoop();
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
+    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnTouchEnd);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnMouseUp);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnKeyDown);
+    gFramesRun = true;
     // 0 frames a second: on each animation frame. The call returns; main returns and the page lives on.
     emscripten_set_main_loop_arg(&Application::PageFrameThunk, this, 0, EM_FALSE);
     return 0;
 }
 
 void Application::PageFrame() {
-    if (WindowedFrame()) {
+    gInFrame = true;
+    const bool more = WindowedFrame();
+    gInFrame = false;
+    if (more) {
         ++pageFrames_;
         engine::log::Flush();
         PageAfterFrame();
         return;
     }
+    gFramesRun = false;
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     EndWindowedLoop();
@@ -74,6 +107,7 @@ void Application::PageFrame() {
 
 void Application::PageVisible(bool visible) {
     engine::log::Get("App").info("page {}", visible ? "visible: resuming" : "hidden: to the background");
+    gFramesRun = visible;
     if (!visible) {
         lifecycle_->SetBackground(true);
         emscripten_pause_main_loop();

@@ -7,9 +7,27 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine::platform {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// In a web page: a new tab with no hold on the game's page (its opener cleared, since links come
+// from downloaded documents); 0 when the browser refused it, as its popup blocker does outside the
+// player's own gesture.
+// clang-format off
+EM_JS(int, OpenInNewTab, (const char* url), {
+    var tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+// clang-format on
+#endif
+
 constexpr size_t kKeep = 64;
 bool gLaunching = false;
 std::vector<std::string>& Recorded() {
@@ -52,7 +70,11 @@ bool Links::Open(std::string_view url) {
 }
 
 void Links::Launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    if (!OpenInNewTab(url.c_str())) log::Get("Platform").warn("the browser refused to open {}", url);
+#else
     if (SDL_OpenURL(url.c_str()) != 0) log::Get("Platform").warn("cannot open {}: {}", url, SDL_GetError());
+#endif
 }
 
 void Links::Record(std::string url) {

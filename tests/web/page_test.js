@@ -65,6 +65,21 @@ function meanDifference(fileA, fileB) {
 async function open(browser, query, viewport, base = url) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  // Every window.open the page makes, with the event it was made in: a popup blocker lets a tab
+  // open only inside the player's own gesture (a trusted event with the page's user activation).
+  await page.evaluateOnNewDocument(() => {
+    const open = window.open;
+    window.openedTabs = [];
+    window.open = function (link) {
+      const event = window.event;
+      const entry = {link: String(link), event: event ? event.type : null, trusted: !!(event && event.isTrusted),
+                     active: navigator.userActivation.isActive};
+      const tab = open.apply(this, arguments);
+      entry.opened = !!tab;
+      window.openedTabs.push(entry);
+      return tab;
+    };
+  });
   page.on('pageerror', e => { console.log('page error: ' + e.message); failures++; });
   page.on('console', m => { if (m.type() === 'error' || /error|FAIL/.test(m.text())) console.log('console: ' + m.text()); });
   const started = Date.now();
@@ -111,6 +126,8 @@ async function tap(page, name) {
     headless: 'new',
     userDataDir: path.join(outDir, 'profile'),
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    // The popup blocker stays on, as in a player's browser.
+    ignoreDefaultArgs: ['--disable-popup-blocking'],
   });
   try {
     // 1. A phone in landscape: the menu by touch, PLAY, SELECT and level 1.
@@ -123,6 +140,20 @@ async function tap(page, name) {
             `the canvas draws at the device's pixel ratio (${drawable.join('x')})`);
       await waitFor(page, () => Module.skywayReport().scene === 'Menu', null, 30000, 'the menu opens');
       await pause(1500);
+      // A link from the privacy popup opens in a new tab, inside the tap that pressed it, with the
+      // browser's popup blocker on.
+      const tabs = await browser.pages();
+      if (await tap(page, 'Privacy Policy') &&
+          await waitFor(page, () => window.openedTabs.length > 0, null, 10000, 'the privacy policy link opens')) {
+        const [opened] = await page.evaluate(() => window.openedTabs);
+        check(/^https:\/\/.*privacy/.test(opened.link) && opened.event === 'touchend' && opened.trusted &&
+              opened.active && opened.opened,
+              'the privacy policy opens in a new tab inside the tap\'s own event: ' + JSON.stringify(opened));
+      }
+      for (const tab of await browser.pages())
+        if (!tabs.includes(tab)) await tab.close();
+      await page.bringToFront();
+      await pause(500);
       if (await find(page, 'Accept')) await tap(page, 'Accept');
       await pause(1000);
       await page.screenshot({path: path.join(outDir, 'phone-menu.png')});
