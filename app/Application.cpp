@@ -433,11 +433,19 @@ bool Application::WindowedFrame() {
     const Clock::time_point presented = Clock::now();
     // Only frames that drew their scene say what the scene costs at this scale: the GL's own time for
     // such a frame, which comes a frame or two later, or the wall time of the renderer's part.
-    if (l.adaptive && gpuTimed) {
-        if (const std::optional<double> gpuMs = gl_->TakeGpuFrameMs())
-            gl_->SetRenderScale(l.adaptive->AddFrame(*gpuMs));
-    } else if (l.adaptive && drawn && !drawnStats.sceneReused) {
-        gl_->SetRenderScale(l.adaptive->AddFrame(ms((l.swapWaits ? finished : presented) - uiBuilt)));
+    if (l.adaptive) {
+        const float before = l.adaptive->Scale();
+        if (gpuTimed) {
+            if (const std::optional<double> gpuMs = gl_->TakeGpuFrameMs()) l.adaptive->AddFrame(*gpuMs);
+        } else if (drawn && !drawnStats.sceneReused) {
+            l.adaptive->AddFrame(ms((l.swapWaits ? finished : presented) - uiBuilt));
+        }
+        if (l.adaptive->Scale() != before) {
+            engine::log::Get("App").info("3D resolution {:.2f} -> {:.2f} at {:.1f} s (median {:.2f} ms)", before,
+                                         l.adaptive->Scale(), seconds(presented - l.loopStart),
+                                         l.adaptive->LastMedianMs());
+            gl_->SetRenderScale(l.adaptive->Scale());
+        }
     }
 
     const engine::render::GlFrameTimes& gl = gl_->Times();

@@ -8,8 +8,9 @@ namespace engine::render {
 RenderScaleController::RenderScaleController(const RenderScaleDesc& desc) : desc_(desc) {
     desc_.floor = std::clamp(desc_.floor, 0.1f, 1.0f);
     desc_.ceiling = std::clamp(desc_.ceiling, desc_.floor, 1.0f);
+    desc_.window = std::max(desc_.window, 1);
     scale_ = Quantize(desc_.start);
-    recent_.reserve(static_cast<size_t>(std::max(desc_.window, 1)));
+    recent_.reserve(static_cast<size_t>(desc_.window));
 }
 
 float RenderScaleController::Quantize(float scale) const {
@@ -19,36 +20,68 @@ float RenderScaleController::Quantize(float scale) const {
 
 float RenderScaleController::AddFrame(double frameMs) {
     if (!(frameMs >= 0) || !std::isfinite(frameMs)) return scale_;
+    ++frames_;
+    // The change's own cost (a new scene target, its first draw) says nothing of the new scale.
+    if (frames_ - lastChange_ <= desc_.settleFrames) return scale_;
     recent_.push_back(frameMs);
-    if (static_cast<int>(recent_.size()) < std::max(desc_.window, 1)) return scale_;
+    if (static_cast<int>(recent_.size()) < desc_.window) return scale_;
     std::vector<double> sorted = recent_;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    const double median = sorted[sorted.size() / 2];
     recent_.clear();
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double median = *middle;
+    const double missedMs = desc_.budgetMs * desc_.missedAt;
+    const auto missed = std::count_if(sorted.begin(), sorted.end(), [&](double ms) { return ms > missedMs; });
+    lastMedian_ = median;
+    ChangeTo(Judge(median, static_cast<double>(missed) / static_cast<double>(sorted.size())));
+    return scale_;
+}
 
+float RenderScaleController::Judge(double median, double missedShare) {
     const double budget = desc_.budgetMs;
-    float next = scale_;
-    if (median > budget * desc_.highWater || median < budget * desc_.lowWater) {
-        // Cost = fixed + perPixel * scale^2. With one measurement the split is unknown: take half of
-        // it as growing with the pixels, which under-corrects either way rather than overshooting.
-        const double pixelPart = 0.5 * median;
-        const double fixedPart = median - pixelPart;
-        const double wanted = budget * desc_.aim - fixedPart;
-        const double ratio = wanted > 0 ? wanted / pixelPart : 0;
-        next = static_cast<float>(scale_ * std::sqrt(std::max(ratio, 0.0)));
-        next = std::min(next, scale_ + desc_.maxRise);
-        next = Quantize(next);
-        // Round towards where it should go: at least a step when it is plainly off.
-        if (next == scale_) {
-            if (median > budget * desc_.highWater) next = Quantize(scale_ - desc_.step);
-            else next = Quantize(scale_ + desc_.step);
-        }
+    const bool over = median > budget * desc_.highWater && missedShare >= desc_.missedShare;
+    const bool under = median < budget * desc_.lowWater;
+    overRun_ = over ? overRun_ + 1 : 0;
+    underRun_ = under ? underRun_ + 1 : 0;
+
+    if (overRun_ >= desc_.downWindows && scale_ > desc_.floor) {
+        // Cost = fixed + perPixel * scale^2, the split unknown. Taking all of it as pixels changes the
+        // scale the least either way: several small steps rather than an overshoot to take back.
+        const float next = Quantize(static_cast<float>(scale_ * std::sqrt(budget * desc_.aim / median)));
+        return next < scale_ ? next : Quantize(scale_ - desc_.step);
     }
-    if (next != scale_) {
-        scale_ = next;
-        ++changes_;
+    if (underRun_ >= desc_.upWindows && scale_ < desc_.ceiling && frames_ - lastDrop_ >= desc_.holdAfterDrop) {
+        const double ratio = budget * desc_.aim / std::max(median, 1e-3);
+        float next = Quantize(std::min(static_cast<float>(scale_ * std::sqrt(ratio)), scale_ + desc_.maxRise));
+        next = std::max(next, Quantize(scale_ + desc_.step));
+        if (scale_ < failedScale_ && next >= failedScale_ && frames_ - lastDrop_ < retryWait_)
+            next = Quantize(failedScale_ - desc_.step);
+        return std::max(next, scale_);
     }
     return scale_;
+}
+
+void RenderScaleController::ChangeTo(float next) {
+    if (next == scale_) return;
+    const bool rise = next > scale_;
+    if (!rise) {
+        // A rise taken back soon failed: trying that scale again waits longer each time.
+        if (lastWasRise_ && frames_ - lastChange_ < desc_.retryFrames) {
+            failedScale_ = std::min(failedScale_, scale_);
+            retryWait_ = std::min<long>(retryWait_ > 0 ? retryWait_ * 2 : desc_.retryFrames, desc_.retryMaxFrames);
+        } else {
+            failedScale_ = 2;
+            retryWait_ = 0;
+        }
+        lastDrop_ = frames_;
+    }
+    scale_ = next;
+    lastWasRise_ = rise;
+    lastChange_ = frames_;
+    overRun_ = 0;
+    underRun_ = 0;
+    recent_.clear();
+    ++changes_;
 }
 
 }  // namespace engine::render

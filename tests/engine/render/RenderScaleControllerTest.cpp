@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -81,6 +83,78 @@ TEST(RenderScaleController, OneSlowFrameIsNoTrendAndBadTimesAreIgnored) {
     controller.AddFrame(std::numeric_limits<double>::quiet_NaN());
     EXPECT_FLOAT_EQ(controller.Scale(), 1.0f);
     EXPECT_EQ(controller.Changes(), 0);
+}
+
+
+// A frame time series: the milliseconds of frame `i`, drawn at scale `s`.
+using Series = std::function<double(int i, float s, std::mt19937& random)>;
+
+double Noisy(double ms, double noise, std::mt19937& random) {
+    return ms * (1 + std::uniform_real_distribution<double>(-noise, noise)(random));
+}
+
+// Timed to the wall clock up to the display's next refresh: whole periods.
+double Vsynced(double ms) { return std::ceil(ms / kBudget - 1e-9) * kBudget; }
+
+TEST(RenderScaleController, ChangesOnlyOnClearAndLastingEvidence) {
+    struct Case {
+        const char* name;
+        float start;
+        Series series;
+        int maxChanges;  // in 25 s at 60 frames a second
+        float scaleAtEnd;
+    };
+    const Load nearHighWater{2, 13.3, 0.2};  // 92 % at full size; 70 % at 0.85
+    for (const Case& c : {
+             Case{"noisy around the high water mark", 1.0f,
+                  [&](int, float s, std::mt19937& r) { return Noisy(Cost(nearHighWater, s), nearHighWater.noise, r); },
+                  1, -1},
+             Case{"a load spike of 20 frames every 5 s", 1.0f,
+                  [](int i, float s, std::mt19937& r) {
+                      return i % 300 < 20 ? Noisy(45, 0.1, r) : Noisy(Cost({2, 10, 0.1}, s), 0.1, r);
+                  },
+                  0, 1.0f},
+             Case{"vsync: frames that fit, timed to the refresh", 1.0f,
+                  [](int, float s, std::mt19937& r) { return Vsynced(Noisy(Cost({2, 12, 0.15}, s), 0.15, r)); }, 0,
+                  1.0f},
+             Case{"the machine's load coming and going every 2 s", 0.5f,
+                  [](int i, float s, std::mt19937& r) {
+                      return Noisy(Cost({2, 20, 0.1}, s) * (i % 240 < 120 ? 1.0 : 1.45), 0.1, r);
+                  },
+                  6, -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(5);
+        RenderScaleController controller({.start = c.start, .budgetMs = kBudget});
+        for (int i = 0; i < 1500; ++i) controller.AddFrame(c.series(i, controller.Scale(), random));
+        EXPECT_LE(controller.Changes(), c.maxChanges) << "ended at " << controller.Scale();
+        if (c.scaleAtEnd > 0) {
+            EXPECT_FLOAT_EQ(controller.Scale(), c.scaleAtEnd);
+        }
+    }
+}
+
+TEST(RenderScaleController, ALastingOverloadIsAnsweredWithinTwoSeconds) {
+    struct Case {
+        const char* name;
+        std::function<double(double ms)> measure;
+    };
+    for (const Case& c : {Case{"wall clock", [](double ms) { return ms; }}, Case{"timed to the refresh", Vsynced}}) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(9);
+        RenderScaleController controller({.budgetMs = kBudget});
+        const Load light{2, 10, 0.1}, heavy{3, 22, 0.1};
+        for (int i = 0; i < 300; ++i) controller.AddFrame(c.measure(Noisy(Cost(light, controller.Scale()), 0.1, random)));
+        ASSERT_FLOAT_EQ(controller.Scale(), 1.0f);
+        int framesToAnswer = -1;
+        for (int i = 0; i < 600; ++i) {
+            controller.AddFrame(c.measure(Noisy(Cost(heavy, controller.Scale()), 0.1, random)));
+            if (framesToAnswer < 0 && controller.Scale() < 1) framesToAnswer = i + 1;
+        }
+        EXPECT_GT(framesToAnswer, 0);
+        EXPECT_LE(framesToAnswer, 120);
+        EXPECT_LE(Cost(heavy, controller.Scale()), kBudget) << "it fits at " << controller.Scale();
+    }
 }
 
 }  // namespace
