@@ -46,7 +46,7 @@ public:
     // The renderer's milliseconds for the frame just drawn at Scale(); returns the scale for the next.
     float AddFrame(double frameMs);
     float Scale() const { return scale_; }
-    int Changes() const { return changes_; }  // since it was made
+    int Changes() const { return changes_; }             // since it was made
     double LastMedianMs() const { return lastMedian_; }  // of the last window judged
     void SetBudget(double budgetMs) { desc_.budgetMs = budgetMs; }
     const RenderScaleDesc& Desc() const { return desc_; }
@@ -61,14 +61,14 @@ private:
     std::vector<double> recent_;
     int changes_ = 0;
     double lastMedian_ = 0;
-    long frames_ = 0;          // frames taken
+    long frames_ = 0;  // frames taken
     long lastChange_ = -1000000;
     bool lastWasRise_ = false;
     long lastDrop_ = -1000000;
-    int overRun_ = 0;          // windows in a row over budget
-    int underRun_ = 0;         // windows in a row with headroom
-    float failedScale_ = 2;    // the lowest scale a rise to which was taken back soon
-    long retryWait_ = 0;       // frames to wait after that before trying it again
+    int overRun_ = 0;        // windows in a row over budget
+    int underRun_ = 0;       // windows in a row with headroom
+    float failedScale_ = 2;  // the lowest scale a rise to which was taken back soon
+    long retryWait_ = 0;     // frames to wait after that before trying it again
 };
 
 }  // namespace engine::render

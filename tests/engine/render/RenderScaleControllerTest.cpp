@@ -85,7 +85,6 @@ TEST(RenderScaleController, OneSlowFrameIsNoTrendAndBadTimesAreIgnored) {
     EXPECT_EQ(controller.Changes(), 0);
 }
 
-
 // A frame time series: the milliseconds of frame `i`, drawn at scale `s`.
 using Series = std::function<double(int i, float s, std::mt19937& random)>;
 
@@ -107,18 +106,20 @@ TEST(RenderScaleController, ChangesOnlyOnClearAndLastingEvidence) {
     const Load nearHighWater{2, 13.3, 0.2};  // 92 % at full size; 70 % at 0.85
     for (const Case& c : {
              Case{"noisy around the high water mark", 1.0f,
-                  [&](int, float s, std::mt19937& r) { return Noisy(Cost(nearHighWater, s), nearHighWater.noise, r); },
+                  [&](int, float s, std::mt19937&r) { return Noisy(Cost(nearHighWater, s), nearHighWater.noise, r); },
                   1, -1},
              Case{"a load spike of 20 frames every 5 s", 1.0f,
-                  [](int i, float s, std::mt19937& r) {
+                  [](int i, float s, std::mt19937&r) {
                       return i % 300 < 20 ? Noisy(45, 0.1, r) : Noisy(Cost({2, 10, 0.1}, s), 0.1, r);
                   },
                   0, 1.0f},
              Case{"vsync: frames that fit, timed to the refresh", 1.0f,
-                  [](int, float s, std::mt19937& r) { return Vsynced(Noisy(Cost({2, 12, 0.15}, s), 0.15, r)); }, 0,
-                  1.0f},
+                  [](int, float s, std::mt19937&r) {
+                      return Vsynced(Noisy(Cost({2, 12, 0.15}, s), 0.15, r));
+                  },
+                  0, 1.0f},
              Case{"the machine's load coming and going every 2 s", 0.5f,
-                  [](int i, float s, std::mt19937& r) {
+                  [](int i, float s, std::mt19937&r) {
                       return Noisy(Cost({2, 20, 0.1}, s) * (i % 240 < 120 ? 1.0 : 1.45), 0.1, r);
                   },
                   6, -1},
@@ -144,7 +145,8 @@ TEST(RenderScaleController, ALastingOverloadIsAnsweredWithinTwoSeconds) {
         std::mt19937 random(9);
         RenderScaleController controller({.budgetMs = kBudget});
         const Load light{2, 10, 0.1}, heavy{3, 22, 0.1};
-        for (int i = 0; i < 300; ++i) controller.AddFrame(c.measure(Noisy(Cost(light, controller.Scale()), 0.1, random)));
+        for (int i = 0; i < 300; ++i)
+            controller.AddFrame(c.measure(Noisy(Cost(light, controller.Scale()), 0.1, random)));
         ASSERT_FLOAT_EQ(controller.Scale(), 1.0f);
         int framesToAnswer = -1;
         for (int i = 0; i < 600; ++i) {
