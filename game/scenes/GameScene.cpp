@@ -43,6 +43,7 @@
 #include "game/scenes/CityEnvironment.h"
 #include "game/scenes/LevelGridPages.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/HelpText.h"
 #include "game/scenes/HideUnderPopups.h"
 #include "game/scenes/LevelAutopilot.h"
 #include "game/scenes/LevelBadge.h"
@@ -78,6 +79,13 @@ Button* Clicky(Button* button) {
     return button;
 }
 
+// The pad's triggers stay held pedals whatever the toggle: only automatic throttle changes what they do.
+Message PadHint(const engine::vehicle::ControlSettings& settings) {
+    if (settings.autoThrottle)
+        return Tr("The car drives itself: left stick to steer, left trigger to brake, X for the handbrake");
+    return Tr("Right trigger to drive, left stick to steer, X for the handbrake");
+}
+
 // "W/Up to drive, S/Down to reverse, ...": the player's own keys, and what the driving assists change.
 Message KeyboardHint(const engine::vehicle::ControlSettings& settings) {
     const engine::vehicle::KeyBindings& keys = settings.keys;
@@ -92,12 +100,12 @@ Message KeyboardHint(const engine::vehicle::ControlSettings& settings) {
         }
         return out.empty() ? Tr("(no key)") : Message(out);
     };
-    // TRANSLATORS: {drive}, {reverse}, {left}, {right} and {handbrake} are key names, such as "W/Up".
     Message text =
+        // TRANSLATORS: {drive}, {reverse}, {left}, {right} and {handbrake} are key names, such as "W/Up".
         Tr("{drive} to drive, {reverse} to reverse, {left} and {right} to steer, {handbrake} for the handbrake");
     if (settings.autoThrottle) {
-        // TRANSLATORS: with automatic throttle on; the key names as in the hint without it.
         text =
+            // TRANSLATORS: with automatic throttle on; the key names as in the hint without it.
             Tr("The car drives itself: {left} and {right} to steer, {reverse} to brake, {handbrake} for the handbrake");
     } else if (settings.pedalToggle) {
         // TRANSLATORS: with toggled pedals (a tap of a key holds it down until the next tap); key names as above.
@@ -212,7 +220,7 @@ void BuildControls(LevelUi& u, bool autopilot) {
     const bool pad = controlSettings.controlType == engine::vehicle::ControlSettings::kGamepad;
     const Message hint = autopilot ? Tr("The autopilot is driving")
                          : touch   ? Message()
-                         : pad     ? Tr("Right trigger to drive, left stick to steer, X for the handbrake")
+                         : pad     ? PadHint(controlSettings)
                                    : KeyboardHint(controlSettings);
     // One line in the strip under the speedometer (shrunk to fit, never wrapped up over the road),
     // hidden while a popup covers it.
@@ -243,8 +251,6 @@ engine::ui::TextStyle PopupBody() {
 // The help popup of level 1 (the game stands still until it is closed), and the retry prompt after a
 // crash into a solid obstacle.
 void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
-    const bool touch =
-        engine::vehicle::ControlSettings::Shared().controlType == engine::vehicle::ControlSettings::kMobile;
     GameObject* card = nullptr;
     u.help = MakePage(u.root, "Help Popup", Tr("HOW TO PLAY"), {700, 440}, &card);
     // The instructions are the one long text of a level: at a larger text size the card grows with
@@ -253,13 +259,9 @@ void BuildHelpAndRetry(LevelUi& u, GameManager* gm) {
     card->GetComponent<engine::ui::RectTransform>()->growWithText = kHelpGrowth;
     if (engine::Transform* header = card->transform.Find("Header"))
         header->gameObject().GetComponent<engine::ui::RectTransform>()->growWithText = {kHelpGrowth.x * 0.78f, 0};
-    Text* helpText = Widgets::MakeLabel(
-        card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
-        touch ? Tr("Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep "
-                   "on the track and reach the finish!")
-              : Tr("Drive with the keys shown at the bottom of the screen. Collect the stars, keep on "
-                   "the track and reach the finish!"),
-        PopupBody());
+    Text* helpText = Widgets::MakeLabel(card, "Help Text", Anchor::Center, {0, 30}, {600, 200},
+                                        HelpText::For(engine::vehicle::ControlSettings::Shared()), PopupBody());
+    helpText->gameObject().AddComponent<HelpText>();
     helpText->gameObject().GetComponent<engine::ui::RectTransform>()->growWithText = kHelpGrowth;
     u.helpClose = Clicky(Widgets::MakeButton(card, "Got It Button", Anchor::Bottom, {0, 40}, {280, 90}, Tr("GOT IT"),
                                              ButtonColor::Green, Icon::Check));

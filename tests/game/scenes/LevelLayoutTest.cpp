@@ -1,8 +1,8 @@
 // What a level shows, as the menu's layout test does for the menu: the driving HUD, the pause, help
-// and crash popups, the complete and fail pages and an advert over them keep every text inside its
-// box and the window, in each language and text size, at 1280x720, at 2400x1080 with a display
-// cut-out and the touch pedals, and at 1600x720. Language and size change while the level runs. The
-// help popup's instructions keep the size asked for: its card grows with them.
+// (in each of its wordings) and crash popups, the complete and fail pages and an advert over them keep every text
+// inside its box and the window, in each language and text size, at 1280x720, at 2400x1080 with a display cut-out and
+// the touch pedals, and at 1600x720. Language and size change while the level runs. The help popup's instructions keep
+// the size asked for: its card grows with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +137,22 @@ protected:
                      b.y < time.y + time.height)
             << Language::Current() << " " << screen << ": the time runs into \"" << best->GetText() << "\"";
     }
+    // The help popup in its other wordings: toggled pedals, automatic throttle, both. Opened as the
+    // game opens it, with time standing still, so the car stays where it is.
+    void CheckHelpWordings() {
+        ControlSettings& controls = ControlSettings::Shared();
+        for (const auto& [autoThrottle, toggle] :
+             {std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+            controls.autoThrottle = autoThrottle;
+            controls.pedalToggle = toggle;
+            Gm().ShowHelpPopup();
+            StepSeconds(1.2);
+            Check(std::string("help") + (autoThrottle ? " auto-throttle" : "") + (toggle ? " toggled" : ""));
+            Gm().HideHelpPopup();
+            StepFrames(2);
+        }
+        controls.autoThrottle = controls.pedalToggle = false;
+    }
     // An advert over the level: its countdown, then its close button (a video: its progress and skip).
     void CheckAdvert(bool rewarded) {
         auto* ads = world.GetSystem<engine::services::AdNetworks>();
@@ -179,6 +195,7 @@ TEST_P(LevelLayout, TheHudItsPopupsAndResultPagesKeepTheirTextsInsideTheirBoxes)
                 CheckPage(*page, screen);
             }
             helpSizes[code][size] = testing_support::DrawnPixelSizeOf(world, "Help Popup", "Help Text");
+            CheckHelpWordings();
             CheckAdvert(false);
             CheckAdvert(true);
         }

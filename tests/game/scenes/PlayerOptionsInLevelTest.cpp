@@ -61,11 +61,11 @@ protected:
         engine::tween::TweenSystem::SetReducedMotion(false);
     }
     // As the program starts: stored options applied, then level 2 from the command line.
-    void StartLevel() {
+    void StartLevel(int level = 2) {
         PlayerOptions::ApplyControls();
         if (!registered_) {
             game::GameSetup setup;
-            setup.level = 2;  // level 1 waits on its help popup
+            setup.level = level;  // level 1 waits on its help popup
             setup.car = 0;
             setup.contentDir = testing_support::ContentDir();
             game::RegisterScenes(world, setup);
@@ -267,6 +267,68 @@ TEST_F(PlayerOptionsInLevel, TheKeyHintFollowsTheDrivingAssists) {
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(hint->GetComponent<engine::ui::Text>()->GetText(), c.hint);
     }
+}
+
+// Level 1's help popup and the hint under the speedometer say what the pedals do with the player's
+// options; the popup chooses its words when it opens, so an option changed meanwhile shows too.
+TEST_F(PlayerOptionsInLevel, TheHelpPopupAndThePadHintFollowTheDrivingAssists) {
+    const char* kKeys =
+        "Drive with the keys shown at the bottom of the screen. Collect the stars, keep on the track and reach the "
+        "finish!";
+    const char* kKeysAuto =
+        "The car drives itself: steer and brake with the keys shown at the bottom of the screen. Collect the stars, "
+        "keep on the track and reach the finish!";
+    const char* kTapGas =
+        "Tap GAS to drive and tap it again to stop, and steer with the wheel or the arrows. Collect the stars, keep on "
+        "the track and reach the finish!";
+    const char* kPad = "Right trigger to drive, left stick to steer, X for the handbrake";
+    const char* kPadAuto = "The car drives itself: left stick to steer, left trigger to brake, X for the handbrake";
+    struct Case {
+        ControlScheme scheme;
+        bool autoThrottle, toggle;
+        const char *help, *hint;  // hint: nullptr for the keyboard's own (tested above), "" for none
+    } cases[] = {
+        {ControlScheme::TouchWheel, false, true, kTapGas, ""},
+        {ControlScheme::TouchButtons, true, false,
+         "The car drives itself: steer with the wheel or the arrows and hold BRAKE to slow down. Collect the stars, "
+         "keep on the track and reach the finish!",
+         ""},
+        {ControlScheme::TouchButtons, true, true,
+         "The car drives itself: steer with the wheel or the arrows, tap BRAKE to brake and tap it again to drive "
+         "on. Collect the stars, keep on the track and reach the finish!",
+         ""},
+        {ControlScheme::Keyboard, false, true, kKeys, nullptr},
+        {ControlScheme::Keyboard, true, false, kKeysAuto, nullptr},
+        {ControlScheme::Gamepad, false, true, kKeys, kPad},  // the triggers stay held pedals
+        {ControlScheme::Gamepad, true, false, kKeysAuto, kPadAuto},
+        {ControlScheme::TouchButtons, false, false,
+         "Hold GAS to drive and steer with the wheel or the arrows. Collect the stars, keep on the track and reach "
+         "the finish!",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        PlayerOptions::SetScheme(c.scheme);
+        PlayerOptions::SetAutoThrottle(c.autoThrottle);
+        PlayerOptions::SetPedalToggle(c.toggle);
+        StartLevel(1);
+        ASSERT_TRUE(gm().helpPopup && gm().helpPopup->ActiveSelf()) << "level 1 opens on its help popup";
+        GameObject* help = FindUnder(*gm().helpPopup, "Help Text");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->GetComponent<engine::ui::Text>()->GetText(), c.help);
+        GameObject* hint = FindUnder(*gm().GameUi, "Hint");
+        ASSERT_NE(hint, nullptr);
+        if (c.hint) {
+            EXPECT_EQ(hint->GetComponent<engine::ui::Text>()->GetText(), c.hint);
+        }
+    }
+
+    // The pedals switched to toggling while the level runs (the last case held them): the popup
+    // opened again says so.
+    gm().HideHelpPopup();
+    PlayerOptions::SetPedalToggle(true);
+    gm().ShowHelpPopup();
+    EXPECT_EQ(FindUnder(*gm().helpPopup, "Help Text")->GetComponent<engine::ui::Text>()->GetText(), kTapGas);
 }
 
 // The steering assist in a real level, on the straight deck after level 2's start: a slow car put
