@@ -140,20 +140,29 @@ async function tap(page, name) {
             `the canvas draws at the device's pixel ratio (${drawable.join('x')})`);
       await waitFor(page, () => Module.skywayReport().scene === 'Menu', null, 30000, 'the menu opens');
       await pause(1500);
-      // A link from the privacy popup opens in a new tab, inside the tap that pressed it, with the
-      // browser's popup blocker on.
+      // The privacy popup's links open in a new tab, inside the tap or the click that pressed them,
+      // with the browser's popup blocker on.
       const tabs = await browser.pages();
-      if (await tap(page, 'Privacy Policy') &&
-          await waitFor(page, () => window.openedTabs.length > 0, null, 10000, 'the privacy policy link opens')) {
-        const [opened] = await page.evaluate(() => window.openedTabs);
-        check(/^https:\/\/.*privacy/.test(opened.link) && opened.event === 'touchend' && opened.trusted &&
-              opened.active && opened.opened,
-              'the privacy policy opens in a new tab inside the tap\'s own event: ' + JSON.stringify(opened));
+      const links = [{button: 'Privacy Policy', link: /^https:\/\/.*privacy/, event: 'touchend', press: tap},
+                     {button: 'Terms Of Use', link: /^https:\/\/.*terms/, event: 'mouseup',
+                      press: async (p, name) => {
+                        const at = await find(p, name);
+                        check(at !== null, `"${name}" is on screen`);
+                        if (at) await p.mouse.click(at.x, at.y);
+                        return at !== null;
+                      }}];
+      for (const [i, c] of links.entries()) {
+        if (!(await c.press(page, c.button)) ||
+            !(await waitFor(page, n => window.openedTabs.length > n, i, 10000, `"${c.button}" opens its link`)))
+          continue;
+        const opened = (await page.evaluate(() => window.openedTabs))[i];
+        check(c.link.test(opened.link) && opened.event === c.event && opened.trusted && opened.active && opened.opened,
+              `"${c.button}" opens in a new tab inside the ${c.event} event: ` + JSON.stringify(opened));
+        for (const tab of await browser.pages())
+          if (!tabs.includes(tab)) await tab.close();
+        await page.bringToFront();
+        await pause(500);
       }
-      for (const tab of await browser.pages())
-        if (!tabs.includes(tab)) await tab.close();
-      await page.bringToFront();
-      await pause(500);
       if (await find(page, 'Accept')) await tap(page, 'Accept');
       await pause(1000);
       await page.screenshot({path: path.join(outDir, 'phone-menu.png')});
