@@ -45,12 +45,15 @@ float RenderScaleController::Judge(double median, double missedShare) {
     underRun_ = under ? underRun_ + 1 : 0;
 
     if (overRun_ >= desc_.downWindows && scale_ > desc_.floor) {
-        // Cost = fixed + perPixel * scale^2, the split unknown. Taking all of it as pixels changes the
-        // scale the least either way: several small steps rather than an overshoot to take back.
-        const float next = Quantize(static_cast<float>(scale_ * std::sqrt(budget * desc_.aim / median)));
+        // Cost = fixed + perPixel * scale^2, the split unknown. Down, three quarters of it is taken as
+        // pixels: far over budget it gets there in one or two steps without overshooting to the floor.
+        const double pixelPart = 0.75 * median;
+        const double wanted = budget * desc_.aim - (median - pixelPart);
+        const float next = Quantize(static_cast<float>(scale_ * std::sqrt(std::max(wanted, 0.0) / pixelPart)));
         return next < scale_ ? next : Quantize(scale_ - desc_.step);
     }
     if (underRun_ >= desc_.upWindows && scale_ < desc_.ceiling && frames_ - lastDrop_ >= desc_.holdAfterDrop) {
+        // Up, all of it is taken as pixels: the smallest rise, one less likely to be taken back.
         const double ratio = budget * desc_.aim / std::max(median, 1e-3);
         float next = Quantize(std::min(static_cast<float>(scale_ * std::sqrt(ratio)), scale_ + desc_.maxRise));
         next = std::max(next, Quantize(scale_ + desc_.step));
