@@ -6,7 +6,6 @@
 // computes. `/ToTheDisk` also waits until the run and the store's writes are on the disk, as going to
 // the background does.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,23 +13,10 @@
 
 #include "engine/platform/AppIdentity.h"
 #include "engine/store/PreferenceStore.h"
+#include "support/TempDir.h"
 #include "game/level/BestRuns.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct BenchDir {
-    fs::path path;
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 game::RunRecording LevelOneLikeRun() {
     game::RunRecording run;
@@ -59,9 +45,9 @@ game::RunRecording LevelOneLikeRun() {
 }
 
 void Keep(benchmark::State& state, bool toTheDisk) {
-    BenchDir dir;
-    engine::platform::AppIdentity::SetDataDir(dir.path);
-    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::Open(dir.path / "prefs.db"));
+    testing_support::TempDir dir;
+    engine::platform::AppIdentity::SetDataDir(dir.Path());
+    engine::store::PreferenceStore::SetCurrent(engine::store::PreferenceStore::Open(dir.Path() / "prefs.db"));
     game::RunRecording run = LevelOneLikeRun();
     run.runMillis = 1u << 30;
     game::BestRuns::Consider(run);  // the kept run each later one beats

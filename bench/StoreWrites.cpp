@@ -3,34 +3,20 @@
 // for it (its two writes; the sync to the disk runs on the store's worker), and the same waited for
 // until it is on the disk, as going to the background does: the wait the frame is spared.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/store/PreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::store::PreferenceStore;
 
-// A fresh folder for one benchmark, removed afterwards.
-struct BenchDir {
-    fs::path path;
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 void BM_SetIntCommitted(benchmark::State& state) {
-    BenchDir dir;
-    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    testing_support::TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
     int i = 0;
     for (auto _ : state) store->SetInt("totalCoins", ++i);
     state.SetItemsProcessed(state.iterations());
@@ -38,8 +24,8 @@ void BM_SetIntCommitted(benchmark::State& state) {
 BENCHMARK(BM_SetIntCommitted);
 
 void BM_SetStringCommitted(benchmark::State& state) {
-    BenchDir dir;
-    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    testing_support::TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
     std::string unlocked = "1000000000";
     int i = 0;
     for (auto _ : state) {
@@ -52,8 +38,8 @@ BENCHMARK(BM_SetStringCommitted);
 
 // LevelComplete: the next level unlocked, then the coins.
 void BM_LevelEnd(benchmark::State& state) {
-    BenchDir dir;
-    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    testing_support::TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
     int i = 0;
     for (auto _ : state) {
         store->SetInt("levelUnlocked", ++i);
@@ -64,8 +50,8 @@ void BM_LevelEnd(benchmark::State& state) {
 BENCHMARK(BM_LevelEnd)->UseRealTime();
 
 void BM_LevelEndOnTheDisk(benchmark::State& state) {
-    BenchDir dir;
-    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    testing_support::TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
     int i = 0;
     for (auto _ : state) {
         store->SetInt("levelUnlocked", ++i);
@@ -77,16 +63,16 @@ void BM_LevelEndOnTheDisk(benchmark::State& state) {
 BENCHMARK(BM_LevelEndOnTheDisk)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
-    BenchDir dir;
-    auto store = PreferenceStore::Open(dir.path / "prefs.db");
+    testing_support::TempDir dir;
+    auto store = PreferenceStore::Open(dir.Path() / "prefs.db");
     for (int k = 0; k < 20; ++k) store->SetInt("key" + std::to_string(k), k);
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("key7"));
 }
 BENCHMARK(BM_GetInt);
 
 void BM_OpenExisting(benchmark::State& state) {
-    BenchDir dir;
-    const auto file = dir.path / "prefs.db";
+    testing_support::TempDir dir;
+    const auto file = dir.Path() / "prefs.db";
     {
         auto store = PreferenceStore::Open(file);
         for (int k = 0; k < 20; ++k) store->SetInt("key" + std::to_string(k), k);
