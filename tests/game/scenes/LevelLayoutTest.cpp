@@ -80,12 +80,8 @@ protected:
         setup.contentDir = testing_support::ContentDir();
         setup.promotion = true;
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // refused at once
-        game::RegisterScenes(world, setup);
-        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
-        testing_support::StepUntilMenu(world);
-        ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
-        game::LevelSelection::levelNumber = 2;  // level 1 opens on its help popup
-        ASSERT_TRUE(world.LoadSceneNow(game::GameContent::Get(setup.contentDir).SceneOf(2)));
+        // Level 2: level 1 opens on its help popup.
+        ASSERT_NO_FATAL_FAILURE(testing_support::PlayFromTheMenu(world, setup, 2));
         for (int i = 0; i < 60 * 40 && !(Gm().controlls && Gm().controlls->ActiveSelf()); ++i)
             world.Step(testing_support::kFrame);
         ASSERT_TRUE(Gm().controlls->ActiveSelf()) << "the countdown never ended";

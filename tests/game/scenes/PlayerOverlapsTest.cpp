@@ -104,12 +104,7 @@ protected:
         setup.contentDir = testing_support::ContentDir();
         setup.promotion = true;
         setup.configUrl = "http://127.0.0.1:9/AdsetupXML.xml";  // refused at once
-        game::RegisterScenes(world, setup);
-        ASSERT_TRUE(world.LoadSceneNow(game::kStartScene));
-        testing_support::StepUntilMenu(world);
-        ASSERT_EQ(world.ActiveSceneName(), game::kMenuScene);
-        game::LevelSelection::levelNumber = 2;
-        ASSERT_TRUE(world.LoadSceneNow(game::GameContent::Get(setup.contentDir).SceneOf(2)));
+        ASSERT_NO_FATAL_FAILURE(testing_support::PlayFromTheMenu(world, setup, 2));
     }
     void TearDown() override {
         WorldFixture::TearDown();
